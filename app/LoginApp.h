@@ -1,0 +1,29 @@
+#pragma once
+// The application object and the state that the windows, the scripting object and
+// the launch share.
+
+#include <cstdint>
+#include <string>
+
+class CImpIDispatch;
+
+class CLoginApp {
+public:
+    CLoginApp() = default;
+    CLoginApp(const CLoginApp&) = delete;
+    CLoginApp& operator=(const CLoginApp&) = delete;
+
+    // The whole life of the program: start-up, the modal run of the main window and
+    // the tear-down. Always returns false; the process ends afterwards.
+    bool InitInstance();
+
+    // Token of the image layer's start-up; nothing reads it afterwards.
+    std::uintptr_t m_gdiplusToken = 0;
+    // The one window.external object; owned here, destroyed after the modal run.
+    CImpIDispatch* m_pExternal = nullptr;
+    // Launcher argument text in the locale's character set; written only by
+    // SetLaunchArgs, read only by StartGameLauncher.
+    std::string m_launchArgs;
+};
+
+extern CLoginApp theApp;

@@ -1,0 +1,19 @@
+// Entry point: start the GUI platform, hand over to the application object, and end
+// the process with the quit request's code (0 when the main window closed itself).
+
+#include <cstdio>
+#include <string>
+
+#include "app/LoginApp.h"
+#include "platform/MessageLoop.h"
+#include "platform/Startup.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    if (!platform::StartGui(&argc, &argv, &error)) {
+        std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
+        return 1;
+    }
+    theApp.InitInstance();
+    return platform::QuitRequested().value_or(0);
+}

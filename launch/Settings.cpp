@@ -1,0 +1,77 @@
+#include "launch/Settings.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace settings {
+namespace {
+
+std::string Value(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::string(v) : std::string(fallback);
+}
+
+std::string Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(g_ascii_tolower(c)); });
+    return s;
+}
+
+}  // namespace
+
+std::string PortalHost() { return Value("VARNOSK_PORTAL_HOST", VARNOSK_DEFAULT_PORTAL_HOST); }
+std::string CdnHost() { return Value("VARNOSK_CDN_HOST", VARNOSK_DEFAULT_CDN_HOST); }
+std::string LauncherSha256() {
+    return Lower(Trim(Value("VARNOSK_LAUNCHER_SHA256", VARNOSK_DEFAULT_LAUNCHER_SHA256)));
+}
+
+std::vector<std::string> TrustedHosts() {
+    std::string list = Value("VARNOSK_TRUSTED_HOSTS", VARNOSK_DEFAULT_TRUSTED_HOSTS);
+    std::vector<std::string> hosts;
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        std::string item = Trim(rest.substr(0, comma));
+        if (!item.empty()) hosts.push_back(Lower(item));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (hosts.empty()) hosts.push_back(Lower(PortalHost()));
+    return hosts;
+}
+
+bool IsTrustedAddress(std::string_view url) {
+    GUri* uri = g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (uri == nullptr) return false;
+    const char* scheme = g_uri_get_scheme(uri);
+    const char* host = g_uri_get_host(uri);
+    const bool web = scheme != nullptr && (g_ascii_strcasecmp(scheme, "http") == 0 ||
+                                           g_ascii_strcasecmp(scheme, "https") == 0);
+    std::string h = host != nullptr ? Lower(host) : std::string();
+    int port = g_uri_get_port(uri);
+    if (port < 0) port = g_ascii_strcasecmp(scheme, "https") == 0 ? 443 : 80;
+    g_uri_unref(uri);
+    if (!web || h.empty()) return false;
+
+    for (const std::string& entry : TrustedHosts()) {
+        const auto colon = entry.rfind(':');
+        const bool hasPort = colon != std::string::npos && entry.find(']', colon) == std::string::npos;
+        std::string entryHost = hasPort ? entry.substr(0, colon) : entry;
+        if (entryHost.size() > 2 && entryHost.front() == '[' && entryHost.back() == ']')
+            entryHost = entryHost.substr(1, entryHost.size() - 2);
+        if (entryHost != h) continue;
+        if (!hasPort || entry.substr(colon + 1) == std::to_string(port)) return true;
+    }
+    return false;
+}
+
+}  // namespace settings

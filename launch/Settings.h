@@ -1,0 +1,26 @@
+#pragma once
+// The launcher's settings: build-time defaults, each overridable at run time by an
+// environment variable of the same name. There is no other configuration.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace settings {
+
+// host[:port] of the portal site (VARNOSK_PORTAL_HOST).
+std::string PortalHost();
+// host[:port] of the content-delivery server (VARNOSK_CDN_HOST).
+std::string CdnHost();
+// Lower-case hex SHA-256 a downloaded launcher must have; empty refuses downloads
+// (VARNOSK_LAUNCHER_SHA256).
+std::string LauncherSha256();
+// Hosts whose pages may log in: VARNOSK_TRUSTED_HOSTS, comma-separated, or the portal host.
+std::vector<std::string> TrustedHosts();
+
+// True when the address's host is trusted. An entry with a port matches only that
+// host and port; an entry without one matches the host on any port. Host names
+// compare case-insensitively.
+bool IsTrustedAddress(std::string_view url);
+
+}  // namespace settings

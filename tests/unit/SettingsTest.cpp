@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "launch/Settings.h"
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = getenv(name)) m_old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { m_old.empty() ? unsetenv(m_name) : setenv(m_name, m_old.c_str(), 1); }
+
+private:
+    const char* m_name;
+    std::string m_old;
+};
+
+TEST(Settings, EnvironmentOverridesDefaults) {
+    ScopedEnv portal("VARNOSK_PORTAL_HOST", "portal.example:8080");
+    ScopedEnv cdn("VARNOSK_CDN_HOST", "cdn.example");
+    ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", " ABCDEF ");
+    EXPECT_EQ(settings::PortalHost(), "portal.example:8080");
+    EXPECT_EQ(settings::CdnHost(), "cdn.example");
+    EXPECT_EQ(settings::LauncherSha256(), "abcdef");
+}
+
+TEST(Settings, TrustedHostsDefaultToThePortal) {
+    ScopedEnv portal("VARNOSK_PORTAL_HOST", "Portal.Example:8080");
+    ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", nullptr);
+    EXPECT_EQ(settings::TrustedHosts(), std::vector<std::string>{"portal.example:8080"});
+}
+
+struct TrustCase {
+    const char* trusted;
+    const char* url;
+    bool expected;
+};
+
+class TrustedAddress : public testing::TestWithParam<TrustCase> {};
+
+TEST_P(TrustedAddress, Matches) {
+    const TrustCase& c = GetParam();
+    ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", c.trusted);
+    EXPECT_EQ(settings::IsTrustedAddress(c.url), c.expected) << c.trusted << " / " << c.url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrustedAddress,
+    testing::Values(
+        TrustCase{"127.0.0.1:47110", "http://127.0.0.1:47110/plumo/codeCallback.htm?code=1", true},
+        TrustCase{"127.0.0.1:47110", "http://127.0.0.1:47111/plumo/codeCallback.htm", false},
+        TrustCase{"127.0.0.1", "http://127.0.0.1:9/x", true},
+        TrustCase{"portal.example", "HTTP://PORTAL.example/x", true},
+        TrustCase{"portal.example", "http://portal.example.evil/x", false},
+        TrustCase{"portal.example", "http://evil/?portal.example", false},
+        TrustCase{"portal.example", "http://portal.example@evil/x", false},
+        TrustCase{"portal.example:80", "http://portal.example/x", true},
+        TrustCase{"portal.example:443", "https://portal.example/x", true},
+        TrustCase{"a.example, b.example", "http://b.example/x", true},
+        TrustCase{"portal.example", "file:///portal.example", false},
+        TrustCase{"portal.example", "not a url", false},
+        TrustCase{"[::1]:8000", "http://[::1]:8000/x", true}));
+
+}  // namespace
