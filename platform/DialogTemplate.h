@@ -1,0 +1,61 @@
+#pragma once
+// Dialog templates kept as program resources: the dialog's style, its rectangle in
+// dialog units, its font and its controls. They only give a dialog its first state;
+// code places everything in pixels afterwards.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Window styles that the templates use.
+inline constexpr std::uint32_t WS_POPUP = 0x80000000u;
+inline constexpr std::uint32_t WS_CHILD = 0x40000000u;
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
+inline constexpr std::uint32_t WS_CAPTION = 0x00C00000u;
+inline constexpr std::uint32_t WS_SYSMENU = 0x00080000u;
+inline constexpr std::uint32_t WS_GROUP = 0x00020000u;
+inline constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
+inline constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020u;
+inline constexpr std::uint32_t WS_EX_APPWINDOW = 0x00040000u;
+inline constexpr std::uint32_t WS_EX_LAYERED = 0x00080000u;
+
+struct DialogItem {
+    int id = 0;
+    std::string windowClass;  // "BUTTON", "STATIC", or the browser's class id
+    std::u16string text;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+};
+
+struct DialogTemplate {
+    int id = 0;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    std::u16string caption;
+    std::u16string fontFace;
+    int pointSize = 0;
+    int weight = 0;
+    int charset = 0;
+    std::vector<DialogItem> items;
+
+    const DialogItem* Item(int itemId) const {
+        for (const DialogItem& item : items)
+            if (item.id == itemId) return &item;
+        return nullptr;
+    }
+};
+
+// The template with that id from the program's resources, or nothing.
+std::optional<DialogTemplate> LoadDialogTemplate(int id);
+
+// Dialog units to pixels for a template's font (horizontal units are a quarter of the
+// font's average character width, vertical ones an eighth of its height).
+int DialogUnitsToPixelsX(const DialogTemplate& t, int units);
+int DialogUnitsToPixelsY(const DialogTemplate& t, int units);
+
+}  // namespace platform
