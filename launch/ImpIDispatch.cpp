@@ -1,0 +1,105 @@
+#include "launch/ImpIDispatch.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/CompareString.h"
+
+// Until the browser dialog is part of the build, an owner cannot be set, so there
+// is nobody to hand a ticket to.
+#if __has_include("browser/LoginActiveDlg.h")
+#include "browser/LoginActiveDlg.h"
+#define VARNOSK_HAVE_LOGIN_DIALOG 1
+#endif
+
+using namespace platform;
+
+namespace {
+
+// Names are recognised by their first three characters, full-width and half-width
+// forms alike, letter case counting. Shorter names never match.
+bool MatchesPrefix(LCID lcid, std::u16string_view literal, const char16_t* name) {
+    if (name == nullptr || std::u16string_view(name).size() < 3) return false;
+    return CompareStringW(lcid, NORM_IGNOREWIDTH, literal.data(), 3, name, 3) == CSTR_EQUAL;
+}
+
+// The ticket of an AppLogin call: the first element of the argument array (for a
+// call with one argument, that argument), a null string reading as empty. A call
+// without arguments, or whose element is not a string, carries no ticket.
+std::optional<std::u16string> TicketArgument(const DISPPARAMS* params) {
+    if (params == nullptr || params->cArgs == 0 || params->rgvarg == nullptr) return std::nullopt;
+    const VARIANT& first = params->rgvarg[0];
+    if (first.vt != VT_BSTR) return std::nullopt;
+    return std::u16string(BstrText(first.bstrVal));
+}
+
+}  // namespace
+
+HRESULT CImpIDispatch::QueryInterface(REFIID riid, void** ppvObject) {
+    if (ppvObject == nullptr) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch) {
+        *ppvObject = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppvObject = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG CImpIDispatch::AddRef() {
+    return static_cast<ULONG>(++m_cRef);
+}
+
+ULONG CImpIDispatch::Release() {
+    return static_cast<ULONG>(--m_cRef);
+}
+
+HRESULT CImpIDispatch::GetTypeInfoCount(UINT* /*pctinfo*/) {
+    return E_NOTIMPL;
+}
+
+HRESULT CImpIDispatch::GetTypeInfo(UINT /*iTInfo*/, LCID /*lcid*/, ITypeInfo** /*ppTInfo*/) {
+    return E_NOTIMPL;
+}
+
+HRESULT CImpIDispatch::GetIDsOfNames(REFIID /*riid*/, const char16_t* const* rgszNames, UINT cNames,
+                                     LCID lcid, DISPID* rgDispId) {
+    if (cNames > 0 && (rgszNames == nullptr || rgDispId == nullptr)) return E_INVALIDARG;
+    HRESULT result = S_OK;
+    for (UINT i = 0; i < cNames; ++i) {
+        if (MatchesPrefix(lcid, u"xxyyzz", rgszNames[i])) {
+            rgDispId[i] = DISPID_XXYYZZ;
+        } else if (MatchesPrefix(lcid, u"AppLogin", rgszNames[i])) {
+            rgDispId[i] = DISPID_APPLOGIN;
+        } else {
+            rgDispId[i] = DISPID_UNKNOWN;
+            result = DISP_E_UNKNOWNNAME;
+        }
+    }
+    return result;
+}
+
+HRESULT CImpIDispatch::Invoke(DISPID dispIdMember, REFIID /*riid*/, LCID /*lcid*/, WORD wFlags,
+                              DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                              EXCEPINFO* /*pExcepInfo*/, UINT* /*puArgErr*/) {
+    if (dispIdMember == DISPID_XXYYZZ) {
+        if ((wFlags & DISPATCH_PROPERTYGET) != 0 && pVarResult != nullptr) {
+            VariantInit(pVarResult);
+            pVarResult->vt = VT_BSTR;
+            pVarResult->bstrVal = SysAllocString(u"Wibble");
+        }
+    } else if (dispIdMember == DISPID_APPLOGIN && (wFlags & DISPATCH_METHOD) != 0) {
+        std::optional<std::u16string> ticket = TicketArgument(pDispParams);
+        if (!ticket) {
+            // Left open by the portal contract: such a call is ignored, and says so.
+            std::cerr << "window.external.AppLogin: no string argument, call ignored\n";
+        } else if (m_pOwner != nullptr) {
+#ifdef VARNOSK_HAVE_LOGIN_DIALOG
+            m_pOwner->OnAppLogin(std::move(*ticket));
+#endif
+        }
+    }
+    return S_OK;
+}

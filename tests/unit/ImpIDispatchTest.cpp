@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "launch/ImpIDispatch.h"
+
+using namespace platform;
+
+namespace {
+
+struct NameCase {
+    const char16_t* name;
+    DISPID id;
+};
+
+// Readable test names: ASCII as is, anything else as \uXXXX.
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << '"';
+    for (const char16_t* p = c.name; *p != 0; ++p) {
+        if (*p >= 0x21 && *p < 0x7F) {
+            *os << static_cast<char>(*p);
+        } else {
+            static const char hex[] = "0123456789ABCDEF";
+            *os << "\\u" << hex[(*p >> 12) & 15] << hex[(*p >> 8) & 15] << hex[(*p >> 4) & 15]
+                << hex[*p & 15];
+        }
+    }
+    *os << "\"->" << c.id;
+}
+
+class GetIDsOfNamesOne : public testing::TestWithParam<NameCase> {};
+
+TEST_P(GetIDsOfNamesOne, MatchesOnThreeCharactersIgnoringWidthNotCase) {
+    CImpIDispatch external;
+    const char16_t* names[] = {GetParam().name};
+    DISPID id = 42;
+    const HRESULT hr = external.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    EXPECT_EQ(id, GetParam().id);
+    EXPECT_EQ(hr, GetParam().id == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, GetIDsOfNamesOne,
+    testing::Values(NameCase{u"xxyyzz", 12345}, NameCase{u"xxyQ", 12345}, NameCase{u"xxy", 12345},
+                    NameCase{u"AppLogin", 10001}, NameCase{u"Apply", 10001},
+                    NameCase{u"App", 10001}, NameCase{u"app", DISPID_UNKNOWN},
+                    NameCase{u"appLogin", DISPID_UNKNOWN}, NameCase{u"XXY", DISPID_UNKNOWN},
+                    NameCase{u"XXYYZZ", DISPID_UNKNOWN}, NameCase{u"Ap", DISPID_UNKNOWN},
+                    NameCase{u"x", DISPID_UNKNOWN}, NameCase{u"", DISPID_UNKNOWN},
+                    NameCase{u"Wibble", DISPID_UNKNOWN},
+                    // Full-width forms, whole or mixed with half-width ones.
+                    NameCase{u"\uFF21\uFF50\uFF50", 10001},
+                    NameCase{u"\uFF21\uFF50\uFF50Login", 10001}, NameCase{u"A\uFF50p", 10001},
+                    NameCase{u"\uFF58\uFF58\uFF59zz", 12345},
+                    // Full-width lower case is still lower case; two full-width
+                    // characters are still too short.
+                    NameCase{u"\uFF41\uFF50\uFF50", DISPID_UNKNOWN},
+                    NameCase{u"\uFF21\uFF50", DISPID_UNKNOWN}));
+
+TEST(GetIDsOfNames, UnknownNameInTheMiddleLeavesTheOthersResolved) {
+    CImpIDispatch external;
+    const char16_t* names[] = {u"xxyyzz", u"Login", u"AppLogin"};
+    DISPID ids[3] = {0, 0, 0};
+    EXPECT_EQ(external.GetIDsOfNames(IID_NULL, names, 3, LOCALE_USER_DEFAULT, ids),
+              DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(ids[0], 12345);
+    EXPECT_EQ(ids[1], DISPID_UNKNOWN);
+    EXPECT_EQ(ids[2], 10001);
+}
+
+// A result variant that Invoke must leave alone unless it answers a property get.
+VARIANT Untouched() {
+    VARIANT v;
+    v.vt = VT_I4;
+    v.lVal = 777;
+    return v;
+}
+
+struct InvokeCase {
+    DISPID id;
+    WORD flags;
+    bool answersWibble;
+};
+
+void PrintTo(const InvokeCase& c, std::ostream* os) {
+    *os << "id " << c.id << " flags " << c.flags;
+}
+
+class InvokeEach : public testing::TestWithParam<InvokeCase> {};
+
+TEST_P(InvokeEach, AnswersOnlyAPropertyGetOfXxyyzz) {
+    CImpIDispatch external;  // no owner: AppLogin calls have no effect
+    VARIANT arg;
+    arg.vt = VT_BSTR;
+    arg.bstrVal = SysAllocString(u"{\"uid\":\"u\"}");
+    DISPPARAMS params{&arg, nullptr, 1, 0};
+    VARIANT result = Untouched();
+    EXPECT_EQ(external.Invoke(GetParam().id, IID_NULL, LOCALE_USER_DEFAULT, GetParam().flags,
+                              &params, &result, nullptr, nullptr),
+              S_OK);
+    if (GetParam().answersWibble) {
+        EXPECT_EQ(result.vt, VT_BSTR);
+        EXPECT_EQ(BstrText(result.bstrVal), u"Wibble");
+    } else {
+        EXPECT_EQ(result.vt, VT_I4);
+        EXPECT_EQ(result.lVal, 777);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IdsAndFlags, InvokeEach,
+    testing::Values(InvokeCase{12345, DISPATCH_PROPERTYGET, true},
+                    InvokeCase{12345, DISPATCH_METHOD | DISPATCH_PROPERTYGET, true},
+                    InvokeCase{12345, DISPATCH_METHOD, false},
+                    InvokeCase{12345, DISPATCH_PROPERTYPUT, false},
+                    InvokeCase{10001, DISPATCH_METHOD, false},
+                    InvokeCase{10001, DISPATCH_PROPERTYGET, false},
+                    InvokeCase{10001, DISPATCH_PROPERTYPUT, false},
+                    InvokeCase{10001, DISPATCH_METHOD | DISPATCH_PROPERTYGET, false},
+                    InvokeCase{0, DISPATCH_METHOD, false},
+                    InvokeCase{DISPID_UNKNOWN, DISPATCH_PROPERTYGET, false}));
+
+TEST(Invoke, ToleratesMissingResultAndArguments) {
+    CImpIDispatch external;
+    EXPECT_EQ(external.Invoke(12345, IID_NULL, 0, DISPATCH_PROPERTYGET, nullptr, nullptr, nullptr,
+                              nullptr),
+              S_OK);
+    EXPECT_EQ(
+        external.Invoke(10001, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+        S_OK);
+    DISPPARAMS none;
+    EXPECT_EQ(
+        external.Invoke(10001, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+        S_OK);
+}
+
+TEST(ImpIDispatchUnknown, QueryInterfaceAnswersIUnknownAndIDispatchOnly) {
+    CImpIDispatch external;
+    void* p = nullptr;
+    EXPECT_EQ(external.QueryInterface(IID_IUnknown, &p), S_OK);
+    EXPECT_EQ(p, static_cast<IDispatch*>(&external));
+    p = nullptr;
+    EXPECT_EQ(external.QueryInterface(IID_IDispatch, &p), S_OK);
+    EXPECT_EQ(p, static_cast<IDispatch*>(&external));
+    EXPECT_EQ(external.AddRef(), 3u);  // each successful query added one
+
+    // {332C4425-26CB-11D0-B483-00C04FD90119}, an interface the object does not have.
+    const IID other{0x332C4425, 0x26CB, 0x11D0, {0xB4, 0x83, 0x00, 0xC0, 0x4F, 0xD9, 0x01, 0x19}};
+    p = &external;
+    EXPECT_EQ(external.QueryInterface(other, &p), E_NOINTERFACE);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(external.QueryInterface(IID_NULL, &p), E_NOINTERFACE);
+    EXPECT_EQ(external.AddRef(), 4u);  // failed queries added nothing
+}
+
+TEST(ImpIDispatchUnknown, ReleaseBelowZeroOnlyCountsAndLeavesTheObjectUsable) {
+    CImpIDispatch external;
+    EXPECT_EQ(external.AddRef(), 1u);
+    EXPECT_EQ(external.Release(), 0u);
+    EXPECT_EQ(external.Release(), static_cast<ULONG>(-1));
+    const char16_t* names[] = {u"xxyyzz"};
+    DISPID id = 0;
+    EXPECT_EQ(external.GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, 12345);
+    EXPECT_EQ(external.AddRef(), 0u);
+}
+
+TEST(ImpIDispatchUnknown, OffersNoTypeInformation) {
+    CImpIDispatch external;
+    UINT count = 99;
+    EXPECT_EQ(external.GetTypeInfoCount(&count), E_NOTIMPL);
+    EXPECT_EQ(count, 99u);
+    ITypeInfo* info = reinterpret_cast<ITypeInfo*>(&count);
+    EXPECT_EQ(external.GetTypeInfo(0, 0, &info), E_NOTIMPL);
+    EXPECT_EQ(info, reinterpret_cast<ITypeInfo*>(&count));
+}
+
+}  // namespace
