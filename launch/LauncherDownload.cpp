@@ -1,0 +1,103 @@
+#include "launch/LauncherDownload.h"
+
+#include <glib.h>
+
+#include "launch/LauncherTransfer.h"
+#include "launch/Settings.h"
+#include "platform/MessageBox.h"
+#include "platform/TextConv.h"
+
+namespace {
+
+constexpr const char* kLauncherObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
+constexpr std::u16string_view kCaption = u"【下载失败】";
+
+using launch::TransferError;
+
+std::u16string Cause(const launch::TransferResult& r) {
+    switch (r.error) {
+        case TransferError::NameNotResolved:
+            return u"无法解析下载服务器的地址";
+        case TransferError::ConnectFailed:
+            return u"无法连接到下载服务器";
+        case TransferError::TimedOut:
+            return u"下载服务器响应超时";
+        case TransferError::ConnectionReset:
+            return u"与下载服务器的连接被中断";
+        case TransferError::Truncated:
+            return u"下载未完成，连接中途断开";
+        case TransferError::TooManyRedirects:
+            return u"下载服务器的重定向次数过多";
+        case TransferError::UnsupportedAddress:
+            return u"下载地址无效或被重定向到不支持的地址";
+        case TransferError::Empty:
+            return u"下载服务器返回了空文件";
+        case TransferError::TooLarge:
+            return u"下载的文件超过了允许的大小";
+        case TransferError::DigestMismatch:
+            return u"下载的文件未通过校验，可能已损坏或被篡改";
+        case TransferError::File:
+            return u"无法写入游戏启动器文件";
+        case TransferError::Cancelled:
+            return u"下载已取消";
+        default:
+            return u"下载时发生网络错误";
+    }
+}
+
+// The cause for the player, then what the HTTP layer or the file system said.
+std::u16string Describe(const launch::TransferResult& r) {
+    std::u16string detail;
+    if (r.error == TransferError::File) {
+        detail = platform::NarrowToWide(r.detail) + u"：" +
+                 platform::NarrowToWide(g_strerror(r.fileError), "UTF-8");
+    } else {
+        detail = platform::NarrowToWide(r.detail, "UTF-8");
+    }
+    std::u16string text = u"下载游戏启动器失败：";
+    text += Cause(r);
+    if (!detail.empty()) text += u"（" + detail + u"）";
+    text += u"。\n请稍后重新登录。";
+    return text;
+}
+
+void Report(std::u16string_view text) {
+    platform::MessageBoxW(nullptr, text, kCaption, platform::MB_OK | platform::MB_ICONERROR);
+}
+
+}  // namespace
+
+namespace launch {
+
+bool IsSha256Hex(std::string_view digest) {
+    if (digest.size() != 64) return false;
+    for (char c : digest)
+        if (!g_ascii_isxdigit(c)) return false;
+    return true;
+}
+
+}  // namespace launch
+
+std::string LauncherDownloadUrl() {
+    return "http://" + settings::CdnHost() + kLauncherObject;
+}
+
+bool DownloadLauncher(const std::u16string& path) {
+    const std::string digest = settings::LauncherSha256();
+    if (digest.empty()) {
+        Report(
+            u"没有配置游戏启动器的校验值（VARNOSK_LAUNCHER_SHA256），不能下载未经校验的程序。"
+            u"\n请联系游戏客服或重新安装。");
+        return false;
+    }
+    if (!launch::IsSha256Hex(digest)) {
+        Report(u"游戏启动器的校验值（VARNOSK_LAUNCHER_SHA256）无效：应为 64 位十六进制数。");
+        return false;
+    }
+    launch::LauncherTransfer transfer(LauncherDownloadUrl(), platform::WideToNarrow(path), digest);
+    const launch::TransferResult result = transfer.Run();
+    if (result.Succeeded()) return true;
+    // A refused answer stays quiet: the player is still on the portal and may retry.
+    if (result.error != TransferError::HttpStatus) Report(Describe(result));
+    return false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A file that appears under its name only when complete: written under a temporary name
+// in the target's directory, flushed to disk, then renamed onto the target. Until then
+// the target is untouched, and an unfinished temporary file is removed with its owner.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string target);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Each returns 0 or the errno of the failure.
+    int Open();
+    int Write(const void* data, size_t size);
+    // Flushes the data to disk, gives the file mode, renames it onto the target and
+    // flushes the directory entry.
+    int Commit(mode_t mode);
+    // Closes and removes the temporary file.
+    void Discard();
+
+    bool IsOpen() const { return m_fd >= 0; }
+    const std::string& Target() const { return m_target; }
+    const std::string& TempPath() const { return m_tempPath; }
+
+private:
+    std::string m_target;
+    std::string m_tempPath;
+    int m_fd = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/MessageBox.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/MessageLoop.h"
+#include "platform/TextConv.h"
+
+namespace platform {
+namespace {
+
+constexpr int kIdOk = 1;  // IDOK, the only button
+
+MessageBoxHook& Hook() {
+    static MessageBoxHook hook;
+    return hook;
+}
+
+void OnResponse(GtkDialog* /*dialog*/, gint /*response*/, gpointer loop) {
+    static_cast<ModalLoop*>(loop)->Quit();
+}
+
+int ShowDialog(GtkWindow* owner, const std::string& text, const std::string& caption,
+               unsigned type) {
+    const GtkMessageType kind =
+        (type & 0xF0) == MB_ICONERROR ? GTK_MESSAGE_ERROR : GTK_MESSAGE_OTHER;
+    GtkWidget* dialog = gtk_message_dialog_new(
+        owner, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), kind,
+        GTK_BUTTONS_OK, "%s", text.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+    gtk_window_set_position(GTK_WINDOW(dialog),
+                            owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), owner == nullptr);
+
+    ModalLoop loop;
+    g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &loop);
+    gtk_widget_show_all(dialog);
+    gtk_window_present(GTK_WINDOW(dialog));
+    loop.Run();
+    gtk_widget_destroy(dialog);
+    return kIdOk;
+}
+
+}  // namespace
+
+int MessageBoxW(GtkWindow* owner, std::u16string_view text, std::u16string_view caption,
+                unsigned type) {
+    if (QuitRequested()) return kIdOk;
+    if (const MessageBoxHook& hook = Hook())
+        return hook(MessageBoxCall{owner, std::u16string(text), std::u16string(caption), type});
+
+    const std::string utf8Text = WideToNarrow(text, "UTF-8");
+    const std::string utf8Caption = WideToNarrow(caption, "UTF-8");
+    if (gdk_display_get_default() == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+        return kIdOk;
+    }
+    return ShowDialog(owner, utf8Text, utf8Caption, type);
+}
+
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
+    return std::exchange(Hook(), std::move(hook));
+}
+
+}  // namespace platform

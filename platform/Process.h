@@ -1,0 +1,38 @@
+#pragma once
+// Program start, standing in for WinExec: a program path and an argument vector go to
+// posix_spawn, never through a shell, so no argument can add words or commands.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Results in WinExec's terms: above 31 means started.
+inline constexpr unsigned kStartOutOfResources = 0;
+inline constexpr unsigned kStartFileNotFound = 2;
+inline constexpr unsigned kStartPathNotFound = 3;
+inline constexpr unsigned kStartAccessDenied = 5;
+inline constexpr unsigned kStartBadFormat = 11;
+inline constexpr unsigned kStartSucceeded = 33;
+
+struct StartResult {
+    unsigned code = kStartOutOfResources;
+    pid_t pid = -1;  // the started process, when code is above 31
+};
+
+// Starts program with argv (argv[0] first, conventionally the program path) in its own
+// session, so it outlives us and our terminal. Descriptors other than 0-2 are closed
+// in it and its signals are at their defaults. It is reaped through the default main
+// context's child watch, so no zombie stays while our main loop runs.
+StartResult StartProcess(const std::string& program, const std::vector<std::string>& argv);
+
+// The same, for callers that only want the result code.
+unsigned WinExec(const std::string& program, const std::vector<std::string>& argv);
+
+// Maps a start failure's errno to the result code; program decides between a missing
+// file and a missing directory.
+unsigned StartErrorCode(int error, const std::string& program);
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "support/MessageBoxRecorder.h"
+
+#include <utility>
+
+namespace testsupport {
+
+MessageBoxRecorder::MessageBoxRecorder()
+    : m_previous(platform::SetMessageBoxHook([this](const platform::MessageBoxCall& call) {
+          m_calls.push_back(call);
+          return 1;  // IDOK
+      })) {}
+
+MessageBoxRecorder::~MessageBoxRecorder() {
+    platform::SetMessageBoxHook(std::move(m_previous));
+}
+
+}  // namespace testsupport

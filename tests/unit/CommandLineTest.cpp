@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "launch/CommandLine.h"
+
+namespace {
+
+using Parts = std::vector<std::string>;
+
+struct SplitCase {
+    const char* text;
+    const char* delim;
+    Parts expected;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" at \"" << c.delim << '"';
+}
+
+class Split : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(Split, YieldsNonEmptyParts) {
+    const SplitCase& c = GetParam();
+    Parts parts;
+    SplitString(c.text, c.delim, parts);
+    EXPECT_EQ(parts, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Split,
+    testing::Values(SplitCase{"a,b,c", ",", {"a", "b", "c"}}, SplitCase{"a,,b", ",", {"a", "b"}},
+                    SplitCase{",a", ",", {"a"}}, SplitCase{"a,b,", ",", {"a", "b"}},
+                    SplitCase{",", ",", {}}, SplitCase{"", ",", {}}, SplitCase{",,,", ",", {}},
+                    SplitCase{"abc", ",", {"abc"}}, SplitCase{" a , b ", ",", {" a ", " b "}},
+                    // The leading skip is by the delimiter's characters,
+                    // the split by the whole delimiter.
+                    SplitCase{":a::b:::c", "::", {"a", "b", ":c"}}, SplitCase{"a,b", "", {"a,b"}}));
+
+TEST(Split, AppendsToWhatIsThere) {
+    Parts parts{"x"};
+    SplitString("a,b", ",", parts);
+    EXPECT_EQ(parts, (Parts{"x", "a", "b"}));
+}
+
+constexpr const char* kLauncher = "/opt/My Game/sorvan_vkr_launch.exe";
+
+struct LineCase {
+    const char* argText;
+    const char* word;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << '"' << c.argText << '"';
+}
+
+class CommandLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLine, ComposesOneArgumentWord) {
+    const LineCase& c = GetParam();
+    const Parts parts = launch::LaunchParts(c.argText);
+    ASSERT_TRUE(launch::HasLaunchParts(parts));
+    EXPECT_EQ(launch::ComposeCommandLine(kLauncher, parts),
+              std::string("\"/opt/My Game/sorvan_vkr_launch.exe\" ") + c.word);
+    // The start gets the path whole, spaces and all, and exactly one argument.
+    EXPECT_EQ(launch::ComposeLaunchArgv(kLauncher, parts), (Parts{kLauncher, c.word}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLine,
+                         testing::Values(LineCase{"u42,T&7&x&S", ",id^u42,auth_key^T&7&x&S"},
+                                         LineCase{"u42,T,P", ",id^u42,auth_key^T,parent^P"},
+                                         LineCase{"u42,T,P,Q,R", ",id^u42,auth_key^T,parent^P"},
+                                         LineCase{",,u42,,T,,P,,", ",id^u42,auth_key^T,parent^P"},
+                                         LineCase{",u42,T", ",id^u42,auth_key^T"},
+                                         LineCase{"u42,T,", ",id^u42,auth_key^T"},
+                                         LineCase{"a b,c\"d;$(x)", ",id^a b,auth_key^c\"d;$(x)"}));
+
+TEST(CommandLine, NeedsIdAndAuthKeyParts) {
+    for (const char* text :
+         {"", ",", ",,", "no-comma", "http://h/plumo/codeCallback.htm?code=1", ",only,"})
+        EXPECT_FALSE(launch::HasLaunchParts(launch::LaunchParts(text))) << text;
+}
+
+struct MaskCase {
+    const char* argText;
+    const char* maskedWord;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << '"' << c.argText << '"';
+}
+
+class Masking : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(Masking, HidesSecrets) {
+    const MaskCase& c = GetParam();
+    const Parts masked = launch::MaskSecrets(launch::LaunchParts(c.argText));
+    EXPECT_EQ(launch::ComposeArgumentWord(masked), c.maskedWord);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Masking,
+    testing::Values(
+        MaskCase{"u42,T&7&x&S", ",id^u42,auth_key^***"},
+        MaskCase{"u42,T,P", ",id^u42,auth_key^***,parent^P"},
+        MaskCase{"http://h/plumo/codeCallback.htm?code=SECRET&state=1,K,P",
+                 ",id^http://h/plumo/codeCallback.htm?code=***&state=1,auth_key^***,parent^P"},
+        MaskCase{"http://h/cb?a=1&code=S,K", ",id^http://h/cb?a=1&code=***,auth_key^***"},
+        MaskCase{"http://h/cb?code=A&code=B#code=C,K",
+                 ",id^http://h/cb?code=***&code=***#code=***,auth_key^***"},
+        MaskCase{"http://h/cb?xcode=notsecret,K", ",id^http://h/cb?xcode=notsecret,auth_key^***"},
+        MaskCase{"http://h/cb?code=,K", ",id^http://h/cb?code=,auth_key^***"},
+        MaskCase{"u42,K,code=S", ",id^u42,auth_key^***,parent^code=***"}));
+
+}  // namespace
