@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <ostream>
+#include <string>
+
+#include "launch/LoginTicket.h"
+#include "platform/TextConv.h"
+
+namespace {
+
+struct TicketCase {
+    const char* label;
+    const char* json;  // narrow text as the page's text arrives in a UTF-8 locale
+    bool parsed;
+    const char16_t* args;    // the argument text; null when the ticket is not usable
+    const char16_t* logged;  // line 2 of the ticket log
+    const char* problem;
+};
+
+void PrintTo(const TicketCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class Ticket : public testing::TestWithParam<TicketCase> {
+protected:
+    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+    void TearDown() override { setlocale(LC_ALL, "C"); }
+};
+
+TEST_P(Ticket, BecomesTheArgumentAndLogTexts) {
+    const TicketCase& c = GetParam();
+    const launch::TicketParse t = launch::ParseTicket(c.json);
+    EXPECT_EQ(t.parsed, c.parsed);
+    EXPECT_EQ(t.problem, c.problem);
+    ASSERT_EQ(t.fields.has_value(), c.args != nullptr);
+    if (!t.fields) return;
+    EXPECT_EQ(launch::ArgumentText(*t.fields), c.args);
+    EXPECT_EQ(launch::MaskedTicketText(*t.fields), c.logged);
+    EXPECT_EQ(u"," + launch::TicketText(*t.fields),
+              launch::ArgumentText(*t.fields).substr(t.fields->uid.size()));
+}
+
+#define FIVE R"("uid":"u42","token":"T0k","server_id":"7","other":"x","sign":"S1g")"
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Ticket,
+    testing::Values(
+        TicketCase{"AllFive", "{" FIVE "}", true, u"u42,T0k&7&x&S1g", u"***&7&x&***", ""},
+        TicketCase{"EmptyValues", R"({"uid":"","token":"","server_id":"","other":"","sign":""})",
+                   true, u",&&&", u"&&&", ""},
+        TicketCase{"EmptyUid", R"({"uid":"","token":"T","server_id":"7","other":"x","sign":"S"})",
+                   true, u",T&7&x&S", u"***&7&x&***", ""},
+        TicketCase{"CommaInsideAValue",
+                   R"({"uid":"u,1","token":"T","server_id":"7","other":"a,b","sign":"S"})", true,
+                   u"u,1,T&7&a,b&S", u"***&7&a,b&***", ""},
+        TicketCase{"ExtraMembersAnyOrder",
+                   R"({"sign":"S1g","x":[1,{"token":2}],"other":"x","uid":"u42",)"
+                   R"("server_id":"7","token":"T0k","n":null})",
+                   true, u"u42,T0k&7&x&S1g", u"***&7&x&***", ""},
+        TicketCase{"Comments", "// ticket\n{ /* id */ " FIVE " // end\n}", true, u"u42,T0k&7&x&S1g",
+                   u"***&7&x&***", ""},
+        TicketCase{"TrailingText", "{" FIVE "} and then {\"uid\":\"other\"", true,
+                   u"u42,T0k&7&x&S1g", u"***&7&x&***", ""},
+        TicketCase{"Escapes",
+                   R"({"uid":"\u4e2d\u6587","token":"a\"b\\c","server_id":"\ud83d\ude00",)"
+                   R"("other":"\t","sign":"\/"})",
+                   true, u"中文,a\"b\\c&😀&\t&/", u"***&😀&\t&***", ""},
+        TicketCase{"DirectNonAscii",
+                   R"({"uid":"中文","token":"令牌","server_id":"7","other":"é","sign":"S"})", true,
+                   u"中文,令牌&7&é&S", u"***&7&é&***", ""},
+        TicketCase{"NotJson", "not json", false, nullptr, nullptr, ""},
+        TicketCase{"Empty", "", false, nullptr, nullptr, ""},
+        TicketCase{"Truncated", R"({"uid":"u42","token":"T0k")", false, nullptr, nullptr, ""},
+        TicketCase{"RootArray", "[{" FIVE "}]", true, nullptr, nullptr,
+                   "the ticket is not a JSON object"},
+        TicketCase{"RootString", R"("u42")", true, nullptr, nullptr,
+                   "the ticket is not a JSON object"},
+        TicketCase{"RootNull", "null", true, nullptr, nullptr, "the ticket is not a JSON object"},
+        TicketCase{"MemberMissing", R"({"uid":"u42","token":"T0k","server_id":"7","other":"x"})",
+                   true, nullptr, nullptr, "member \"sign\" is missing"},
+        TicketCase{"MemberNumber",
+                   R"({"uid":"u42","token":"T0k","server_id":7,"other":"x","sign":"S"})", true,
+                   nullptr, nullptr, "member \"server_id\" is not a string"},
+        TicketCase{"MemberNull",
+                   R"({"uid":null,"token":"T0k","server_id":"7","other":"x","sign":"S"})", true,
+                   nullptr, nullptr, "member \"uid\" is not a string"}));
+
+struct MaskCase {
+    const char* label;
+    const char* text;
+    const char* masked;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class TicketMasking : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(TicketMasking, HidesTokenAndSignKeepingTheRest) {
+    EXPECT_EQ(launch::MaskTicketSecrets(GetParam().text), GetParam().masked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TicketMasking,
+    testing::Values(
+        MaskCase{"Ticket", "{" FIVE "}",
+                 R"({"uid":"u42","token":"***","server_id":"7","other":"x","sign":"***"})"},
+        MaskCase{"SpacesAndComments", "{ \"token\" /* t */ :\n \"a b\" , \"sign\":\"\" }",
+                 "{ \"token\" /* t */ :\n \"***\" , \"sign\":\"\" }"},
+        MaskCase{"EscapedQuoteInValue", R"({"token":"a\"b","uid":"u"})",
+                 R"({"token":"***","uid":"u"})"},
+        MaskCase{"EscapedKey", R"({"\u0074oken":"T","sig\u006e":"S"})",
+                 R"({"\u0074oken":"***","sig\u006e":"***"})"},
+        MaskCase{"KeyNameAsAValue", R"({"uid":"token","other":"sign"})",
+                 R"({"uid":"token","other":"sign"})"},
+        MaskCase{"OtherTypes", R"({"token":12345,"sign":{"a":"}","b":[1]},"uid":"u"})",
+                 R"({"token":***,"sign":***,"uid":"u"})"},
+        MaskCase{"Repeated", R"({"token":"A","token":"B"})", R"({"token":"***","token":"***"})"},
+        MaskCase{"Nested", R"({"x":{"sign":"S"}})", R"({"x":{"sign":"***"}})"},
+        MaskCase{"NotJsonCutInsideTheSecret", R"({"uid":"u","token":"SECRET)",
+                 R"({"uid":"u","token":"***)"},
+        MaskCase{"CommentKeptAsIs", "{\"uid\":\"u\" // \"token\":\"c\"\n}",
+                 "{\"uid\":\"u\" // \"token\":\"c\"\n}"}));
+
+}  // namespace
