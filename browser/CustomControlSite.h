@@ -1,0 +1,57 @@
+#pragma once
+// The site of a hosted browser: it creates the WebKit view and sets it up as the host
+// wants every page presented. Its XDocHostUIHandler holds the host's answers: no
+// context menu, no border and no scroll bars, keys left to the browser, and the
+// program's scripting object as the page's window.external.
+
+#include <webkit2/webkit2.h>
+
+#include "platform/Automation.h"
+
+namespace platform {
+class Window;
+}
+
+class CCustomControlSite {
+public:
+    explicit CCustomControlSite(platform::Window* container);
+    virtual ~CCustomControlSite();
+    CCustomControlSite(const CCustomControlSite&) = delete;
+    CCustomControlSite& operator=(const CCustomControlSite&) = delete;
+
+    // Creates the browser view (floating reference) and hands this site to it: the view
+    // owns the site from then on and destroys it with itself.
+    WebKitWebView* CreateControl();
+
+    platform::Window* Container() const { return m_pContainer; }
+
+    // How the host wants the browser's user interface.
+    class XDocHostUIHandler {
+    public:
+        static constexpr unsigned DOCHOSTUIFLAG_NO3DBORDER = 0x4;
+        static constexpr unsigned DOCHOSTUIFLAG_SCROLL_NO = 0x8;
+        static constexpr unsigned DOCHOSTUIDBLCLK_DEFAULT = 0;
+        struct DOCHOSTUIINFO {
+            unsigned dwFlags = 0;
+            unsigned dwDoubleClick = 0;
+        };
+
+        // S_OK: the host has taken care of the menu, so none is shown.
+        platform::HRESULT ShowContextMenu() const { return platform::S_OK; }
+        platform::HRESULT GetHostInfo(DOCHOSTUIINFO* pInfo) const;
+        // S_FALSE: the browser handles every key itself.
+        platform::HRESULT TranslateAccelerator() const { return platform::S_FALSE; }
+        // The page's window.external: theApp.m_pExternal, with one reference for the
+        // caller.
+        platform::HRESULT GetExternal(platform::IDispatch** ppDispatch) const;
+    };
+    XDocHostUIHandler m_xDocHostUIHandler;
+
+private:
+    void ApplySettings(WebKitWebView* view) const;
+    void ApplyHostInfo(WebKitWebView* view) const;
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                  WebKitHitTestResult*, gpointer self);
+
+    platform::Window* m_pContainer;
+};

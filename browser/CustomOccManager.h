@@ -1,0 +1,26 @@
+#pragma once
+// The control-container manager: asked for a site whenever a window hosts a browser,
+// it hands out a CCustomControlSite so every hosted browser is set up the same way.
+
+namespace platform {
+class Window;
+}
+class CCustomControlSite;
+
+class CCustomOccManager {
+public:
+    CCustomOccManager() = default;
+    virtual ~CCustomOccManager();
+    CCustomOccManager(const CCustomOccManager&) = delete;
+    CCustomOccManager& operator=(const CCustomOccManager&) = delete;
+
+    // A new site for a browser that `container` hosts; the browser's widget owns it.
+    // Null when it cannot be made.
+    virtual CCustomControlSite* CreateSite(platform::Window* container);
+};
+
+// Registers the manager that hosted browsers get their sites from (done once at
+// start-up; the manager lives until the process ends). Without one, a browser keeps
+// WebKit's own defaults.
+void AfxEnableControlContainer(CCustomOccManager* manager);
+CCustomOccManager* AfxGetControlContainer();

@@ -1,0 +1,43 @@
+#pragma once
+// The top-level document of a hosted browser, as the link walk reaches it: calls into
+// the host's script world of that document. Every call is asynchronous; a call whose
+// browser is gone (its cancellable cancelled) never calls back.
+
+#include <gio/gio.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "browser/ElementConnection.h"
+
+class HtmlDocument {
+public:
+    HtmlDocument(WebKitWebView* view, GCancellable* cancellable);
+    ~HtmlDocument();
+    HtmlDocument(const HtmlDocument& other);
+    HtmlDocument& operator=(const HtmlDocument&) = delete;
+
+    struct Links {
+        std::string document;  // token of the document the links were listed in
+        std::vector<std::u16string> hrefs;
+    };
+    // The document's links in document order, a link without address as "". Nothing
+    // when the document has no host script (not an HTML page, or already gone).
+    void ListLinks(std::function<void(std::optional<Links>)> done) const;
+    // Attaches click listeners to the planned links of the listed document; done gets one
+    // flag per planned link (all false when the document has changed meanwhile).
+    void ConnectLinks(const std::string& document, const std::vector<PlannedConnection>& plan,
+                      std::function<void(std::vector<bool>)> done) const;
+    // Detaches the listeners of these connections; the result is not reported.
+    void DisconnectLinks(const std::vector<std::uint32_t>& cookies) const;
+
+private:
+    void Call(const char* body, GVariant* arguments, std::function<void(JSCValue*)> done) const;
+
+    WebKitWebView* m_view;
+    GCancellable* m_cancellable;
+};
