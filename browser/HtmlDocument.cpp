@@ -68,17 +68,17 @@ void HtmlDocument::ListLinks(std::function<void(std::optional<Links>)> done) con
 void HtmlDocument::ConnectLinks(const std::string& document,
                                 const std::vector<PlannedConnection>& plan,
                                 std::function<void(std::vector<bool>)> done) const {
-    GVariantBuilder entries;
-    g_variant_builder_init(&entries, G_VARIANT_TYPE("aau"));
+    // Arrays go over as JSON text: call arguments take plain values only.
+    std::string entries = "[";
     for (const PlannedConnection& p : plan) {
-        const guint32 pair[] = {p.index, p.cookie};
-        g_variant_builder_add_value(
-            &entries, g_variant_new_fixed_array(G_VARIANT_TYPE_UINT32, pair, 2, sizeof(guint32)));
+        if (entries.size() > 1) entries += ',';
+        entries += '[' + std::to_string(p.index) + ',' + std::to_string(p.cookie) + ']';
     }
+    entries += ']';
     GVariantDict args;
     g_variant_dict_init(&args, nullptr);
     g_variant_dict_insert(&args, "doc", "s", document.c_str());
-    g_variant_dict_insert_value(&args, "plan", g_variant_builder_end(&entries));
+    g_variant_dict_insert(&args, "plan", "s", entries.c_str());
     const std::size_t count = plan.size();
     Call(page_scripts::kConnectLinks, g_variant_dict_end(&args),
          [count, done = std::move(done)](JSCValue* value) {
@@ -93,10 +93,14 @@ void HtmlDocument::ConnectLinks(const std::string& document,
 
 void HtmlDocument::DisconnectLinks(const std::vector<std::uint32_t>& cookies) const {
     if (cookies.empty()) return;
-    GVariant* list = g_variant_new_fixed_array(G_VARIANT_TYPE_UINT32, cookies.data(),
-                                               cookies.size(), sizeof(std::uint32_t));
+    std::string list = "[";
+    for (std::uint32_t cookie : cookies) {
+        if (list.size() > 1) list += ',';
+        list += std::to_string(cookie);
+    }
+    list += ']';
     GVariantDict args;
     g_variant_dict_init(&args, nullptr);
-    g_variant_dict_insert_value(&args, "cookies", list);
+    g_variant_dict_insert(&args, "cookies", "s", list.c_str());
     Call(page_scripts::kDisconnectLinks, g_variant_dict_end(&args), [](JSCValue*) {});
 }

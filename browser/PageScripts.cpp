@@ -49,9 +49,10 @@ const char* const kDocumentStart = R"JS((() => {
 const char* const kListLinks =
     "return typeof varnoskLinks === 'object' ? varnoskLinks.list() : null;";
 const char* const kConnectLinks =
-    "return typeof varnoskLinks === 'object' ? varnoskLinks.connect(doc, plan) : [];";
+    "return typeof varnoskLinks === 'object' ? varnoskLinks.connect(doc, JSON.parse(plan)) : [];";
 const char* const kDisconnectLinks =
-    "return typeof varnoskLinks === 'object' ? varnoskLinks.disconnect(cookies) : false;";
+    "return typeof varnoskLinks === 'object' ? varnoskLinks.disconnect(JSON.parse(cookies)) : "
+    "false;";
 
 const char* const kNoScrollBars =
     "html, body { overflow: hidden !important; }"

@@ -19,8 +19,8 @@ extern const char* const kDocumentStart;
 
 // Function bodies run in the world against the top-level document:
 // list links -> {document: token, hrefs: [...]} (null when the helper is missing);
-// connect(document, plan: [[index, cookie]...]) -> [made...];
-// disconnect(cookies: [...]).
+// connect(doc, plan: JSON [[index, cookie]...]) -> [made...];
+// disconnect(cookies: JSON [...]).
 extern const char* const kListLinks;
 extern const char* const kConnectLinks;
 extern const char* const kDisconnectLinks;
