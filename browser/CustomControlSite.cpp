@@ -1,6 +1,7 @@
 #include "browser/CustomControlSite.h"
 
 #include "app/LoginApp.h"
+#include "browser/ExternalBridge.h"
 #include "browser/PageScripts.h"
 #include "launch/ImpIDispatch.h"
 
@@ -19,6 +20,13 @@ WebKitWebView* CCustomControlSite::CreateControl() {
     ApplySettings(view);
     ApplyHostInfo(view);
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), this);
+    // The page's window.external is whatever the host hands out, asked afresh for
+    // every request.
+    AttachExternalBridge(view, [this]() -> platform::IDispatch* {
+        platform::IDispatch* external = nullptr;
+        m_xDocHostUIHandler.GetExternal(&external);
+        return external;
+    });
     return view;
 }
 
