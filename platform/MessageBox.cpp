@@ -31,6 +31,7 @@ int ShowDialog(GtkWindow* owner, const std::string& text, const std::string& cap
     gtk_window_set_position(GTK_WINDOW(dialog),
                             owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), owner == nullptr);
+    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
 
     ModalLoop loop;
     g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &loop);

@@ -16,7 +16,16 @@ TextLog::~TextLog() {
 
 void TextLog::WriteLine(std::string_view line) {
     if (m_fd < 0) return;
-    std::string record(line);
+    std::string record;
+    record.reserve(line.size() + 1);
+    for (char c : line) {
+        if (c == '\n')
+            record += "\\n";
+        else if (c == '\r')
+            record += "\\r";
+        else
+            record += c;
+    }
     record += '\n';
     const char* p = record.data();
     size_t left = record.size();

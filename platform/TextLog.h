@@ -18,6 +18,8 @@ public:
     TextLog& operator=(const TextLog&) = delete;
 
     bool IsOpen() const { return m_fd >= 0; }
+    // Appends line and a line feed. Line breaks inside it are written as \n and \r, so
+    // one call is always one line and outside text cannot forge entries.
     void WriteLine(std::string_view line);
 
 private:

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "LaunchTestSupport.h"
+#include "app/LoginApp.h"
+#include "launch/GameLaunch.h"
+#include "platform/MessageLoop.h"
+#include "platform/TextConv.h"
+#include "support/HttpServer.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using launchtest::ReadLines;
+using launchtest::RecordedArgs;
+
+constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
+constexpr std::u16string_view kFailureText = u"启动游戏失败，请重新启动！";
+constexpr std::u16string_view kFailureCaption = u"【启动失败】";
+
+class Launch : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+    void TearDown() override {
+        platform::ClearQuitRequest();
+        theApp.m_launchArgs.clear();
+    }
+
+    std::u16string ProgramDir() const { return platform::NarrowToWide(m_program.Path().string()); }
+    fs::path LauncherFile() const { return m_program / "sorvan_vkr_launch.exe"; }
+    std::string QuotedLauncher() const { return "\"" + LauncherFile().string() + "\""; }
+    fs::path Log() const { return m_cwd.Path() / "mzlog5083_.txt"; }
+
+    testsupport::TempDir m_program;  // where the program (and so the launcher) lives
+    launchtest::WorkingDirectory m_cwd;
+    testsupport::MessageBoxRecorder m_boxes;
+    testsupport::HttpServer m_cdn;
+    testsupport::ScopedEnv m_cdnHost{"VARNOSK_CDN_HOST", m_cdn.HostPort().c_str()};
+    testsupport::ScopedEnv m_digest{"VARNOSK_LAUNCHER_SHA256", ""};
+};
+
+TEST_F(Launch, PresentLauncherGetsTheArgumentWordUnchangedAndNoRequestIsMade) {
+    launchtest::InstallRecorder(m_program.Path());
+    const std::u16string hostile = u"u 42;$(touch pwned) \"q\" 'r',T&`touch pwned2`&x\ny&S|z";
+    SetLaunchArgs(hostile);
+    StartGameLauncher(ProgramDir());
+
+    const auto args = RecordedArgs(m_program.Path());
+    ASSERT_TRUE(args.has_value()) << "the launcher did not run";
+    EXPECT_EQ(*args, std::vector<std::string>{
+                         ",id^u 42;$(touch pwned) \"q\" 'r',auth_key^T&`touch pwned2`&x\ny&S|z"});
+    for (const fs::path& dir : {m_program.Path(), m_cwd.Path()}) {
+        EXPECT_FALSE(fs::exists(dir / "pwned"));
+        EXPECT_FALSE(fs::exists(dir / "pwned2"));
+    }
+    // No digest is configured: a launcher that is already there still starts.
+    EXPECT_EQ(m_cdn.TotalRequests(), 0);
+    EXPECT_TRUE(m_boxes.Calls().empty());
+    EXPECT_EQ(platform::QuitRequested(), 16);
+    EXPECT_EQ(theApp.m_launchArgs, platform::WideToNarrow(hostile));
+}
+
+TEST_F(Launch, LogGainsTwoLinesInTheWorkingDirectoryWithSecretsMasked) {
+    launchtest::InstallRecorder(m_program.Path());
+    std::ofstream(Log()) << "earlier line\n";
+    RunLauncher(u"http://portal/plumo/codeCallback.htm?code=C0DE&s=1,K3Y,P4", ProgramDir());
+
+    const auto args = RecordedArgs(m_program.Path());
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(*args,
+              std::vector<std::string>{
+                  ",id^http://portal/plumo/codeCallback.htm?code=C0DE&s=1,auth_key^K3Y,parent^P4"});
+    EXPECT_EQ(
+        ReadLines(Log()),
+        (std::vector<std::string>{
+            "earlier line", "33",
+            QuotedLauncher() +
+                " ,id^http://portal/plumo/codeCallback.htm?code=***&s=1,auth_key^***,parent^P4"}));
+    EXPECT_FALSE(fs::exists(m_program / "mzlog5083_.txt"));
+
+    // A second attempt appends two more lines; a newline inside a value cannot forge one.
+    fs::remove(m_program / "args");
+    RunLauncher(u"u\n99,T", ProgramDir());
+    ASSERT_TRUE(RecordedArgs(m_program.Path()).has_value());
+    const auto lines = ReadLines(Log());
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "33");
+    EXPECT_EQ(lines[4], QuotedLauncher() + " ,id^u\\n99,auth_key^***");
+}
+
+struct FailureCase {
+    const char* name;
+    void (*arrange)(const fs::path& programDir);
+    const char* subdir;  // the program directory inside the temporary one
+    unsigned code;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartFailure : public Launch, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartFailure, IsLoggedAndReportedThenTheProgramQuits) {
+    const FailureCase& c = GetParam();
+    const fs::path dir = m_program / c.subdir;
+    c.arrange(dir);
+    RunLauncher(u"u42,T&7", platform::NarrowToWide(dir.string()));
+
+    const std::string launcher = "\"" + (dir / "sorvan_vkr_launch.exe").string() + "\"";
+    EXPECT_EQ(ReadLines(Log()), (std::vector<std::string>{std::to_string(c.code),
+                                                          launcher + " ,id^u42,auth_key^***"}));
+    ASSERT_EQ(m_boxes.Calls().size(), 1u);
+    EXPECT_EQ(m_boxes.Calls()[0].text, kFailureText);
+    EXPECT_EQ(m_boxes.Calls()[0].caption, kFailureCaption);
+    EXPECT_EQ(m_boxes.Calls()[0].type, 0u);
+    EXPECT_EQ(platform::QuitRequested(), 16);
+}
+
+void WriteLauncher(const fs::path& dir, const std::string& content, fs::perms perms) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "sorvan_vkr_launch.exe", std::ios::binary) << content;
+    fs::permissions(dir / "sorvan_vkr_launch.exe", perms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartFailure,
+    testing::Values(
+        FailureCase{"missing file", [](const fs::path& d) { fs::create_directories(d); }, "p", 2},
+        FailureCase{"missing directory", [](const fs::path&) {}, "no/such", 3},
+        FailureCase{"not runnable",
+                    [](const fs::path& d) {
+                        WriteLauncher(d, launchtest::RecorderScript(),
+                                      fs::perms::owner_read | fs::perms::owner_write);
+                    },
+                    "p", 5},
+        FailureCase{"directory under the name",
+                    [](const fs::path& d) { fs::create_directories(d / "sorvan_vkr_launch.exe"); },
+                    "p", 5},
+        FailureCase{"not a program",
+                    [](const fs::path& d) {
+                        WriteLauncher(d, std::string("MZ\x90\0\3\0garbage", 13),
+                                      fs::perms::owner_all);
+                    },
+                    "p", 11}));
+
+class IncompleteLogin : public Launch, public testing::WithParamInterface<const char16_t*> {};
+
+TEST_P(IncompleteLogin, StartsNothingTellsThePlayerAndKeepsRunning) {
+    // Once with the launcher present (no start), once missing (no download either).
+    for (bool present : {true, false}) {
+        if (present) launchtest::InstallRecorder(m_program.Path());
+        if (!present) fs::remove(LauncherFile());
+        m_boxes.Clear();
+        SetLaunchArgs(GetParam());
+        StartGameLauncher(ProgramDir());
+        RunLauncher(GetParam(), ProgramDir());
+
+        ASSERT_EQ(m_boxes.Calls().size(), 2u);
+        EXPECT_EQ(m_boxes.Calls()[0].caption, kFailureCaption);
+        EXPECT_NE(m_boxes.Calls()[0].text, kFailureText);
+    }
+    EXPECT_FALSE(fs::exists(m_program / "args"));
+    EXPECT_FALSE(fs::exists(Log()));
+    EXPECT_EQ(m_cdn.TotalRequests(), 0);
+    EXPECT_FALSE(platform::QuitRequested().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IncompleteLogin,
+                         testing::Values(u"", u",", u"no-comma", u",,only,,",
+                                         u"http://portal/plumo/codeCallback.htm?code=1"));
+
+TEST_F(Launch, MissingLauncherIsDownloadedThenStarted) {
+    // Padded so the body arrives in several chunks.
+    const std::string body = launchtest::RecorderScript() + "# " + std::string(200000, 'x') + "\n";
+    m_cdn.ServeSlow(kObject, body, 16384, std::chrono::milliseconds(2));
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(body).c_str());
+    SetLaunchArgs(u"u42,T&7&x&S");
+    StartGameLauncher(ProgramDir());
+
+    EXPECT_EQ(launchtest::ReadFile(LauncherFile()), body);
+    const auto args = RecordedArgs(m_program.Path());
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(*args, std::vector<std::string>{",id^u42,auth_key^T&7&x&S"});
+    EXPECT_EQ(m_cdn.RequestCount(kObject), 1);
+    EXPECT_TRUE(m_boxes.Calls().empty());
+    EXPECT_EQ(platform::QuitRequested(), 16);
+}
+
+TEST_F(Launch, RefusedDownloadKeepsThePortalAndALaterLoginTriesAgain) {
+    const std::string body = launchtest::RecorderScript();
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(body).c_str());
+    m_cdn.ServeStatus(kObject, 404);
+    SetLaunchArgs(u"u42,T");
+    StartGameLauncher(ProgramDir());
+    EXPECT_FALSE(fs::exists(LauncherFile()));
+    EXPECT_FALSE(fs::exists(Log()));
+    EXPECT_TRUE(m_boxes.Calls().empty());
+    EXPECT_FALSE(platform::QuitRequested().has_value());
+
+    m_cdn.Serve(kObject, body);
+    StartGameLauncher(ProgramDir());
+    EXPECT_TRUE(RecordedArgs(m_program.Path()).has_value());
+    EXPECT_EQ(m_cdn.RequestCount(kObject), 2);
+    EXPECT_EQ(platform::QuitRequested(), 16);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// What the launch and download tests share: a program directory and a current directory
+// of their own, the test launcher, and reading back what it recorded.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace launchtest {
+
+// The test launcher's script text.
+std::string RecorderScript();
+
+// Puts the test launcher into dir as the game launcher, runnable.
+void InstallRecorder(const std::filesystem::path& dir);
+
+// The arguments the test launcher recorded in dir, once it has run (waits up to 10 s,
+// letting the default main context reap children meanwhile).
+std::optional<std::vector<std::string>> RecordedArgs(const std::filesystem::path& dir);
+
+std::string ReadFile(const std::filesystem::path& path);
+std::vector<std::string> ReadLines(const std::filesystem::path& path);
+std::string Sha256(const std::string& data);
+
+// Enters a fresh working directory for the life of the object.
+class WorkingDirectory {
+public:
+    WorkingDirectory();
+    ~WorkingDirectory();
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+    const std::filesystem::path& Path() const { return m_dir.Path(); }
+
+private:
+    testsupport::TempDir m_dir;
+    std::filesystem::path m_old;
+};
+
+}  // namespace launchtest

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <clocale>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <thread>
+
+#include "LaunchTestSupport.h"
+#include "launch/LauncherDownload.h"
+#include "launch/LauncherTransfer.h"
+#include "platform/TextConv.h"
+#include "support/FileAccessAsUser.h"
+#include "support/HttpServer.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using launch::TransferError;
+
+constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
+
+std::string RandomBody(size_t size) {
+    std::mt19937 gen(42);
+    std::string s(size, '\0');
+    for (char& c : s) c = static_cast<char>(gen());
+    return s;
+}
+
+const std::string& Body() {
+    static const std::string body = RandomBody(300000);
+    return body;
+}
+
+class Download : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+
+    fs::path Target() const { return m_dir / "sorvan_vkr_launch.exe"; }
+    std::u16string WideTarget() const { return platform::NarrowToWide(Target().string()); }
+    bool Download_() { return DownloadLauncher(WideTarget()); }
+    // Whatever the outcome, the directory holds the launcher or nothing at all.
+    std::vector<std::string> DirectoryEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_dir.Path()))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+    std::u16string OnlyBoxText() const {
+        return m_boxes.Calls().size() == 1 ? m_boxes.Calls()[0].text : u"<not one box>";
+    }
+
+    testsupport::TempDir m_dir;
+    testsupport::MessageBoxRecorder m_boxes;
+    testsupport::HttpServer m_cdn;
+    testsupport::ScopedEnv m_cdnHost{"VARNOSK_CDN_HOST", m_cdn.HostPort().c_str()};
+    testsupport::ScopedEnv m_digest{"VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(Body()).c_str()};
+};
+
+TEST_F(Download, MultiChunkBodyIsStoredByteIdenticalAndRunnable) {
+    m_cdn.ServeSlow(kObject, Body(), 8192, std::chrono::milliseconds(1));
+    ASSERT_TRUE(Download_());
+    EXPECT_EQ(launchtest::ReadFile(Target()), Body());
+    const fs::perms perms = fs::status(Target()).permissions();
+    EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"sorvan_vkr_launch.exe"});
+    EXPECT_TRUE(m_boxes.Calls().empty());
+    const auto requests = m_cdn.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, kObject);
+}
+
+TEST_F(Download, FollowsRedirectsAndStoresOnlyTheFinalBody) {
+    // The redirect's own body is neither stored nor taken for a refusal.
+    m_cdn.Handle(kObject, [&](const testsupport::HttpRequest&) {
+        return testsupport::HttpResponse{
+            301, "text/html", "<a href=\"/a\">moved</a>", {{"Location", "/a"}}};
+    });
+    m_cdn.Redirect("/a", m_cdn.Url("/mirror/launcher.exe"), 307);
+    m_cdn.Serve("/mirror/launcher.exe", Body());
+    ASSERT_TRUE(Download_());
+    EXPECT_EQ(launchtest::ReadFile(Target()), Body());
+    EXPECT_EQ(m_cdn.TotalRequests(), 3);
+}
+
+// Failures: nothing under the launcher name, no temporary file left, and a box naming
+// the cause unless the server merely refused.
+struct FailureCase {
+    const char* name;
+    std::function<void(testsupport::HttpServer&)> arrange;
+    const char16_t* cause;  // part of the box text; null: no box
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownloadFailure : public Download, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DownloadFailure, LeavesNothingBehind) {
+    const FailureCase& c = GetParam();
+    c.arrange(m_cdn);
+    EXPECT_FALSE(Download_());
+    EXPECT_TRUE(DirectoryEntries().empty());
+    if (c.cause == nullptr) {
+        EXPECT_TRUE(m_boxes.Calls().empty());
+    } else {
+        EXPECT_NE(OnlyBoxText().find(c.cause), std::u16string::npos)
+            << platform::WideToNarrow(OnlyBoxText());
+        EXPECT_EQ(m_boxes.Calls()[0].caption, u"【下载失败】");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DownloadFailure,
+    testing::Values(FailureCase{"404", [](auto& s) { s.ServeStatus(kObject, 404); }, nullptr},
+                    FailureCase{"500", [](auto& s) { s.ServeStatus(kObject, 500); }, nullptr},
+                    FailureCase{"redirect to 404",
+                                [](auto& s) {
+                                    s.Redirect(kObject, "/gone");
+                                    s.ServeStatus("/gone", 404);
+                                },
+                                nullptr},
+                    FailureCase{"empty 200", [](auto& s) { s.Serve(kObject, ""); }, u"空文件"},
+                    FailureCase{"truncated",
+                                [](auto& s) {
+                                    s.ServeTruncated(kObject, Body().substr(0, 1000),
+                                                     Body().size());
+                                },
+                                u"中途断开"},
+                    FailureCase{"digest mismatch",
+                                [](auto& s) {
+                                    std::string tampered = Body();
+                                    tampered[tampered.size() / 2] ^= 1;
+                                    s.Serve(kObject, tampered);
+                                },
+                                u"未通过校验"},
+                    FailureCase{"redirect loop", [](auto& s) { s.Redirect(kObject, kObject); },
+                                u"重定向次数过多"},
+                    FailureCase{"redirect to a file address",
+                                [](auto& s) { s.Redirect(kObject, "file:///etc/passwd"); },
+                                u"不支持"}));
+
+TEST_F(Download, UnreachableServersAreNamedInTheBox) {
+    struct Case {
+        std::string host;
+        std::u16string cause;
+    };
+    // A port that was just free: nothing listens there.
+    const std::string closed = [] {
+        testsupport::HttpServer gone;
+        return gone.HostPort();
+    }();
+    for (const Case& c : {Case{closed, u"无法连接"}, Case{"nonexistent.invalid", u"无法解析"}}) {
+        m_boxes.Clear();
+        testsupport::ScopedEnv host("VARNOSK_CDN_HOST", c.host.c_str());
+        EXPECT_FALSE(Download_()) << c.host;
+        EXPECT_NE(OnlyBoxText().find(c.cause), std::u16string::npos)
+            << platform::WideToNarrow(OnlyBoxText());
+        EXPECT_TRUE(DirectoryEntries().empty());
+    }
+}
+
+TEST_F(Download, IsRefusedWithoutAValidDigestSetting) {
+    m_cdn.Serve(kObject, Body());
+    for (const char* digest : {"", "  ", "abc123", "zz"}) {
+        m_boxes.Clear();
+        testsupport::ScopedEnv setting("VARNOSK_LAUNCHER_SHA256", digest);
+        EXPECT_FALSE(Download_());
+        EXPECT_NE(OnlyBoxText().find(u"VARNOSK_LAUNCHER_SHA256"), std::u16string::npos) << digest;
+    }
+    EXPECT_EQ(m_cdn.TotalRequests(), 0);
+    EXPECT_TRUE(DirectoryEntries().empty());
+}
+
+TEST_F(Download, AcceptsTheDigestInUpperCase) {
+    m_cdn.Serve(kObject, Body());
+    std::string upper = launchtest::Sha256(Body());
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    testsupport::ScopedEnv setting("VARNOSK_LAUNCHER_SHA256", upper.c_str());
+    EXPECT_TRUE(Download_());
+}
+
+TEST_F(Download, UnwritableDirectoryIsReportedAndALaterTrySucceeds) {
+    m_cdn.Serve(kObject, Body());
+    fs::permissions(m_dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        testsupport::FileAccessAsUser asUser;
+        EXPECT_FALSE(Download_());
+    }
+    EXPECT_NE(OnlyBoxText().find(u"无法写入"), std::u16string::npos);
+    EXPECT_NE(OnlyBoxText().find(platform::NarrowToWide(Target().string())), std::u16string::npos);
+    EXPECT_NE(OnlyBoxText().find(u"Permission denied"), std::u16string::npos)
+        << platform::WideToNarrow(OnlyBoxText());
+
+    fs::permissions(m_dir.Path(), fs::perms::owner_all);
+    EXPECT_TRUE(Download_());
+    EXPECT_EQ(launchtest::ReadFile(Target()), Body());
+}
+
+TEST_F(Download, WriteFailureMidwayRemovesThePartialFile) {
+    // A file size limit makes the write fail as a full disk would.
+    m_cdn.Serve(kObject, Body());
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = Download_();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(DirectoryEntries().empty());
+    EXPECT_NE(OnlyBoxText().find(u"File too large"), std::u16string::npos)
+        << platform::WideToNarrow(OnlyBoxText());
+}
+
+// The transfer itself, with test-sized limits.
+class Transfer : public Download {
+protected:
+    launch::TransferResult Run(launch::TransferLimits limits,
+                               launch::TransferObserver* observer = nullptr) {
+        launch::LauncherTransfer transfer(m_cdn.Url(kObject), Target().string(),
+                                          launchtest::Sha256(Body()), limits);
+        return transfer.Run(observer);
+    }
+};
+
+TEST_F(Transfer, StalledServerTimesOut) {
+    m_cdn.ServeStall(kObject, Body().size());
+    launch::TransferLimits limits;
+    limits.lowSpeedSeconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    const launch::TransferResult r = Run(limits);
+    EXPECT_EQ(r.error, TransferError::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(DirectoryEntries().empty());
+}
+
+TEST_F(Transfer, BodyOverTheCapIsRefusedWithOrWithoutALength) {
+    launch::TransferLimits limits;
+    limits.maxBytes = 100000;
+    m_cdn.Serve(kObject, Body());
+    EXPECT_EQ(Run(limits).error, TransferError::TooLarge);
+    m_cdn.ServeUnsized(kObject, Body());
+    EXPECT_EQ(Run(limits).error, TransferError::TooLarge);
+    EXPECT_TRUE(DirectoryEntries().empty());
+
+    limits.maxBytes = Body().size();
+    EXPECT_TRUE(Run(limits).Succeeded());
+}
+
+TEST_F(Transfer, ReportsStatusAndProgress) {
+    m_cdn.ServeStatus(kObject, 503);
+    const launch::TransferResult refused = Run({});
+    EXPECT_EQ(refused.error, TransferError::HttpStatus);
+    EXPECT_EQ(refused.httpStatus, 503);
+
+    struct Progress : launch::TransferObserver {
+        std::uint64_t received = 0, total = 0;
+        int calls = 0;
+        void OnProgress(std::uint64_t r, std::uint64_t t) override {
+            received = r, total = t, ++calls;
+        }
+    } progress;
+    m_cdn.ServeSlow(kObject, Body(), 32768, std::chrono::milliseconds(5));
+    const launch::TransferResult r = Run({}, &progress);
+    ASSERT_TRUE(r.Succeeded());
+    EXPECT_EQ(r.bytes, Body().size());
+    EXPECT_GT(progress.calls, 1);
+    EXPECT_EQ(progress.received, Body().size());
+    EXPECT_EQ(progress.total, Body().size());
+}
+
+TEST_F(Transfer, CancelFromAnotherThreadStopsAStalledTransfer) {
+    m_cdn.ServeStall(kObject, Body().size());
+    launch::LauncherTransfer transfer(m_cdn.Url(kObject), Target().string(),
+                                      launchtest::Sha256(Body()));
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        transfer.Cancel();
+    });
+    const launch::TransferResult r = transfer.Run();
+    canceller.join();
+    EXPECT_EQ(r.error, TransferError::Cancelled);
+    EXPECT_TRUE(DirectoryEntries().empty());
+}
+
+}  // namespace
