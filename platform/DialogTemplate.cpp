@@ -1,0 +1,187 @@
+#include "platform/DialogTemplate.h"
+
+#include <glib.h>
+#include <json/json.h>
+#include <pango/pangocairo.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "platform/Resource.h"
+
+namespace platform {
+
+namespace {
+
+struct StyleName {
+    std::string_view name;
+    std::uint32_t value;
+};
+
+// Every style name the templates may use; a name not listed makes the template invalid.
+constexpr StyleName kStyles[] = {
+    {"WS_POPUP", WS_POPUP},
+    {"WS_CHILD", WS_CHILD},
+    {"WS_VISIBLE", WS_VISIBLE},
+    {"WS_CAPTION", WS_CAPTION},
+    {"WS_SYSMENU", WS_SYSMENU},
+    {"WS_GROUP", WS_GROUP},
+    {"WS_TABSTOP", WS_TABSTOP},
+    {"DS_3DLOOK", 0x0004},
+    {"DS_FIXEDSYS", 0x0008},
+    {"DS_SETFONT", 0x0040},
+    {"BS_PUSHBUTTON", 0x0000},
+    {"BS_OWNERDRAW", 0x000B},
+    {"BS_BITMAP", 0x0080},
+    {"BS_LEFT", 0x0100},
+    {"SS_CENTER", 0x0001},
+    {"WS_EX_TRANSPARENT", WS_EX_TRANSPARENT},
+    {"WS_EX_APPWINDOW", WS_EX_APPWINDOW},
+    {"WS_EX_LAYERED", WS_EX_LAYERED},
+};
+
+bool ParseStyle(const Json::Value& names, std::uint32_t* out) {
+    if (!names.isArray()) return false;
+    std::uint32_t style = 0;
+    for (const Json::Value& name : names) {
+        if (!name.isString()) return false;
+        const std::string text = name.asString();
+        const StyleName* found = nullptr;
+        for (const StyleName& s : kStyles)
+            if (s.name == text) found = &s;
+        if (!found) return false;
+        style |= found->value;
+    }
+    *out = style;
+    return true;
+}
+
+bool ParseRect(const Json::Value& rect, int* x, int* y, int* cx, int* cy) {
+    if (!rect.isArray() || rect.size() != 4) return false;
+    for (const Json::Value& v : rect)
+        if (!v.isInt()) return false;
+    *x = rect[0].asInt();
+    *y = rect[1].asInt();
+    *cx = rect[2].asInt();
+    *cy = rect[3].asInt();
+    return true;
+}
+
+bool ParseText(const Json::Value& value, std::u16string* out) {
+    if (!value.isString()) return false;
+    const std::string utf8 = value.asString();
+    glong length = 0;
+    gunichar2* utf16 =
+        g_utf8_to_utf16(utf8.c_str(), static_cast<glong>(utf8.size()), nullptr, &length, nullptr);
+    if (!utf16) return false;
+    out->assign(reinterpret_cast<const char16_t*>(utf16), static_cast<std::size_t>(length));
+    g_free(utf16);
+    return true;
+}
+
+bool ParseItem(const Json::Value& v, DialogItem* item) {
+    if (!v.isObject() || !v["id"].isInt() || !v["class"].isString()) return false;
+    item->id = v["id"].asInt();
+    item->windowClass = v["class"].asString();
+    return ParseText(v["text"], &item->text) && ParseStyle(v["style"], &item->style) &&
+           ParseStyle(v["exStyle"], &item->exStyle) &&
+           ParseRect(v["rect"], &item->x, &item->y, &item->cx, &item->cy);
+}
+
+bool ParseFont(const Json::Value& font, DialogTemplate* t) {
+    if (!font.isObject() || !font["pointSize"].isInt() || !font["weight"].isInt() ||
+        !font["charset"].isInt())
+        return false;
+    t->pointSize = font["pointSize"].asInt();
+    t->weight = font["weight"].asInt();
+    t->charset = font["charset"].asInt();
+    return t->pointSize > 0 && ParseText(font["face"], &t->fontFace);
+}
+
+std::optional<DialogTemplate> Parse(std::span<const std::uint8_t> bytes) {
+    Json::CharReaderBuilder builder;
+    builder["strictRoot"] = true;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    if (!reader->parse(begin, begin + bytes.size(), &root, nullptr) || !root.isObject() ||
+        !root["id"].isInt() || !root["items"].isArray())
+        return std::nullopt;
+    DialogTemplate t;
+    t.id = root["id"].asInt();
+    if (!ParseStyle(root["style"], &t.style) || !ParseStyle(root["exStyle"], &t.exStyle) ||
+        !ParseRect(root["rect"], &t.x, &t.y, &t.cx, &t.cy) ||
+        !ParseText(root["caption"], &t.caption) || !ParseFont(root["font"], &t))
+        return std::nullopt;
+    for (const Json::Value& v : root["items"]) {
+        DialogItem item;
+        if (!ParseItem(v, &item)) return std::nullopt;
+        t.items.push_back(std::move(item));
+    }
+    return t;
+}
+
+// The screen's resolution: the program works in physical pixels at 96 dots per inch.
+constexpr int kDpi = 96;
+
+// a * b / c rounded to nearest, halves away from zero.
+int MulDiv(int a, int b, int c) {
+    const long long p = static_cast<long long>(a) * b;
+    const long long q = (std::llabs(p) + c / 2) / c;
+    return static_cast<int>(p < 0 ? -q : q);
+}
+
+struct BaseUnits {
+    int x, y;
+};
+
+// The template font's average character width and its height, as the dialog manager
+// measures them: the width of the 52 letters, halved and rounded over 26.
+BaseUnits FontBaseUnits(const DialogTemplate& t) {
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    pango_cairo_context_set_resolution(context, kDpi);
+    PangoFontDescription* font = pango_font_description_new();
+    gchar* face = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(t.fontFace.data()),
+                                  static_cast<glong>(t.fontFace.size()), nullptr, nullptr, nullptr);
+    pango_font_description_set_family(font, face ? face : "Sans");
+    g_free(face);
+    pango_font_description_set_absolute_size(font, MulDiv(t.pointSize, kDpi, 72) * PANGO_SCALE);
+    pango_font_description_set_weight(
+        font, t.weight > 0 ? static_cast<PangoWeight>(t.weight) : PANGO_WEIGHT_NORMAL);
+
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", -1);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    PangoFontMetrics* metrics = pango_context_get_metrics(context, font, nullptr);
+    const int height = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics) +
+                                    pango_font_metrics_get_descent(metrics));
+    pango_font_metrics_unref(metrics);
+    g_object_unref(layout);
+    pango_font_description_free(font);
+    g_object_unref(context);
+    return {(logical.width / 26 + 1) / 2, height};
+}
+
+}  // namespace
+
+std::optional<DialogTemplate> LoadDialogTemplate(int id) {
+    if (id < 0) return std::nullopt;
+    const std::optional<ResourceData> resource = FindResource(RT_DIALOG, static_cast<unsigned>(id));
+    if (!resource) return std::nullopt;
+    std::optional<DialogTemplate> t = Parse(resource->Bytes());
+    if (t && t->id != id) return std::nullopt;
+    return t;
+}
+
+int DialogUnitsToPixelsX(const DialogTemplate& t, int units) {
+    return MulDiv(units, FontBaseUnits(t).x, 4);
+}
+
+int DialogUnitsToPixelsY(const DialogTemplate& t, int units) {
+    return MulDiv(units, FontBaseUnits(t).y, 8);
+}
+
+}  // namespace platform

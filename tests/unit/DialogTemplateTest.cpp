@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "platform/DialogTemplate.h"
+
+namespace {
+
+using platform::DialogItem;
+using platform::DialogTemplate;
+using platform::LoadDialogTemplate;
+
+struct ItemExpectation {
+    int id;
+    const char* windowClass;
+    std::u16string text;
+    std::uint32_t style, exStyle;
+    int x, y, cx, cy;
+};
+
+void ExpectItems(const DialogTemplate& t, const std::vector<ItemExpectation>& expected) {
+    ASSERT_EQ(t.items.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const DialogItem& item = t.items[i];
+        const ItemExpectation& e = expected[i];
+        SCOPED_TRACE("item " + std::to_string(e.id));
+        EXPECT_EQ(item.id, e.id);
+        EXPECT_EQ(item.windowClass, e.windowClass);
+        EXPECT_EQ(item.text, e.text);
+        EXPECT_EQ(item.style, e.style);
+        EXPECT_EQ(item.exStyle, e.exStyle);
+        EXPECT_EQ((std::array{item.x, item.y, item.cx, item.cy}),
+                  (std::array{e.x, e.y, e.cx, e.cy}));
+    }
+}
+
+TEST(DialogTemplates, MainWindow102) {
+    const auto t = LoadDialogTemplate(102);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->style, 0x9000004Cu);
+    EXPECT_EQ(t->exStyle, platform::WS_EX_APPWINDOW);
+    EXPECT_EQ((std::array{t->x, t->y, t->cx, t->cy}), (std::array{0, 0, 561, 386}));
+    EXPECT_EQ(t->caption, u"");
+    EXPECT_EQ(t->fontFace, u"MS Shell Dlg");
+    EXPECT_EQ(t->pointSize, 9);
+    EXPECT_TRUE(t->items.empty());
+}
+
+TEST(DialogTemplates, BrowserDialog132) {
+    const auto t = LoadDialogTemplate(132);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->style, 0x9000004Cu);
+    EXPECT_EQ(t->exStyle, 0u);
+    EXPECT_EQ((std::array{t->cx, t->cy}), (std::array{387, 333}));
+    EXPECT_EQ(t->fontFace, u"MS Shell Dlg");
+    ExpectItems(*t, {
+                        {1005, "BUTTON", u"", 0x5001018B, 0x20, 366, 0, 14, 16},
+                        {1006, "BUTTON", u"", 0x5001008B, 0x20, 347, 0, 13, 14},
+                        {1000, "{8856F961-340A-11D0-A96B-00C04FD705A2}", u"", 0x40000000, 0, 0, 17,
+                         372, 265},
+                    });
+}
+
+TEST(DialogTemplates, ConfirmationDialog172) {
+    const auto t = LoadDialogTemplate(172);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->style, 0x90080044u);  // popup, visible, system menu, set font, 3D look
+    EXPECT_EQ(t->exStyle, 0u);
+    EXPECT_EQ((std::array{t->x, t->y, t->cx, t->cy}), (std::array{0, 0, 256, 110}));
+    EXPECT_EQ(t->fontFace, u"宋体");
+    EXPECT_EQ(t->pointSize, 10);
+    EXPECT_EQ(t->weight, 400);
+    EXPECT_EQ(t->charset, 134);
+    ExpectItems(*t, {
+                        {1002, "STATIC", u"Static", 0x50020001, 0x20, 35, 7, 76, 9},
+                        {1008, "BUTTON", u"Button1", 0x50010000, 0, 18, 35, 50, 14},
+                        {1009, "BUTTON", u"Button2", 0x50010000, 0, 80, 35, 50, 14},
+                        {1003, "STATIC", u"确定要退出游戏吗？", 0x50020001, 0x20, 16, 17, 110, 24},
+                    });
+    ASSERT_NE(t->Item(1003), nullptr);
+    EXPECT_EQ(t->Item(1003)->text.back(), u'？');  // the template's own, full-width mark
+}
+
+TEST(DialogTemplates, UnknownIdGivesNothing) {
+    EXPECT_FALSE(LoadDialogTemplate(131));
+    EXPECT_FALSE(LoadDialogTemplate(-1));
+}
+
+// Dialog units scale with the template font: a quarter of its average character width
+// across, an eighth of its height down, rounded to nearest and symmetric around zero.
+TEST(DialogTemplates, DialogUnitsFollowTheFont) {
+    const auto t = LoadDialogTemplate(172);
+    ASSERT_TRUE(t);
+    const int charWidth = platform::DialogUnitsToPixelsX(*t, 4);
+    const int charHeight = platform::DialogUnitsToPixelsY(*t, 8);
+    EXPECT_GE(charWidth, 5);  // a 13-pixel font
+    EXPECT_LE(charWidth, 10);
+    EXPECT_GE(charHeight, 12);
+    EXPECT_LE(charHeight, 20);
+    EXPECT_EQ(platform::DialogUnitsToPixelsX(*t, 400), 100 * charWidth);
+    EXPECT_EQ(platform::DialogUnitsToPixelsX(*t, -4), -charWidth);
+    EXPECT_EQ(platform::DialogUnitsToPixelsY(*t, 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "ui/GdiPlusPng.h"
+
+namespace {
+
+// Ids the unit tests' own bundle (fixtures/unit.gresource.xml) files under "PNG".
+constexpr unsigned kNotAnImage = 9001;
+constexpr unsigned kEmpty = 9002;
+
+bool HolderIsEmpty(const CGdiPlusPngResource& png) {
+    return png.m_pImage == nullptr && png.m_hBuffer == nullptr;
+}
+
+TEST(GdiPlusPngResource, NewHolderIsEmpty) {
+    CGdiPlusPngResource png;
+    EXPECT_TRUE(HolderIsEmpty(png));
+}
+
+TEST(GdiPlusPngResource, LoadKeepsTheImageWithItsBlock) {
+    CGdiPlusPngResource png;
+    ASSERT_TRUE(png.Load(155));
+    ASSERT_NE(png.m_pImage, nullptr);
+    ASSERT_NE(png.m_hBuffer, nullptr);
+    EXPECT_EQ(png.m_pImage->Width(), 1334);
+    EXPECT_EQ(png.m_pImage->Height(), 725);
+    EXPECT_GT(png.m_hBuffer->Bytes().size(), 8u);
+
+    png.Empty();
+    EXPECT_TRUE(HolderIsEmpty(png));
+}
+
+TEST(GdiPlusPngResource, LoadReplacesTheImage) {
+    CGdiPlusPngResource png;
+    ASSERT_TRUE(png.Load(155));
+    ASSERT_TRUE(png.Load(160));
+    EXPECT_EQ(png.m_pImage->Width(), 54);
+    EXPECT_EQ(png.m_pImage->Height(), 216);
+}
+
+// A failed load leaves the holder empty, even when it held an image before.
+TEST(GdiPlusPngResource, FailedReloadLeavesTheHolderEmpty) {
+    const struct {
+        unsigned id;
+        const char* why;
+    } cases[] = {
+        {9999, "no such resource"},
+        {177, "a bitmap, not a PNG resource"},
+        {kNotAnImage, "bytes that are not an image"},
+        {kEmpty, "an empty resource"},
+        {155 + 0x10000, "not a 16-bit resource id"},
+    };
+    for (const auto& c : cases) {
+        CGdiPlusPngResource png;
+        ASSERT_TRUE(png.Load(162));
+        EXPECT_FALSE(png.Load(c.id)) << c.why;
+        EXPECT_TRUE(HolderIsEmpty(png)) << c.why;
+    }
+}
+
+TEST(LoadPngImage, UsesTheLowSixteenBitsOfTheId) {
+    const auto image = LoadPngImage(0x30000 + 155);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), 1334);
+    EXPECT_EQ(image->Height(), 725);
+}
+
+TEST(LoadPngImage, MissingResourceGivesNull) {
+    EXPECT_EQ(LoadPngImage(9999), nullptr);
+}
+
+TEST(LoadPngImage, UndecodableResourceGivesAnImageOfSizeZero) {
+    const auto image = LoadPngImage(kNotAnImage);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->Status(), platform::ImageStatus::Ok);
+    EXPECT_EQ(image->Width(), 0);
+    EXPECT_EQ(image->Height(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// varnosk_artgen OUTDIR: draws every picture the launcher carries into OUTDIR.
+//   png/155.png png/160.png png/162.png png/175.png png/176.png bitmap/177.bmp
+//   icon/128.png (64 x 64) icon/varnosk-256.png (the desktop icon)
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Art.h"
+#include "Writers.h"
+
+using namespace artgen;
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: varnosk_artgen OUTDIR\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    std::error_code error;
+    for (const char* sub : {"png", "bitmap", "icon"}) {
+        std::filesystem::create_directories(out / sub, error);
+        if (error) {
+            std::fprintf(stderr, "varnosk_artgen: %s: %s\n", (out / sub).c_str(),
+                         error.message().c_str());
+            return 1;
+        }
+    }
+    auto path = [&](const char* rel) { return (out / rel).string(); };
+
+    Surface main = DrawMainImage();
+    WritePng(main.get(), path("png/155.png"), PngChannels::Rgba, PngRows::Unfiltered);
+    WritePng(DrawCloseButton(main.get()).get(), path("png/160.png"), PngChannels::Rgba,
+             PngRows::Filtered);
+    WritePng(DrawMinimiseButton(main.get()).get(), path("png/162.png"), PngChannels::Rgba,
+             PngRows::Filtered);
+
+    Surface dialog = DrawDialogBackground();
+    WriteBmp24(dialog.get(), path("bitmap/177.bmp"));
+    WritePng(DrawDialogButton(dialog.get(), kConfirmButton, "确定", Hex(0xB8452A)).get(),
+             path("png/175.png"), PngChannels::Rgb, PngRows::Filtered);
+    WritePng(DrawDialogButton(dialog.get(), kCancelButton, "取消", Hex(0x35507A)).get(),
+             path("png/176.png"), PngChannels::Rgb, PngRows::Filtered);
+
+    WritePng(DrawIcon(64).get(), path("icon/128.png"), PngChannels::Rgba, PngRows::Filtered);
+    WritePng(DrawIcon(256).get(), path("icon/varnosk-256.png"), PngChannels::Rgba,
+             PngRows::Filtered);
+    return 0;
+}
