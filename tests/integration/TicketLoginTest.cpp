@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <ostream>
+
+#include "LaunchTestSupport.h"
+#include "app/LoginApp.h"
+#include "launch/LoginTicket.h"
+#include "platform/MessageLoop.h"
+#include "platform/TextConv.h"
+#include "support/HttpServer.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using launchtest::ReadLines;
+using launchtest::RecordedArgs;
+
+constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
+
+class TicketLogin : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+    void TearDown() override {
+        platform::ClearQuitRequest();
+        theApp.m_launchArgs.clear();
+    }
+
+    void Login(const std::u16string& json) {
+        RunTicketLogin(
+            json, [this] { ++m_disconnects; }, platform::NarrowToWide(m_program.Path().string()));
+    }
+    std::vector<std::string> TicketLog() const { return ReadLines(m_cwd.Path() / "log.txt"); }
+    std::string LaunchLog() const { return launchtest::ReadFile(m_cwd.Path() / "mzlog5083_.txt"); }
+
+    testsupport::TempDir m_program;
+    launchtest::WorkingDirectory m_cwd;
+    testsupport::MessageBoxRecorder m_boxes;
+    testsupport::HttpServer m_cdn;
+    testsupport::ScopedEnv m_cdnHost{"VARNOSK_CDN_HOST", m_cdn.HostPort().c_str()};
+    testsupport::ScopedEnv m_digest{"VARNOSK_LAUNCHER_SHA256", ""};
+    int m_disconnects = 0;
+};
+
+TEST_F(TicketLogin, StartsTheLauncherAndLogsBothLinesWithSecretsMasked) {
+    launchtest::InstallRecorder(m_program.Path());
+    Login(
+        uR"({"uid":"玩家42","token":"T0k3n","server_id":"7","other":"\u4e2d",)"
+        uR"( "sign":"S1gn", "extra":true})");
+
+    const auto args = RecordedArgs(m_program.Path());
+    ASSERT_TRUE(args.has_value()) << "the launcher did not run";
+    EXPECT_EQ(*args, std::vector<std::string>{",id^玩家42,auth_key^T0k3n&7&中&S1gn"});
+    EXPECT_EQ(TicketLog(),
+              (std::vector<std::string>{R"({"uid":"玩家42","token":"***","server_id":"7",)"
+                                        R"("other":"\u4e2d", "sign":"***", "extra":true})",
+                                        "***&7&中&***"}));
+    EXPECT_EQ(LaunchLog().find("T0k3n"), std::string::npos);
+    EXPECT_EQ(LaunchLog().find("S1gn"), std::string::npos);
+    EXPECT_EQ(platform::QuitRequested(), 16);
+    EXPECT_EQ(m_disconnects, 1);
+}
+
+TEST_F(TicketLogin, TextThatIsNotJsonIsOnlyLogged) {
+    launchtest::InstallRecorder(m_program.Path());
+    Login(u"not json {\"token\":\"T0k3n\"");
+    EXPECT_EQ(TicketLog(), std::vector<std::string>{"not json {\"token\":\"***\""});
+    EXPECT_FALSE(fs::exists(m_program / "args"));
+    EXPECT_FALSE(fs::exists(m_cwd.Path() / "mzlog5083_.txt"));
+    EXPECT_TRUE(m_boxes.Calls().empty());
+    EXPECT_FALSE(platform::QuitRequested().has_value());
+    EXPECT_EQ(m_disconnects, 0);
+}
+
+struct UnusableCase {
+    const char16_t* json;
+    const char* named;  // what the diagnostic names
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+    *os << c.named;
+}
+
+class UnusableTicket : public TicketLogin, public testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableTicket, StartsNothingAndSaysWhy) {
+    launchtest::InstallRecorder(m_program.Path());
+    testing::internal::CaptureStderr();
+    Login(GetParam().json);
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
+    EXPECT_NE(diagnostic.find(GetParam().named), std::string::npos) << diagnostic;
+    EXPECT_EQ(TicketLog().size(), 1u);
+    EXPECT_FALSE(fs::exists(m_program / "args"));
+    EXPECT_TRUE(theApp.m_launchArgs.empty());
+    EXPECT_FALSE(platform::QuitRequested().has_value());
+    EXPECT_EQ(m_disconnects, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnusableTicket,
+    testing::Values(UnusableCase{uR"(["u42","T"])", "not a JSON object"},
+                    UnusableCase{uR"({"uid":"u42","token":"T","server_id":"7","other":"x"})",
+                                 "\"sign\" is missing"},
+                    UnusableCase{uR"({"uid":"u42","token":"T","server_id":7,"other":"x",)"
+                                 uR"("sign":"S"})",
+                                 "\"server_id\" is not a string"}));
+
+TEST_F(TicketLogin, AfterARefusedDownloadASecondLoginRunsTheWholeRoadAgain) {
+    const std::string body = launchtest::RecorderScript();
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(body).c_str());
+    m_cdn.ServeStatus(kObject, 404);
+    const std::u16string ticket =
+        uR"({"uid":"u42","token":"T","server_id":"7","other":"x","sign":"S"})";
+    Login(ticket);
+    EXPECT_EQ(TicketLog().size(), 2u);
+    EXPECT_FALSE(platform::QuitRequested().has_value()) << "the portal stays";
+    EXPECT_EQ(m_disconnects, 1);
+
+    m_cdn.Serve(kObject, body);
+    Login(ticket);
+    const auto args = RecordedArgs(m_program.Path());
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(*args, std::vector<std::string>{",id^u42,auth_key^T&7&x&S"});
+    EXPECT_EQ(TicketLog().size(), 4u);
+    EXPECT_EQ(m_cdn.RequestCount(kObject), 2);
+    EXPECT_EQ(platform::QuitRequested(), 16);
+    EXPECT_EQ(m_disconnects, 2);
+}
+
+}  // namespace
