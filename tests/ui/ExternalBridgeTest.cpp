@@ -1,60 +1,19 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <libsoup/soup.h>
-#include <stdlib.h>
 #include <webkit2/webkit2.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "browser/ExternalBridge.h"
 #include "launch/ImpIDispatch.h"
 #include "platform/MessageLoop.h"
+#include "support/HttpServer.h"
+#include "support/ScopedEnv.h"
 
 using namespace platform;
 
 namespace {
-
-// Pages on 127.0.0.1 at an ephemeral port.
-class PageServer {
-public:
-    PageServer() : m_server(soup_server_new(nullptr, nullptr)) {
-        soup_server_add_handler(m_server, nullptr, &PageServer::Serve, this, nullptr);
-        GError* error = nullptr;
-        if (!soup_server_listen_local(m_server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
-            ADD_FAILURE() << error->message;
-            g_error_free(error);
-            return;
-        }
-        GSList* uris = soup_server_get_uris(m_server);
-        m_port = g_uri_get_port(static_cast<GUri*>(uris->data));
-        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-    }
-    ~PageServer() { g_object_unref(m_server); }
-
-    void Add(const std::string& path, const std::string& html) { m_pages[path] = html; }
-    std::string Origin() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-    std::string Host() const { return "127.0.0.1:" + std::to_string(m_port); }
-
-private:
-    static void Serve(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
-                      gpointer self) {
-        auto& pages = static_cast<PageServer*>(self)->m_pages;
-        auto it = pages.find(path);
-        if (it == pages.end()) {
-            soup_server_message_set_status(msg, 404, nullptr);
-            return;
-        }
-        soup_server_message_set_status(msg, 200, nullptr);
-        soup_server_message_set_response(msg, "text/html; charset=utf-8", SOUP_MEMORY_COPY,
-                                         it->second.data(), it->second.size());
-    }
-
-    SoupServer* m_server;
-    int m_port = 0;
-    std::map<std::string, std::string> m_pages;
-};
 
 std::string Utf8(std::u16string_view s) {
     gchar* u = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(s.data()),
@@ -133,7 +92,6 @@ protected:
     }
 
     void SetUp() override {
-        setenv("VARNOSK_TRUSTED_HOSTS", m_trusted.Host().c_str(), 1);
         m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(m_window), 400, 300);
         m_view = WEBKIT_WEB_VIEW(webkit_web_view_new());
@@ -147,7 +105,6 @@ protected:
 
     void TearDown() override {
         gtk_widget_destroy(m_window);
-        unsetenv("VARNOSK_TRUSTED_HOSTS");
         EXPECT_EQ(m_external.Held(), 0) << "every reference handed out is given back";
     }
 
@@ -204,8 +161,13 @@ protected:
         return "<no report>";
     }
 
-    PageServer m_trusted;
-    PageServer m_foreign;
+    void Page(testsupport::HttpServer& server, const std::string& path, std::string html) {
+        server.Serve(path, std::move(html), "text/html; charset=utf-8");
+    }
+
+    testsupport::HttpServer m_trusted;
+    testsupport::HttpServer m_foreign;
+    testsupport::ScopedEnv m_trustedHosts{"VARNOSK_TRUSTED_HOSTS", m_trusted.HostPort().c_str()};
     RecordingExternal m_external;
     GtkWidget* m_window = nullptr;
     WebKitWebView* m_view = nullptr;
@@ -239,8 +201,8 @@ std::string ParentOf(const std::string& frameUrl) {
 }
 
 TEST_F(ExternalBridge, TrustedPageReadsAndCallsThroughTheScriptingObject) {
-    m_trusted.Add("/page", "<!doctype html><p>portal</p>");
-    Load(m_trusted.Origin() + "/page");
+    Page(m_trusted, "/page", "<!doctype html><p>portal</p>");
+    Load(m_trusted.Url("/page"));
     EXPECT_EQ(Eval("window.external.xxyyzz"), "\"Wibble\"");
     EXPECT_EQ(Eval("window.external.xxyQ"), "\"Wibble\"");
     EXPECT_EQ(Eval("typeof window.external.AppLogin"), "\"function\"");
@@ -254,8 +216,8 @@ TEST_F(ExternalBridge, TrustedPageReadsAndCallsThroughTheScriptingObject) {
 }
 
 TEST_F(ExternalBridge, AppLoginReturnsOnlyAfterTheHandlerReturned) {
-    m_trusted.Add("/page", "<!doctype html><p>portal</p>");
-    Load(m_trusted.Origin() + "/page");
+    Page(m_trusted, "/page", "<!doctype html><p>portal</p>");
+    Load(m_trusted.Url("/page"));
     m_external.events.clear();
     EXPECT_EQ(Eval(R"(const r = window.external.AppLogin('{"uid":"\u4e2d, 1"}');
                       [r === undefined, window.external.xxyyzz])"),
@@ -267,8 +229,8 @@ TEST_F(ExternalBridge, AppLoginReturnsOnlyAfterTheHandlerReturned) {
 }
 
 TEST_F(ExternalBridge, ArgumentsArriveInOrderWithTheirTypes) {
-    m_trusted.Add("/page", "<!doctype html><p>portal</p>");
-    Load(m_trusted.Origin() + "/page");
+    Page(m_trusted, "/page", "<!doctype html><p>portal</p>");
+    Load(m_trusted.Url("/page"));
     m_external.events.clear();
     EXPECT_EQ(Eval("window.external.Apply('a', 2, true, null, undefined, 1.5, '')"), "undefined");
     ASSERT_GE(m_external.events.size(), 3u);
@@ -278,17 +240,17 @@ TEST_F(ExternalBridge, ArgumentsArriveInOrderWithTheirTypes) {
 }
 
 TEST_F(ExternalBridge, FrameOfAnUntrustedOriginSeesNoMembers) {
-    m_foreign.Add("/frame", kProbeFrame);
-    m_trusted.Add("/page", ParentOf(m_foreign.Origin() + "/frame"));
-    Load(m_trusted.Origin() + "/page");
+    Page(m_foreign, "/frame", kProbeFrame);
+    Page(m_trusted, "/page", ParentOf(m_foreign.Url("/frame")));
+    Load(m_trusted.Url("/page"));
     EXPECT_EQ(FrameReport(), R"("undefined | undefined | TypeError | {\"kind\":\"unknown\"}")");
     EXPECT_TRUE(m_external.events.empty()) << "the scripting object was never reached";
 }
 
 TEST_F(ExternalBridge, TrustedFrameInsideAnUntrustedPageIsAnswered) {
-    m_trusted.Add("/frame", kProbeFrame);
-    m_foreign.Add("/page", ParentOf(m_trusted.Origin() + "/frame"));
-    Load(m_foreign.Origin() + "/page");
+    Page(m_trusted, "/frame", kProbeFrame);
+    Page(m_foreign, "/page", ParentOf(m_trusted.Url("/frame")));
+    Load(m_foreign.Url("/page"));
     EXPECT_EQ(Eval("String(window.external.xxyyzz)"), "\"undefined\"");
     EXPECT_EQ(FrameReport(), R"("Wibble | function | returned | {\"kind\":\"value\"}")");
 }

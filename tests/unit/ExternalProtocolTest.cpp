@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <ostream>
 #include <string>
 
 #include "browser/ExternalProtocol.h"
 #include "launch/ImpIDispatch.h"
+#include "support/ScopedEnv.h"
 
 using namespace platform;
 
@@ -13,8 +13,7 @@ namespace {
 
 class BridgeAnswer : public testing::Test {
 protected:
-    void SetUp() override { setenv("VARNOSK_TRUSTED_HOSTS", "portal.example:8080", 1); }
-    void TearDown() override { unsetenv("VARNOSK_TRUSTED_HOSTS"); }
+    testsupport::ScopedEnv m_trustedHosts{"VARNOSK_TRUSTED_HOSTS", "portal.example:8080"};
 
     bridge::Reply Ask(const char* method, const char* origin, const std::string& body) {
         bridge::Request request{method, {}, body};
