@@ -25,17 +25,14 @@ bool MatchesPrefix(LCID lcid, std::u16string_view literal, const char16_t* name)
     return CompareStringW(lcid, NORM_IGNOREWIDTH, literal.data(), 3, name, 3) == CSTR_EQUAL;
 }
 
-// The ticket of an AppLogin call: the first element of the argument array (for a
-// call with one argument, that argument), a null string reading as empty. A call
-// without arguments, or whose element is not a string, carries no ticket.
-std::optional<std::u16string> TicketArgument(const DISPPARAMS* params) {
+}  // namespace
+
+std::optional<std::u16string> AppLoginTicket(const DISPPARAMS* params) {
     if (params == nullptr || params->cArgs == 0 || params->rgvarg == nullptr) return std::nullopt;
     const VARIANT& first = params->rgvarg[0];
     if (first.vt != VT_BSTR) return std::nullopt;
     return std::u16string(BstrText(first.bstrVal));
 }
-
-}  // namespace
 
 HRESULT CImpIDispatch::QueryInterface(REFIID riid, void** ppvObject) {
     if (ppvObject == nullptr) return E_POINTER;
@@ -91,7 +88,7 @@ HRESULT CImpIDispatch::Invoke(DISPID dispIdMember, REFIID /*riid*/, LCID /*lcid*
             pVarResult->bstrVal = SysAllocString(u"Wibble");
         }
     } else if (dispIdMember == DISPID_APPLOGIN && (wFlags & DISPATCH_METHOD) != 0) {
-        std::optional<std::u16string> ticket = TicketArgument(pDispParams);
+        std::optional<std::u16string> ticket = AppLoginTicket(pDispParams);
         if (!ticket) {
             // Left open by the portal contract: such a call is ignored, and says so.
             std::cerr << "window.external.AppLogin: no string argument, call ignored\n";

@@ -3,6 +3,9 @@
 // answers a fixed string, the method AppLogin hands the page's login ticket to the
 // browser dialog. Hand-written dispatch without type information.
 
+#include <optional>
+#include <string>
+
 #include "platform/Automation.h"
 
 class CLoginActiveDlg;
@@ -40,3 +43,8 @@ public:
     // not owned. Until then AppLogin calls have no effect.
     CLoginActiveDlg* m_pOwner = nullptr;
 };
+
+// The ticket an AppLogin call hands on: the first element of the argument array (for a
+// call with one argument, that argument), a null string reading as empty. A call
+// without arguments, or whose element is not a string, carries none and is ignored.
+std::optional<std::u16string> AppLoginTicket(const platform::DISPPARAMS* params);

@@ -135,6 +135,37 @@ TEST(Invoke, ToleratesMissingResultAndArguments) {
         S_OK);
 }
 
+VARIANT String(BSTR s) {
+    VARIANT v;
+    v.vt = VT_BSTR;
+    v.bstrVal = std::move(s);
+    return v;
+}
+
+TEST(AppLoginTicket, IsTheFirstElementAsTextOrNothing) {
+    VARIANT one[] = {String(u"{\"uid\":\"u\"}")};
+    DISPPARAMS params{one, nullptr, 1, 0};
+    EXPECT_EQ(AppLoginTicket(&params), u"{\"uid\":\"u\"}");
+
+    VARIANT null[] = {String(std::nullopt)};
+    params = DISPPARAMS{null, nullptr, 1, 0};
+    EXPECT_EQ(AppLoginTicket(&params), u"") << "a null string counts as empty";
+
+    // AppLogin("a", "b"): the array holds the last argument first.
+    VARIANT two[] = {String(u"b"), String(u"a")};
+    params = DISPPARAMS{two, nullptr, 2, 0};
+    EXPECT_EQ(AppLoginTicket(&params), u"b");
+
+    // Left to us: calls without a string carry no ticket and are ignored.
+    VARIANT number[1];
+    number[0].vt = VT_I4;
+    params = DISPPARAMS{number, nullptr, 1, 0};
+    EXPECT_EQ(AppLoginTicket(&params), std::nullopt);
+    params = DISPPARAMS{};
+    EXPECT_EQ(AppLoginTicket(&params), std::nullopt);
+    EXPECT_EQ(AppLoginTicket(nullptr), std::nullopt);
+}
+
 TEST(ImpIDispatchUnknown, QueryInterfaceAnswersIUnknownAndIDispatchOnly) {
     CImpIDispatch external;
     void* p = nullptr;
