@@ -1,0 +1,90 @@
+#include "platform/ChildWindow.h"
+
+#include <algorithm>
+
+#include "platform/Window.h"
+
+namespace platform {
+
+ChildWindow::~ChildWindow() {
+    DestroyWindow();
+}
+
+void ChildWindow::Attach(Window* parent, int id, GtkWidget* widget, const Rect& rect,
+                         bool visible) {
+    DestroyWindow();
+    m_parent = parent;
+    m_id = id;
+    m_rect = rect;
+    m_widget = GTK_WIDGET(g_object_ref_sink(widget));
+    gtk_widget_set_size_request(m_widget, std::max(0, rect.Width()), std::max(0, rect.Height()));
+    gtk_layout_put(parent->ClientArea(), m_widget, rect.left, rect.top);
+    if (visible) gtk_widget_show(m_widget);
+    parent->AddChild(this);
+    parent->UpdateShape();
+}
+
+void ChildWindow::DestroyWindow() {
+    if (m_widget == nullptr) return;
+    GtkWidget* widget = m_widget;
+    m_widget = nullptr;
+    if (m_parent != nullptr) m_parent->RemoveChild(this);
+    gtk_widget_destroy(widget);
+    g_object_unref(widget);
+}
+
+Rect ChildWindow::GetWindowRect() const {
+    const Rect parent = m_parent != nullptr ? m_parent->GetWindowRect() : Rect{};
+    return Rect{parent.left + m_rect.left, parent.top + m_rect.top, parent.left + m_rect.right,
+                parent.top + m_rect.bottom};
+}
+
+void ChildWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
+    m_rect = Rect{x, y, x + width, y + height};
+    if (m_widget == nullptr) return;
+    gtk_layout_move(m_parent->ClientArea(), m_widget, x, y);
+    gtk_widget_set_size_request(m_widget, std::max(0, width), std::max(0, height));
+    if (repaint) Invalidate();
+    m_parent->UpdateShape();
+}
+
+void ChildWindow::MoveWindow(const Rect& rect, bool repaint) {
+    MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), repaint);
+}
+
+void ChildWindow::BringToTop() {
+    if (m_widget == nullptr) return;
+    // A layout draws and stacks its children in the order they were put: put it last.
+    const bool visible = gtk_widget_get_visible(m_widget);
+    GtkLayout* layout = m_parent->ClientArea();
+    gtk_container_remove(GTK_CONTAINER(layout), m_widget);
+    gtk_layout_put(layout, m_widget, m_rect.left, m_rect.top);
+    gtk_widget_set_visible(m_widget, visible);
+    m_parent->RaiseChild(this);
+}
+
+bool ChildWindow::ShowWindow(int showCommand) {
+    if (m_widget == nullptr) return false;
+    const bool wasVisible = gtk_widget_get_visible(m_widget);
+    gtk_widget_set_visible(m_widget, showCommand != SW_HIDE);
+    m_parent->UpdateShape();
+    return wasVisible;
+}
+
+bool ChildWindow::IsWindowVisible() const {
+    return m_widget != nullptr && gtk_widget_get_visible(m_widget);
+}
+
+void ChildWindow::Invalidate() {
+    if (m_widget != nullptr) gtk_widget_queue_draw(m_widget);
+}
+
+void ChildWindow::NotifyParent(int code) {
+    if (m_parent != nullptr) m_parent->OnCommand(m_id, code);
+}
+
+GtkWidget* ChildWindow::CreateControlWidget(const DialogItem&) {
+    return gtk_drawing_area_new();
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// A control inside a window's client area: a GTK widget placed in the parent's layout
+// container, positioned in client pixels, notifying the parent through OnCommand.
+
+#include <gtk/gtk.h>
+
+#include "platform/DialogTemplate.h"
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+class Window;
+class Dialog;
+
+class ChildWindow {
+public:
+    ChildWindow() = default;
+    virtual ~ChildWindow();
+    ChildWindow(const ChildWindow&) = delete;
+    ChildWindow& operator=(const ChildWindow&) = delete;
+
+    // Creates the control for a template item of the parent dialog (the DDX_Control
+    // binding): CreateControlWidget, placement at the item's rectangle, then
+    // PreSubclassWindow. Returns false when the item or the widget is missing.
+    bool SubclassDlgItem(int id, Dialog* parent);
+    // Places an existing widget (taking a reference) as control `id` of `parent`.
+    void Attach(Window* parent, int id, GtkWidget* widget, const Rect& clientRect, bool visible);
+    void DestroyWindow();
+
+    bool IsWindow() const { return m_widget != nullptr; }
+    GtkWidget* GetSafeHwnd() const { return m_widget; }
+    int GetDlgCtrlID() const { return m_id; }
+    Window* GetParent() const { return m_parent; }
+
+    // Rectangle in the parent's client coordinates, and on the screen.
+    Rect GetClientRectInParent() const { return m_rect; }
+    Rect GetWindowRect() const;
+    void MoveWindow(int x, int y, int width, int height, bool repaint = true);
+    void MoveWindow(const Rect& rect, bool repaint = true);
+    // Raises the control above its siblings (for drawing and for input).
+    void BringToTop();
+    bool ShowWindow(int showCommand);
+    bool IsWindowVisible() const;
+    void Invalidate();
+
+    // Sends a notification (e.g. BN_CLICKED) to the parent as a command.
+    void NotifyParent(int code);
+
+    // Style bits from the template item; PreSubclassWindow may change them.
+    std::uint32_t GetStyle() const { return m_style; }
+    void ModifyStyle(std::uint32_t remove, std::uint32_t add) {
+        m_style = (m_style & ~remove) | add;
+    }
+
+protected:
+    // The widget for a template item; the default is an empty drawing area.
+    virtual GtkWidget* CreateControlWidget(const DialogItem& item);
+    virtual void PreSubclassWindow() {}
+
+private:
+    Window* m_parent = nullptr;
+    GtkWidget* m_widget = nullptr;
+    int m_id = 0;
+    Rect m_rect;
+    std::uint32_t m_style = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,538 @@
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ChildWindow.h"
+#include "platform/DialogTemplate.h"
+
+namespace platform {
+namespace {
+
+// Status values of a show notification caused by the owner's minimise and restore.
+constexpr int SW_PARENTCLOSING = 1;
+constexpr int SW_PARENTOPENING = 3;
+
+Window* g_mainWindow = nullptr;
+
+std::string ToUtf8(std::u16string_view text) {
+    gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
+                                  static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
+    std::string result = utf8 != nullptr ? utf8 : "";
+    g_free(utf8);
+    return result;
+}
+
+void SetSourceColor(cairo_t* cr, COLORREF c) {
+    cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                         ((c >> 16) & 0xFF) / 255.0);
+}
+
+// The pixels of a premultiplied ARGB32 surface whose alpha is above 0, as a region of
+// horizontal runs.
+cairo_region_t* RegionFromAlpha(cairo_surface_t* surface) {
+    cairo_region_t* region = cairo_region_create();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        int x = 0;
+        while (x < width) {
+            while (x < width && (row[x] >> 24) == 0) ++x;
+            const int start = x;
+            while (x < width && (row[x] >> 24) != 0) ++x;
+            if (x > start) {
+                const cairo_rectangle_int_t run{start, y, x - start, 1};
+                cairo_region_union_rectangle(region, &run);
+            }
+        }
+    }
+    return region;
+}
+
+}  // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    DestroyWindow();
+    if (m_layered != nullptr) cairo_surface_destroy(m_layered);
+    if (g_mainWindow == this) g_mainWindow = nullptr;
+}
+
+bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
+    if (m_window != nullptr) return true;
+    m_kind = kind;
+    m_owner = owner;
+    m_rect = rect;
+    m_reportedPos.reset();
+
+    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    m_window = GTK_WINDOW(widget);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
+        gtk_widget_set_visual(widget, rgba);
+    gtk_widget_set_app_paintable(widget, TRUE);
+    gtk_window_set_decorated(m_window, FALSE);
+    gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                      GDK_POINTER_MOTION_MASK | GDK_KEY_PRESS_MASK |
+                                      GDK_STRUCTURE_MASK);
+
+    m_client = GTK_LAYOUT(gtk_layout_new(nullptr, nullptr));
+    gtk_widget_set_app_paintable(GTK_WIDGET(m_client), TRUE);
+    gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(m_client));
+    gtk_widget_show(GTK_WIDGET(m_client));
+
+    if (owner != nullptr && owner->m_window != nullptr && kind != WindowKind::AppWindow) {
+        gtk_window_set_transient_for(m_window, owner->m_window);
+        gtk_window_set_destroy_with_parent(m_window, TRUE);
+        gtk_window_set_skip_taskbar_hint(m_window, TRUE);
+        gtk_window_set_skip_pager_hint(m_window, TRUE);
+        if (kind == WindowKind::ModalDialog) {
+            gtk_window_set_modal(m_window, TRUE);
+            gtk_window_set_type_hint(m_window, GDK_WINDOW_TYPE_HINT_DIALOG);
+        } else {
+            owner->m_ownedPopups.push_back(this);
+            m_ownerStateHandler = g_signal_connect(owner->m_window, "window-state-event",
+                                                   G_CALLBACK(OnOwnerStateSignal), this);
+        }
+    }
+
+    ConnectSignals();
+    gtk_window_move(m_window, rect.left, rect.top);
+    gtk_window_resize(m_window, std::max(1, rect.Width()), std::max(1, rect.Height()));
+
+    if (OnCreate() == -1) {
+        DestroyWindow();
+        return false;
+    }
+    return true;
+}
+
+void Window::ConnectSignals() {
+    GtkWidget* w = GTK_WIDGET(m_window);
+    g_signal_connect(w, "draw", G_CALLBACK(OnDrawSignal), this);
+    g_signal_connect(w, "configure-event", G_CALLBACK(OnConfigureSignal), this);
+    g_signal_connect(w, "button-press-event", G_CALLBACK(OnButtonPressSignal), this);
+    g_signal_connect(w, "motion-notify-event", G_CALLBACK(OnMotionSignal), this);
+    g_signal_connect(w, "delete-event", G_CALLBACK(OnDeleteSignal), this);
+    // After the default handler, so that the focused control (the browser) sees keys first.
+    g_signal_connect_after(w, "key-press-event", G_CALLBACK(OnKeyPressSignal), this);
+    g_signal_connect(w, "realize", G_CALLBACK(OnRealizeSignal), this);
+    // Once more after mapping: a window manager that frames the window copies the shape
+    // when it takes the window over, and may miss one set before.
+    g_signal_connect(w, "map-event", G_CALLBACK(OnMapSignal), this);
+    g_signal_connect(w, "show", G_CALLBACK(OnShowSignal), this);
+    g_signal_connect(w, "hide", G_CALLBACK(OnHideSignal), this);
+    g_signal_connect(w, "destroy", G_CALLBACK(OnDestroySignal), this);
+}
+
+void Window::DestroyWindow() {
+    if (m_window != nullptr) gtk_widget_destroy(GTK_WIDGET(m_window));
+}
+
+void Window::SetWindowText(std::u16string_view text) {
+    m_text = text;
+    if (m_window != nullptr) gtk_window_set_title(m_window, ToUtf8(text).c_str());
+}
+
+std::u16string Window::GetWindowText() const {
+    return m_text;
+}
+
+void Window::SetIcon(GdkPixbuf* icon, bool big) {
+    if (m_window == nullptr || icon == nullptr) return;
+    // The window system picks among the sizes; the small one is the 16-pixel form.
+    GdkPixbuf* sized = big ? GDK_PIXBUF(g_object_ref(icon))
+                           : gdk_pixbuf_scale_simple(icon, 16, 16, GDK_INTERP_BILINEAR);
+    auto* key = big ? "varnosk-icon-big" : "varnosk-icon-small";
+    g_object_set_data_full(G_OBJECT(m_window), key, sized, g_object_unref);
+    GList* list = nullptr;
+    for (const char* k : {"varnosk-icon-big", "varnosk-icon-small"}) {
+        if (gpointer p = g_object_get_data(G_OBJECT(m_window), k)) list = g_list_append(list, p);
+    }
+    gtk_window_set_icon_list(m_window, list);
+    g_list_free(list);
+}
+
+Rect Window::GetWindowRect() const {
+    return m_rect;
+}
+
+Rect Window::GetClientRect() const {
+    return Rect{0, 0, m_rect.Width(), m_rect.Height()};
+}
+
+void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
+    m_rect = Rect{x, y, x + width, y + height};
+    if (m_window == nullptr) return;
+    gtk_window_move(m_window, x, y);
+    gtk_window_resize(m_window, std::max(1, width), std::max(1, height));
+    if (repaint) Invalidate();
+}
+
+void Window::MoveWindow(const Rect& rect, bool repaint) {
+    MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), repaint);
+}
+
+bool Window::ShowWindow(int showCommand) {
+    if (m_window == nullptr) return false;
+    const bool wasVisible = IsWindowVisible();
+    switch (showCommand) {
+        case SW_HIDE:
+            gtk_widget_hide(GTK_WIDGET(m_window));
+            break;
+        case SW_MINIMIZE:
+            gtk_window_iconify(m_window);
+            if (!wasVisible) gtk_widget_show(GTK_WIDGET(m_window));
+            break;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+            gtk_window_deiconify(m_window);
+            [[fallthrough]];
+        default:
+            if (!wasVisible) gtk_window_move(m_window, m_rect.left, m_rect.top);
+            gtk_widget_show(GTK_WIDGET(m_window));
+            break;
+    }
+    return wasVisible;
+}
+
+bool Window::IsWindowVisible() const {
+    return m_window != nullptr && gtk_widget_get_visible(GTK_WIDGET(m_window));
+}
+
+bool Window::IsIconic() const {
+    if (m_window == nullptr) return false;
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(m_window));
+    return gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+}
+
+void Window::CenterWindow(Window* alternateOwner) {
+    Window* over = alternateOwner != nullptr         ? alternateOwner
+                   : m_kind != WindowKind::AppWindow ? m_owner
+                                                     : nullptr;
+    GdkRectangle area{};
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+    if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
+
+    Rect target{area.x, area.y, area.x + area.width, area.y + area.height};
+    if (over != nullptr && over->IsWindowVisible() && !over->IsIconic())
+        target = over->GetWindowRect();
+    const int w = m_rect.Width();
+    const int h = m_rect.Height();
+    int x = target.left + (target.Width() - w) / 2;
+    int y = target.top + (target.Height() - h) / 2;
+    // Keep the window on the work area, as far as it fits.
+    x = std::max(area.x, std::min(x, area.x + area.width - w));
+    y = std::max(area.y, std::min(y, area.y + area.height - h));
+    MoveWindow(x, y, w, h, false);
+}
+
+void Window::Invalidate() {
+    if (m_window != nullptr) gtk_widget_queue_draw(GTK_WIDGET(m_window));
+}
+
+void Window::EnableWindow(bool enable) {
+    if (m_window != nullptr) gtk_widget_set_sensitive(GTK_WIDGET(m_window), enable);
+}
+
+void Window::SetExStyle(std::uint32_t exStyle) {
+    ++m_exStyleWrites;
+    m_exStyle = exStyle;
+    UpdateShape();
+    Invalidate();
+}
+
+void Window::SetLayeredSurface(cairo_surface_t* surface, Point dst, Size size) {
+    if (m_layered != nullptr) cairo_surface_destroy(m_layered);
+    m_layered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
+    cairo_t* cr = cairo_create(m_layered);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    MoveWindow(dst.x, dst.y, size.cx, size.cy, true);
+    UpdateShape();
+}
+
+void Window::SetColorKey(COLORREF key) {
+    m_colorKey = key;
+    UpdateShape();
+    Invalidate();
+}
+
+cairo_region_t* Window::CreateShapeRegion() const {
+    if ((m_exStyle & WS_EX_LAYERED) == 0) return nullptr;
+    if (m_layered != nullptr) return RegionFromAlpha(m_layered);
+    cairo_region_t* region = cairo_region_create();
+    if (!m_colorKey) return region;  // layered without an appearance yet: invisible
+    // Colour-keyed: the background is the key colour, so only the controls remain.
+    for (ChildWindow* child : m_children) {
+        if (!child->IsWindowVisible()) continue;
+        const Rect r = child->GetClientRectInParent();
+        const cairo_rectangle_int_t rect{r.left, r.top, r.Width(), r.Height()};
+        cairo_region_union_rectangle(region, &rect);
+    }
+    return region;
+}
+
+void Window::UpdateShape() {
+    if (m_window == nullptr) return;
+    cairo_region_t* region = CreateShapeRegion();
+    GtkWidget* w = GTK_WIDGET(m_window);
+    // The bounding shape as well as the input shape: a reparenting window manager copies
+    // the bounding shape to its frame, so clicks on invisible pixels reach what lies
+    // beneath; and without a compositor it is what makes the window look shaped. Only
+    // pixels of alpha 0 fall outside it, so soft edges stay.
+    gtk_widget_input_shape_combine_region(w, region);
+    gtk_widget_shape_combine_region(w, region);
+    if (region != nullptr) cairo_region_destroy(region);
+}
+
+ChildWindow* Window::GetDlgItem(int id) const {
+    for (ChildWindow* child : m_children)
+        if (child->GetDlgCtrlID() == id) return child;
+    return nullptr;
+}
+
+void Window::AddChild(ChildWindow* child) {
+    m_children.push_back(child);
+}
+
+void Window::RemoveChild(ChildWindow* child) {
+    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+}
+
+void Window::RaiseChild(ChildWindow* child) {
+    RemoveChild(child);
+    m_children.push_back(child);
+}
+
+void Window::Draw(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if ((m_exStyle & WS_EX_LAYERED) != 0) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        cairo_paint(cr);
+        if (m_layered != nullptr) {
+            cairo_set_source_surface(cr, m_layered, 0, 0);
+            cairo_paint(cr);
+        } else if (m_colorKey) {
+            const std::optional<COLORREF> background = OnCtlColor(nullptr);
+            if (background && *background != *m_colorKey) {
+                SetSourceColor(cr, *background);
+                cairo_paint(cr);
+            }
+        }
+    } else {
+        SetSourceColor(cr, OnCtlColor(nullptr).value_or(RGB(240, 240, 240)));
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+    OnPaint(cr);
+}
+
+void Window::FollowOwner(GdkWindowState state) {
+    const bool ownerIconic = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    if (ownerIconic && IsWindowVisible()) {
+        m_hiddenWithOwner = true;
+        gtk_widget_hide(GTK_WIDGET(m_window));
+        OnShowWindow(false, SW_PARENTCLOSING);
+    } else if (!ownerIconic && m_hiddenWithOwner) {
+        m_hiddenWithOwner = false;
+        gtk_window_move(m_window, m_rect.left, m_rect.top);
+        gtk_widget_show(GTK_WIDGET(m_window));
+        OnShowWindow(true, SW_PARENTOPENING);
+    }
+}
+
+int Window::OnNcHitTest(Point screen) {
+    return DefaultHitTest(screen);
+}
+
+int Window::DefaultHitTest(Point screen) const {
+    return m_rect.Contains(screen) ? HTCLIENT : HTNOWHERE;
+}
+
+void Window::OnMove(int, int) {}
+void Window::OnShowWindow(bool, int) {}
+void Window::OnPaint(cairo_t*) {}
+std::optional<COLORREF> Window::OnCtlColor(ChildWindow*) {
+    return std::nullopt;
+}
+void Window::OnClose() {
+    DestroyWindow();
+}
+bool Window::OnKeyDown(guint, GdkModifierType) {
+    return false;
+}
+void Window::OnCommand(int, int) {}
+int Window::OnCreate() {
+    return 0;
+}
+void Window::OnDestroy() {}
+
+gboolean Window::OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self) {
+    static_cast<Window*>(self)->Draw(cr);
+    return FALSE;  // the controls draw on top
+}
+
+gboolean Window::OnConfigureSignal(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    w->m_rect.right = w->m_rect.left + event->width;
+    w->m_rect.bottom = w->m_rect.top + event->height;
+    // A synthetic notification from the window manager carries the root position; a
+    // real one may come before the manager has placed its frame, so ask the server, and
+    // ask again once the manager is done.
+    if (event->send_event)
+        w->SetPosition(Point{event->x, event->y});
+    else
+        w->QueryPosition();
+    if (w->m_positionCheck == 0) w->m_positionCheck = g_timeout_add(50, OnPositionCheck, self);
+    return FALSE;
+}
+
+gboolean Window::OnPositionCheck(gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    w->m_positionCheck = 0;
+    w->QueryPosition();
+    return G_SOURCE_REMOVE;
+}
+
+void Window::QueryPosition() {
+    GdkWindow* gdk = m_window != nullptr ? gtk_widget_get_window(GTK_WIDGET(m_window)) : nullptr;
+    if (gdk == nullptr || !gdk_window_is_viewable(gdk)) return;
+    Point p;
+    gdk_window_get_origin(gdk, &p.x, &p.y);
+    SetPosition(p);
+}
+
+void Window::SetPosition(Point p) {
+    m_rect = Rect{p.x, p.y, p.x + m_rect.Width(), p.y + m_rect.Height()};
+    if (!m_reportedPos || *m_reportedPos != p) {
+        m_reportedPos = p;
+        OnMove(p.x, p.y);
+    }
+}
+
+// Only presses on the window's own surface are hit-tested; controls handle their own.
+static bool IsOwnSurface(GtkWidget* widget, GtkLayout* client, GdkWindow* target) {
+    return target == gtk_widget_get_window(widget) ||
+           (client != nullptr && target == gtk_layout_get_bin_window(client));
+}
+
+gboolean Window::OnButtonPressSignal(GtkWidget* widget, GdkEventButton* event, gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    if (event->type != GDK_BUTTON_PRESS || !IsOwnSurface(widget, w->m_client, event->window))
+        return FALSE;
+    const Point screen{static_cast<int>(event->x_root), static_cast<int>(event->y_root)};
+    const int hit = w->OnNcHitTest(screen);
+    if (hit == HTCAPTION && event->button == 1 && w->m_window != nullptr) {
+        gtk_window_begin_move_drag(w->m_window, static_cast<gint>(event->button), screen.x,
+                                   screen.y, event->time);
+        return TRUE;
+    }
+    return hit == HTNOWHERE;
+}
+
+gboolean Window::OnMotionSignal(GtkWidget* widget, GdkEventMotion* event, gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    if (IsOwnSurface(widget, w->m_client, event->window))
+        w->OnNcHitTest(Point{static_cast<int>(event->x_root), static_cast<int>(event->y_root)});
+    return FALSE;
+}
+
+gboolean Window::OnDeleteSignal(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<Window*>(self)->OnClose();
+    return TRUE;  // OnClose decides whether the window goes
+}
+
+gboolean Window::OnKeyPressSignal(GtkWidget*, GdkEventKey* event, gpointer self) {
+    return static_cast<Window*>(self)->OnKeyDown(event->keyval,
+                                                 static_cast<GdkModifierType>(event->state));
+}
+
+gboolean Window::OnOwnerStateSignal(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+    if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) != 0)
+        static_cast<Window*>(self)->FollowOwner(event->new_window_state);
+    return FALSE;
+}
+
+void Window::OnRealizeSignal(GtkWidget*, gpointer self) {
+    static_cast<Window*>(self)->UpdateShape();
+}
+
+gboolean Window::OnMapSignal(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<Window*>(self)->UpdateShape();
+    return FALSE;
+}
+
+void Window::OnShowSignal(GtkWidget*, gpointer self) {
+    static_cast<Window*>(self)->OnShowWindow(true, 0);
+}
+
+void Window::OnHideSignal(GtkWidget*, gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    if (!w->m_hiddenWithOwner) w->OnShowWindow(false, 0);
+}
+
+void Window::OnDestroySignal(GtkWidget*, gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    w->OnDestroy();
+    for (Window* popup : w->m_ownedPopups) {
+        popup->m_ownerStateHandler = 0;  // dies with this window
+        popup->m_owner = nullptr;
+    }
+    w->m_ownedPopups.clear();
+    if (w->m_owner != nullptr) {
+        auto& list = w->m_owner->m_ownedPopups;
+        list.erase(std::remove(list.begin(), list.end(), w), list.end());
+        if (w->m_ownerStateHandler != 0 && w->m_owner->m_window != nullptr)
+            g_signal_handler_disconnect(w->m_owner->m_window, w->m_ownerStateHandler);
+    }
+    w->m_ownerStateHandler = 0;
+    if (w->m_positionCheck != 0) g_source_remove(w->m_positionCheck);
+    w->m_positionCheck = 0;
+    for (ChildWindow* child : std::vector<ChildWindow*>(w->m_children)) child->DestroyWindow();
+    w->m_children.clear();
+    w->m_window = nullptr;
+    w->m_client = nullptr;
+    w->m_hiddenWithOwner = false;
+}
+
+bool UpdateLayeredWindow(Window* window, cairo_surface_t* surface, Point dst, Size size) {
+    if (window == nullptr || !window->IsWindow() || surface == nullptr) return false;
+    window->SetLayeredSurface(surface, dst, size);
+    return true;
+}
+
+bool SetLayeredWindowAttributes(Window* window, COLORREF key, std::uint8_t, std::uint32_t flags) {
+    if (window == nullptr || !window->IsWindow()) return false;
+    if ((flags & LWA_COLORKEY) != 0) window->SetColorKey(key);
+    return true;
+}
+
+bool HasPerPixelAlpha() {
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen != nullptr && gdk_screen_get_rgba_visual(screen) != nullptr;
+}
+
+bool IsCompositing() {
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen != nullptr && gdk_screen_is_composited(screen);
+}
+
+void SetMainWindow(Window* window) {
+    g_mainWindow = window;
+}
+
+Window* MainWindow() {
+    return g_mainWindow;
+}
+
+}  // namespace platform

@@ -1,0 +1,161 @@
+#pragma once
+// A top-level window: the stand-in for a framework window, backed by a GTK window on
+// X11. The handlers keep the framework's names so that the windows built on it read
+// the same; positions and sizes are physical pixels in screen coordinates.
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+class ChildWindow;
+
+enum class WindowKind {
+    AppWindow,    // has a taskbar entry; no owner
+    OwnedPopup,   // follows its owner: no taskbar entry, minimised and restored with it
+    ModalDialog,  // transient for its owner, which takes no input while it runs
+};
+
+class Window {
+public:
+    Window();
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Creates the native window, hidden, at the given screen rectangle. Calls OnCreate;
+    // returns false (and creates nothing) when that answers -1.
+    bool CreateEx(WindowKind kind, Window* owner, const Rect& rect);
+    void DestroyWindow();
+
+    bool IsWindow() const { return m_window != nullptr; }
+    GtkWindow* GetSafeHwnd() const { return m_window; }
+    GtkLayout* ClientArea() const { return m_client; }
+    Window* GetOwner() const { return m_owner; }
+    WindowKind Kind() const { return m_kind; }
+
+    void SetWindowText(std::u16string_view text);
+    std::u16string GetWindowText() const;
+    void SetIcon(GdkPixbuf* icon, bool big);
+
+    Rect GetWindowRect() const;
+    Rect GetClientRect() const;
+    void MoveWindow(int x, int y, int width, int height, bool repaint = true);
+    void MoveWindow(const Rect& rect, bool repaint = true);
+    // Returns whether the window was visible before.
+    bool ShowWindow(int showCommand);
+    bool IsWindowVisible() const;
+    bool IsIconic() const;
+    // Centres over the owner (or alternateOwner), or on the screen's work area.
+    void CenterWindow(Window* alternateOwner = nullptr);
+    void Invalidate();
+    void EnableWindow(bool enable);
+
+    // Extended style (the GWL_EXSTYLE stand-in). WS_EX_LAYERED makes the window's
+    // appearance only what the layered calls below give it.
+    std::uint32_t GetExStyle() const { return m_exStyle; }
+    void SetExStyle(std::uint32_t exStyle);
+    int ExStyleWrites() const { return m_exStyleWrites; }
+
+    // The layered appearance, see UpdateLayeredWindow and SetLayeredWindowAttributes.
+    void SetLayeredSurface(cairo_surface_t* premultipliedArgb32, Point dst, Size size);
+    void SetColorKey(COLORREF key);
+    cairo_surface_t* LayeredSurface() const { return m_layered; }
+    std::optional<COLORREF> ColorKey() const { return m_colorKey; }
+    // Recomputes the input shape (and, without a compositor, the window's shape).
+    void UpdateShape();
+
+    // The child controls, in their stacking order (bottom first).
+    const std::vector<ChildWindow*>& Children() const { return m_children; }
+    ChildWindow* GetDlgItem(int id) const;
+
+    // Window messages as the layer delivers them; public so that child controls and the
+    // message loop can reach them, overridden by the windows.
+    virtual int OnNcHitTest(Point screen);
+    virtual void OnMove(int x, int y);
+    virtual void OnShowWindow(bool show, int status);
+    virtual void OnPaint(cairo_t* cr);
+    // Background colour for the window itself (control null) or for a child control.
+    virtual std::optional<COLORREF> OnCtlColor(ChildWindow* control);
+    virtual void OnClose();
+    virtual bool OnKeyDown(guint keyval, GdkModifierType state);
+    virtual void OnCommand(int id, int code);
+    virtual int OnCreate();
+    virtual void OnDestroy();
+
+protected:
+    // The default processing of a hit test: the client area inside the window.
+    int DefaultHitTest(Point screen) const;
+
+private:
+    friend class ChildWindow;
+    void AddChild(ChildWindow* child);
+    void RemoveChild(ChildWindow* child);
+    void RaiseChild(ChildWindow* child);
+    void ConnectSignals();
+    void FollowOwner(GdkWindowState state);
+    void Draw(cairo_t* cr);
+    cairo_region_t* CreateShapeRegion() const;
+
+    static gboolean OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self);
+    static gboolean OnConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static gboolean OnPositionCheck(gpointer self);
+    void QueryPosition();
+    void SetPosition(Point p);
+    static gboolean OnButtonPressSignal(GtkWidget*, GdkEventButton*, gpointer self);
+    static gboolean OnMotionSignal(GtkWidget*, GdkEventMotion*, gpointer self);
+    static gboolean OnDeleteSignal(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean OnKeyPressSignal(GtkWidget*, GdkEventKey*, gpointer self);
+    static gboolean OnOwnerStateSignal(GtkWidget*, GdkEventWindowState*, gpointer self);
+    static void OnRealizeSignal(GtkWidget*, gpointer self);
+    static gboolean OnMapSignal(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnShowSignal(GtkWidget*, gpointer self);
+    static void OnHideSignal(GtkWidget*, gpointer self);
+    static void OnDestroySignal(GtkWidget*, gpointer self);
+
+    GtkWindow* m_window = nullptr;
+    GtkLayout* m_client = nullptr;
+    Window* m_owner = nullptr;
+    WindowKind m_kind = WindowKind::AppWindow;
+    gulong m_ownerStateHandler = 0;
+    std::vector<Window*> m_ownedPopups;
+    bool m_hiddenWithOwner = false;
+    std::vector<ChildWindow*> m_children;
+    std::u16string m_text;
+
+    Rect m_rect;  // last known screen rectangle
+    std::optional<Point> m_reportedPos;
+    guint m_positionCheck = 0;
+    std::uint32_t m_exStyle = 0;
+    int m_exStyleWrites = 0;
+    cairo_surface_t* m_layered = nullptr;
+    std::optional<COLORREF> m_colorKey;
+};
+
+// The stand-ins for the layered-window entry points. Both return false for a window
+// without a native window.
+//
+// The surface (premultiplied ARGB32, copied) becomes the window's whole appearance; the
+// window takes its size at dst. Pixels of alpha 0 let the mouse through.
+bool UpdateLayeredWindow(Window* window, cairo_surface_t* surface, Point dst, Size size);
+// With LWA_COLORKEY, what the window paints in the key colour is fully transparent and
+// lets the mouse through. The constant alpha is accepted and must be 255.
+bool SetLayeredWindowAttributes(Window* window, COLORREF key, std::uint8_t alpha,
+                                std::uint32_t flags);
+// Whether the display can show per-pixel alpha (an RGBA visual).
+bool HasPerPixelAlpha();
+// Whether a compositing manager is running.
+bool IsCompositing();
+
+// The application's main window: the default owner of modal dialogs.
+void SetMainWindow(Window* window);
+Window* MainWindow();
+
+}  // namespace platform
