@@ -20,7 +20,7 @@ namespace {
 constexpr double kArchLeft = 30, kArchRight = 566, kArchSpring = 172, kBottom = 692;
 constexpr double kArchApexX = 298, kArchApexY = 16;
 constexpr double kPanelLeft = 526, kPanelRight = 1298, kPanelTop = 86;
-constexpr double kCrestX = 917, kCrestTop = 56;
+constexpr double kCrestX = 917, kCrestTop = 52;
 constexpr double kHeroShift = -44;
 
 const Rgb kGoldLight = Hex(0xFFE7A6), kGold = Hex(0xD9A94E), kGoldDark = Hex(0x7A4E16);
@@ -52,12 +52,20 @@ void PanelPath(cairo_t* cr) {
     CornerRect(cr, kPanelLeft, kPanelTop, kPanelRight, kBottom, 24, 24, 24, 0);
 }
 
+// The crest's upper edge, from its left foot over the apex to its right foot; scale 1 is
+// the full crest, smaller values the inlay inside it.
+void CrestEdge(cairo_t* cr, double scale) {
+    const double foot = kPanelTop + 8, w = 74 * scale, top = foot - (foot - kCrestTop) * scale;
+    cairo_move_to(cr, kCrestX - w, foot);
+    cairo_curve_to(cr, kCrestX - w * 0.55, foot - 2, kCrestX - w * 0.3, top + 16 * scale, kCrestX,
+                   top);
+    cairo_curve_to(cr, kCrestX + w * 0.3, top + 16 * scale, kCrestX + w * 0.55, foot - 2,
+                   kCrestX + w, foot);
+}
+
 void CrestPath(cairo_t* cr) {
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, kCrestX - 78, kPanelTop + 2);
-    cairo_curve_to(cr, kCrestX - 40, kPanelTop, kCrestX - 24, kCrestTop + 14, kCrestX, kCrestTop);
-    cairo_curve_to(cr, kCrestX + 24, kCrestTop + 14, kCrestX + 40, kPanelTop, kCrestX + 78,
-                   kPanelTop + 2);
+    CrestEdge(cr, 1);
     cairo_close_path(cr);
 }
 
@@ -504,7 +512,6 @@ void Title(cairo_t* cr) {
 
 void PanelContent(cairo_t* cr) {
     PanelPath(cr);
-    CrestPath(cr);
     SetPattern(cr, Linear(0, kPanelTop, 0, kBottom,
                           {{0, Hex(0x1C2344)}, {0.5, Hex(0x121733)}, {1, Hex(0x0A0D20)}}));
     cairo_fill(cr);
@@ -548,7 +555,9 @@ void PanelContent(cairo_t* cr) {
     SetColour(cr, Hex(0x1A0E05));
     cairo_fill(cr);
     cairo_rectangle(cr, b.x, b.y, b.w, b.h);
-    SetPattern(cr, Linear(0, b.y, 0, b.y + b.h, {{0, Hex(0x0B0F22)}, {1, Hex(0x05070F)}}));
+    // Shaded across rather than down: rows that repeat the row above decode fastest.
+    SetPattern(cr, Linear(b.x, 0, b.x + b.w, 0,
+                          {{0, Hex(0x05070F)}, {0.5, Hex(0x10152E)}, {1, Hex(0x05070F)}}));
     cairo_fill(cr);
     // Gems on three corners; the fourth lies under the minimise button.
     Gem(cr, b.x - 4.5, b.y - 4.5, 6.5, Hex(0x2E7FB8));
@@ -591,10 +600,30 @@ void PanelContent(cairo_t* cr) {
     Gem(cr, mx, 420, 4, Hex(0xB8322A));
 }
 
+// Drawn over the panel's frame, which it sits on.
+void Crest(cairo_t* cr) {
+    CrestPath(cr);
+    SetPattern(cr, Linear(0, kCrestTop, 0, kPanelTop + 8,
+                          {{0, kGoldLight}, {0.6, kGold}, {1, kGoldDark}}));
+    cairo_fill(cr);
+    CrestEdge(cr, 1);
+    cairo_set_line_width(cr, 2);
+    SetColour(cr, Hex(0x1A0E05));
+    cairo_stroke(cr);
+    cairo_new_sub_path(cr);
+    CrestEdge(cr, 0.7);
+    cairo_close_path(cr);
+    SetPattern(cr,
+               Linear(0, kCrestTop, 0, kPanelTop + 8, {{0, Hex(0x1C2344)}, {1, Hex(0x0A0D20)}}));
+    cairo_fill(cr);
+    Gem(cr, kCrestX, kPanelTop - 6, 8, Hex(0x2E7FB8));
+    Scroll(cr, kCrestX - 12, kPanelTop - 5, 0.75, M_PI);
+    Scroll(cr, kCrestX + 12, kPanelTop - 5, 0.75, 0);
+}
+
 void Ornaments(cairo_t* cr) {
     GoldFrame(
         cr, [](cairo_t* c) { PanelPath(c); }, 14);
-    GoldFrame(cr, CrestPath, 10);
     // A thin inner line around the panel.
     RoundedRect(cr, kPanelLeft + 16, kPanelTop + 14, kPanelRight - kPanelLeft - 30,
                 kBottom - kPanelTop - 28, 14);
@@ -603,9 +632,7 @@ void Ornaments(cairo_t* cr) {
     cairo_stroke(cr);
 
     Gem(cr, kArchApexX, kArchApexY + 6, 10, Hex(0xC0302A));
-    Gem(cr, kCrestX, kCrestTop + 17, 9, Hex(0x2E7FB8));
-    Scroll(cr, kCrestX - 14, kCrestTop + 18, 0.9, M_PI);
-    Scroll(cr, kCrestX + 14, kCrestTop + 18, 0.9, 0);
+    Crest(cr);
     Scroll(cr, kArchLeft + 14, kArchSpring + 6, 0.8, -M_PI / 2);
     Scroll(cr, kArchLeft + 14, kBottom - 34, 0.8, -M_PI / 2);
     Scroll(cr, kPanelRight - 18, kPanelTop + 24, 0.7, M_PI * 0.75);

@@ -24,6 +24,16 @@ std::uint8_t Unpremultiply(std::uint32_t c, std::uint32_t a) {
     return a == 0 ? 0 : static_cast<std::uint8_t>((c * 255 + a / 2) / a);
 }
 
+// Fully transparent pixels carry no colour, so they may hold any. Runs of identical
+// bytes make the inflater copy each byte from the one just written, its slowest case;
+// a filler that differs from pixel to pixel but repeats from row to row is copied from
+// the row above instead, several times faster.
+void TransparentFiller(int x, std::uint8_t* rgb) {
+    rgb[0] = static_cast<std::uint8_t>(x);
+    rgb[1] = static_cast<std::uint8_t>((x >> 8) * 97);
+    rgb[2] = static_cast<std::uint8_t>(x * 7 + 3);
+}
+
 struct File {
     explicit File(const std::string& path) : f(std::fopen(path.c_str(), "wb")) {
         if (!f) Fail(path, "cannot create the file");
@@ -75,6 +85,7 @@ void WritePng(cairo_surface_t* surface, const std::string& path, PngChannels cha
             out[1] = Unpremultiply((v >> 8) & 0xFF, a);
             out[2] = Unpremultiply(v & 0xFF, a);
             if (alpha) out[3] = static_cast<std::uint8_t>(a);
+            if (alpha && a == 0) TransparentFiller(x, out);
         }
         png_write_row(png, row.data());
     }
