@@ -1,0 +1,142 @@
+#include "browser/WebBrowser2.h"
+
+#include "browser/CustomControlSite.h"
+#include "browser/CustomOccManager.h"
+#include "browser/JsValue.h"
+#include "browser/PageScripts.h"
+#include "browser/Utf8.h"
+#include "platform/Window.h"
+
+namespace {
+
+std::u16string Uri(WebKitWebView* view) {
+    const char* uri = webkit_web_view_get_uri(view);
+    return FromUtf8(uri != nullptr ? uri : "");
+}
+
+}  // namespace
+
+CWebBrowser2::CWebBrowser2() : m_calls(g_cancellable_new()) {}
+
+CWebBrowser2::~CWebBrowser2() {
+    DisconnectEvents();
+    g_cancellable_cancel(m_calls);
+    g_object_unref(m_calls);
+}
+
+bool CWebBrowser2::Create(platform::Window* parent, int id, const platform::Rect& rect,
+                          bool visible) {
+    if (parent == nullptr || !parent->IsWindow()) return false;
+    Attach(parent, id, GTK_WIDGET(CreateView()), rect, visible);
+    return true;
+}
+
+GtkWidget* CWebBrowser2::CreateControlWidget(const platform::DialogItem&) {
+    return GTK_WIDGET(CreateView());
+}
+
+WebKitWebView* CWebBrowser2::CreateView() {
+    DisconnectEvents();
+    // The registered manager's site sets the browser up; without one the view keeps
+    // WebKit's defaults.
+    CCustomOccManager* manager = AfxGetControlContainer();
+    CCustomControlSite* site = manager != nullptr ? manager->CreateSite(GetParent()) : nullptr;
+    WebKitWebView* view =
+        site != nullptr ? site->CreateControl() : WEBKIT_WEB_VIEW(webkit_web_view_new());
+    ConnectEvents(view);
+    return view;
+}
+
+void CWebBrowser2::ConnectEvents(WebKitWebView* view) {
+    m_view = view;
+    g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&m_view));
+    g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    g_signal_connect(content, "script-message-received::varnoskFrame", G_CALLBACK(OnFrameMessage),
+                     this);
+    g_signal_connect(content, "script-message-received::varnoskLink", G_CALLBACK(OnLinkMessage),
+                     this);
+    webkit_user_content_manager_register_script_message_handler_in_world(
+        content, page_scripts::kFrameHandler, page_scripts::kWorld);
+    webkit_user_content_manager_register_script_message_handler_in_world(
+        content, page_scripts::kLinkHandler, page_scripts::kWorld);
+    WebKitUserScript* script = webkit_user_script_new_for_world(
+        page_scripts::kDocumentStart, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, page_scripts::kWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+void CWebBrowser2::DisconnectEvents() {
+    if (m_view == nullptr) return;
+    g_signal_handlers_disconnect_by_data(m_view, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
+    g_object_remove_weak_pointer(G_OBJECT(m_view), reinterpret_cast<gpointer*>(&m_view));
+    m_view = nullptr;
+}
+
+void CWebBrowser2::SetEventSink(DWebBrowserEvents2* browserEvents,
+                                HTMLElementEvents2* elementEvents) {
+    m_pBrowserEvents = browserEvents;
+    m_pElementEvents = elementEvents;
+}
+
+void CWebBrowser2::Navigate(std::u16string_view url) {
+    if (m_view != nullptr) webkit_web_view_load_uri(m_view, ToUtf8(url).c_str());
+}
+
+HtmlDocument CWebBrowser2::GetDocument() const {
+    return HtmlDocument(m_view, m_calls);
+}
+
+WebKitWebView* CWebBrowser2::GetView() const {
+    return m_view;
+}
+
+void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto* browser = static_cast<CWebBrowser2*>(self);
+    if (browser->m_pBrowserEvents == nullptr) return;
+    if (event == WEBKIT_LOAD_COMMITTED)
+        browser->m_pBrowserEvents->OnNavigateComplete2(Uri(view));
+    else if (event == WEBKIT_LOAD_FINISHED)
+        browser->m_pBrowserEvents->OnDocumentComplete(Uri(view));
+}
+
+gboolean CWebBrowser2::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer self) {
+    auto* browser = static_cast<CWebBrowser2*>(self);
+    if (browser->m_pBrowserEvents != nullptr && type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        browser->m_pBrowserEvents->OnBeforeNavigate2(FromUtf8(uri != nullptr ? uri : ""));
+    }
+    return FALSE;  // WebKit's own decision stands
+}
+
+void CWebBrowser2::OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                  gpointer self) {
+    auto* browser = static_cast<CWebBrowser2*>(self);
+    JSCValue* message = webkit_javascript_result_get_js_value(result);
+    if (browser->m_pBrowserEvents == nullptr || !jsc_value_is_object(message)) return;
+    const std::u16string event = JsStringProperty(message, "event");
+    const std::u16string url = JsStringProperty(message, "url");
+    if (event == u"navigate")
+        browser->m_pBrowserEvents->OnNavigateComplete2(url);
+    else if (event == u"document")
+        browser->m_pBrowserEvents->OnDocumentComplete(url);
+}
+
+void CWebBrowser2::OnLinkMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                 gpointer self) {
+    auto* browser = static_cast<CWebBrowser2*>(self);
+    JSCValue* message = webkit_javascript_result_get_js_value(result);
+    if (browser->m_pElementEvents == nullptr || !jsc_value_is_object(message)) return;
+    JSCValue* cookie = jsc_value_object_get_property(message, "cookie");
+    ElementEvent event{static_cast<std::uint32_t>(jsc_value_to_double(cookie)),
+                       JsStringProperty(message, "href")};
+    g_object_unref(cookie);
+    browser->m_pElementEvents->OnElementClick(event);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The window wrapper of the hosted browser: a WebKit view as a control of its dialog.
+// It navigates, gives access to the top-level document, and turns WebKit's signals and
+// the host script's reports into the browser's events.
+
+#include <webkit2/webkit2.h>
+
+#include <string_view>
+
+#include "browser/BrowserEvents.h"
+#include "browser/HtmlDocument.h"
+#include "platform/ChildWindow.h"
+
+class CWebBrowser2 : public platform::ChildWindow {
+public:
+    CWebBrowser2();
+    ~CWebBrowser2() override;
+
+    // Creates the browser directly (rather than from a template item), as control `id`
+    // of `parent` at `rect` (client pixels).
+    bool Create(platform::Window* parent, int id, const platform::Rect& rect, bool visible);
+
+    // Where events go; not owned. Events before this is set are dropped.
+    void SetEventSink(DWebBrowserEvents2* browserEvents, HTMLElementEvents2* elementEvents);
+
+    void Navigate(std::u16string_view url);
+    // The top-level document, whichever page or frame an event was about.
+    HtmlDocument GetDocument() const;
+    WebKitWebView* GetView() const;
+
+protected:
+    GtkWidget* CreateControlWidget(const platform::DialogItem& item) override;
+
+private:
+    WebKitWebView* CreateView();
+    void ConnectEvents(WebKitWebView* view);
+    void DisconnectEvents();
+
+    static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+    static void OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                               gpointer self);
+    static void OnLinkMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                              gpointer self);
+
+    DWebBrowserEvents2* m_pBrowserEvents = nullptr;
+    HTMLElementEvents2* m_pElementEvents = nullptr;
+    GCancellable* m_calls;            // cancelled when the browser goes, so no call returns late
+    WebKitWebView* m_view = nullptr;  // the widget, while it exists
+};
