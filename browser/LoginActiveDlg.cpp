@@ -1,0 +1,129 @@
+#include "browser/LoginActiveDlg.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "browser/CodeCallback.h"
+#include "browser/Utf8.h"
+#include "launch/GameLaunch.h"
+#include "launch/LoginTicket.h"
+#include "launch/Settings.h"
+#include "platform/Window.h"
+
+namespace {
+constexpr platform::Rect kBrowserRect{560, 177, 560 + 631, 177 + 446};
+}  // namespace
+
+CLoginActiveDlg::CLoginActiveDlg(CLoginDlg* pMain)
+    : platform::Dialog(IDD), m_colorKey(0x00FFFF), m_pMainDlg(pMain) {}
+
+// The window, the browser and the page are gone by now: records are dropped without
+// ending their connections.
+CLoginActiveDlg::~CLoginActiveDlg() {
+    m_connections.clear();
+}
+
+bool CLoginActiveDlg::Create(int nIDTemplate, platform::Window* pParent) {
+    // The template is the one this dialog was made for.
+    return nIDTemplate == TemplateId() && platform::Dialog::Create(pParent);
+}
+
+void CLoginActiveDlg::DoDataExchange() {
+    DDX_Control(IDC_BROWSER, m_browser);
+}
+
+bool CLoginActiveDlg::OnInitDialog() {
+    platform::Dialog::OnInitDialog();
+    m_hLayeredWnd = this;
+    m_brushBackground = m_colorKey;
+    if ((GetExStyle() & platform::WS_EX_LAYERED) == 0)
+        SetExStyle(GetExStyle() | platform::WS_EX_LAYERED);
+    platform::SetLayeredWindowAttributes(m_hLayeredWnd, m_colorKey, 255,
+                                         platform::LWA_COLORKEY | platform::LWA_ALPHA);
+    m_browser.MoveWindow(kBrowserRect, true);
+
+    m_strPortalUrl = u"http://" + FromUtf8(settings::PortalHost()) + u"/url/weiduan.php?gn=vkr";
+    m_browser.SetEventSink(this, this);
+    m_browser.Navigate(m_strPortalUrl);
+    // Shown by the first completed navigation.
+    m_browser.ShowWindow(platform::SW_HIDE);
+    return true;
+}
+
+std::optional<platform::COLORREF> CLoginActiveDlg::OnCtlColor(platform::ChildWindow*) {
+    return m_brushBackground;
+}
+
+void CLoginActiveDlg::OnBeforeNavigate2(std::u16string_view) {}
+
+void CLoginActiveDlg::OnNavigateComplete2(std::u16string_view url) {
+    if (!m_browser.IsWindowVisible()) m_browser.ShowWindow(platform::SW_SHOW);
+    if (!IsCodeCallback(url)) return;
+    if (!IsAcceptedCodeCallback(url)) {
+        // The address carries a login code: it is not written anywhere.
+        std::fprintf(stderr,
+                     "varnosk: ignored a code-callback address outside the trusted hosts\n");
+        return;
+    }
+    SetLaunchArgs(url);
+    StartGameLauncher();
+    DisconnectElementSinks();
+}
+
+void CLoginActiveDlg::OnDocumentComplete(std::u16string_view url) {
+    if (IsLinkWalkSkipped(url)) return;
+    if (m_walking) {
+        m_walkAgain = true;
+        return;
+    }
+    WalkLinks();
+}
+
+void CLoginActiveDlg::WalkLinks() {
+    if (!m_browser.IsWindow()) return;
+    m_walking = true;
+    const std::uint32_t generation = m_sinkGeneration;
+    const HtmlDocument document = m_browser.GetDocument();
+    document.ListLinks([this, document, generation](std::optional<HtmlDocument::Links> links) {
+        if (!links || generation != m_sinkGeneration) return EndWalk();
+        std::vector<PlannedConnection> plan =
+            PlanConnections(m_connections, links->hrefs, &m_nextCookie);
+        if (plan.empty()) return EndWalk();
+        document.ConnectLinks(
+            links->document, plan,
+            [this, document, generation, plan, token = links->document](std::vector<bool> made) {
+                if (generation == m_sinkGeneration) {
+                    RecordConnections(m_connections, token, plan, made);
+                } else {
+                    // Disconnected while these were being made: end them as well.
+                    std::vector<std::uint32_t> cookies;
+                    for (std::size_t i = 0; i < plan.size(); ++i)
+                        if (made[i]) cookies.push_back(plan[i].cookie);
+                    document.DisconnectLinks(cookies);
+                }
+                EndWalk();
+            });
+    });
+}
+
+void CLoginActiveDlg::EndWalk() {
+    m_walking = false;
+    if (!m_walkAgain) return;
+    m_walkAgain = false;
+    WalkLinks();
+}
+
+// The page's own handling of the click goes on unchanged.
+void CLoginActiveDlg::OnElementClick(const ElementEvent&) {}
+
+void CLoginActiveDlg::DisconnectElementSinks() {
+    std::vector<std::uint32_t> cookies;
+    for (const auto& [href, record] : m_connections) cookies.push_back(record.dwCookie);
+    if (m_browser.IsWindow()) m_browser.GetDocument().DisconnectLinks(cookies);
+    m_connections.clear();
+    ++m_sinkGeneration;
+}
+
+void CLoginActiveDlg::OnAppLogin(std::u16string json) {
+    RunTicketLogin(json, [this] { DisconnectElementSinks(); });
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The browser dialog: a borderless pop-up owned by the main window and laid exactly
+// over it. Its own background is the colour key, so only the portal page and the two
+// image buttons show and take the mouse. It carries the browser's event handlers, the
+// link click connections and the handler of the page's AppLogin ticket.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "browser/BrowserEvents.h"
+#include "browser/ElementConnection.h"
+#include "browser/WebBrowser2.h"
+#include "platform/Dialog.h"
+#include "platform/WinTypes.h"
+
+class CLoginDlg;
+
+class CLoginActiveDlg : public platform::Dialog,
+                        public DWebBrowserEvents2,
+                        public HTMLElementEvents2 {
+public:
+    static constexpr int IDD = 132;
+    static constexpr int IDC_BROWSER = 1000;
+    static constexpr int IDC_CLOSE = 1005;
+    static constexpr int IDC_MINIMIZE = 1006;
+
+    explicit CLoginActiveDlg(CLoginDlg* pMain);
+    ~CLoginActiveDlg() override;
+
+    // Creates the dialog from its template (132) as an owned pop-up of pParent.
+    bool Create(int nIDTemplate, platform::Window* pParent);
+
+    // Window messages.
+    std::optional<platform::COLORREF> OnCtlColor(platform::ChildWindow* control) override;
+
+    // Browser and link events.
+    void OnBeforeNavigate2(std::u16string_view url) override;
+    void OnNavigateComplete2(std::u16string_view url) override;
+    void OnDocumentComplete(std::u16string_view url) override;
+    void OnElementClick(const ElementEvent& event) override;
+    // Ends every link connection and empties m_connections.
+    void DisconnectElementSinks();
+
+    // The page's login ticket, from window.external.AppLogin.
+    void OnAppLogin(std::u16string json);
+
+    platform::Window* m_hLayeredWnd = nullptr;
+    std::optional<platform::COLORREF> m_brushBackground;
+    platform::COLORREF m_colorKey;
+    CLoginDlg* m_pMainDlg;
+    std::u16string m_strPortalUrl;
+    CWebBrowser2 m_browser;
+    ConnectionTable m_connections;
+
+protected:
+    void DoDataExchange() override;
+    bool OnInitDialog() override;
+    // Enter and Escape leave the dialog as it is.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+private:
+    // One walk over the top-level document's links at a time; a document completed
+    // meanwhile walks again afterwards, so every walk sees the table the last one left.
+    void WalkLinks();
+    void EndWalk();
+
+    std::uint32_t m_nextCookie = 1;
+    bool m_walking = false;
+    bool m_walkAgain = false;
+    // Advanced by DisconnectElementSinks: a walk begun before it records nothing.
+    std::uint32_t m_sinkGeneration = 0;
+};
