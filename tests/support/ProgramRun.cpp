@@ -1,0 +1,120 @@
+#include "support/ProgramRun.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace testsupport {
+namespace fs = std::filesystem;
+
+ProgramRun::ProgramRun(const fs::path& binary) : m_program(m_dir / binary.filename()) {
+    fs::copy_file(binary, m_program);
+}
+
+ProgramRun::~ProgramRun() {
+    if (m_pid <= 0 || m_exit) return;
+    kill(m_pid, SIGTERM);
+    if (!WaitForExit(std::chrono::seconds(3))) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+void ProgramRun::PlaceRecordingLauncher() {
+    const fs::path launcher = m_dir / "sorvan_vkr_launch.exe";
+    std::ofstream(launcher) << "#!/bin/sh\n"
+                               "log=\"$(dirname \"$0\")/launched.txt\"\n"
+                               "echo --- >> \"$log\"\n"
+                               "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$log\"; done\n";
+    fs::permissions(launcher, fs::perms::owner_all);
+}
+
+std::vector<std::vector<std::string>> ProgramRun::LauncherCalls() const {
+    std::vector<std::vector<std::string>> calls;
+    std::ifstream in(m_dir / "launched.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line == "---")
+            calls.emplace_back();
+        else if (!calls.empty())
+            calls.back().push_back(line);
+    }
+    return calls;
+}
+
+void ProgramRun::SetEnv(const std::string& name, std::optional<std::string> value) {
+    m_env[name] = std::move(value);
+}
+
+void ProgramRun::Start(const std::vector<std::string>& args) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const auto eq = entry.find('=');
+        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [name, value] : m_env) {
+        if (value)
+            env[name] = *value;
+        else
+            env.erase(name);
+    }
+    std::vector<std::string> envStrings;
+    for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argStrings{m_program.string()};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : argStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, m_dir.Path().c_str());
+    const std::string output = (m_dir / "output.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const int rc =
+        posix_spawn(&m_pid, m_program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + m_program.string());
+}
+
+bool ProgramRun::Running() {
+    return m_pid > 0 && !WaitForExit(std::chrono::milliseconds(0));
+}
+
+std::optional<int> ProgramRun::WaitForExit(std::chrono::milliseconds timeout) {
+    if (m_exit || m_pid <= 0) return m_exit;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return m_exit;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string ProgramRun::Output() const {
+    std::ifstream in(m_dir / "output.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace testsupport
