@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
+#include "launch/BodySink.h"
 #include "platform/AtomicFile.h"
 
 namespace launch {
@@ -20,7 +22,6 @@ void InitCurlOnce() {
 }
 
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using Checksum = std::unique_ptr<GChecksum, decltype(&g_checksum_free)>;
 
 TransferError FromCurl(CURLcode code) {
     switch (code) {
@@ -57,7 +58,7 @@ TransferError FromCurl(CURLcode code) {
 struct Session {
     CURL* curl = nullptr;
     platform::AtomicFile file;
-    Checksum checksum{g_checksum_new(G_CHECKSUM_SHA256), g_checksum_free};
+    std::optional<BodySink> sink;  // from the first byte of a 200 body on
     const TransferLimits& limits;
     const std::atomic<bool>& cancelled;
     TransferObserver* observer = nullptr;
@@ -85,11 +86,11 @@ struct Session {
                 return Stop(TransferError::HttpStatus);
             }
             if (const int err = file.Open()) return Stop(TransferError::File, err);
+            sink.emplace(file);
         }
         if (received + size > limits.maxBytes) return Stop(TransferError::TooLarge);
-        if (const int err = file.Write(data, size)) return Stop(TransferError::File, err);
-        g_checksum_update(checksum.get(), reinterpret_cast<const guchar*>(data),
-                          static_cast<gssize>(size));
+        // The sink's own error comes out of Finish.
+        if (!sink->Push(data, size)) return Stop(TransferError::File);
         received += size;
         return size;
     }
@@ -161,8 +162,13 @@ TransferResult LauncherTransfer::Run(TransferObserver* observer) {
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &result.httpStatus);
     result.bytes = session.received;
     result.detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+    const int writeError = session.sink ? session.sink->Finish() : 0;
+    const std::string digest = session.sink ? session.sink->HexDigest() : std::string();
 
-    if (session.failure.error != TransferError::None) {
+    if (writeError != 0) {
+        result.error = TransferError::File;
+        result.fileError = writeError;
+    } else if (session.failure.error != TransferError::None) {
         result.error = session.failure.error;
         result.fileError = session.failure.fileError;
     } else if (code != CURLE_OK) {
@@ -171,7 +177,7 @@ TransferResult LauncherTransfer::Run(TransferObserver* observer) {
         result.error = TransferError::HttpStatus;
     } else if (session.received == 0) {
         result.error = TransferError::Empty;
-    } else if (m_expectedSha256 != g_checksum_get_string(session.checksum.get())) {
+    } else if (digest != m_expectedSha256) {
         result.error = TransferError::DigestMismatch;
     } else if (const int err = session.file.Commit(kRunnable)) {
         result.error = TransferError::File;

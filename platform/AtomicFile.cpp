@@ -63,6 +63,10 @@ int AtomicFile::Write(const void* data, size_t size) {
     return 0;
 }
 
+void AtomicFile::StartWriteback() {
+    if (m_fd >= 0) sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 int AtomicFile::Commit(mode_t mode) {
     if (m_fd < 0) return EBADF;
     if (fsync(m_fd) != 0 || fchmod(m_fd, mode) != 0) return errno;

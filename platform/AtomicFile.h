@@ -20,6 +20,9 @@ public:
     // Each returns 0 or the errno of the failure.
     int Open();
     int Write(const void* data, size_t size);
+    // Starts writing what was written so far to disk without waiting for it, so that the
+    // flush in Commit finds little left to do.
+    void StartWriteback();
     // Flushes the data to disk, gives the file mode, renames it onto the target and
     // flushes the directory entry.
     int Commit(mode_t mode);

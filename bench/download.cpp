@@ -1,0 +1,197 @@
+// Launcher download against curl: time for a 256 MiB body from the loopback server next to
+// `curl -o` of the same address in the same run, and the downloader's peak memory for a
+// 64 MiB and a 512 MiB body (each measured in a child process of its own).
+//
+//   bench_download [--runs N]
+//
+// The times are taken twice: in the temporary directory (on disk: our download ends with
+// a flush to disk, which plain curl -o does not do, so curl -o + sync is shown too) and in
+// /dev/shm (memory: the flush is free and only the transfer itself is compared).
+// Targets: our speed at least 0.9 of curl's; the two peaks within 5 MiB of each other.
+
+#include <glib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "launch/LauncherTransfer.h"
+#include "support/HttpServer.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+// The body: one random MiB, repeated.
+const std::string& Block() {
+    static const std::string block = [] {
+        std::mt19937_64 gen(7);
+        std::string s(kMiB, '\0');
+        for (size_t i = 0; i < s.size(); i += 8) {
+            const std::uint64_t v = gen();
+            std::memcpy(&s[i], &v, 8);
+        }
+        return s;
+    }();
+    return block;
+}
+
+void Fill(std::uint64_t offset, char* out, std::size_t n) {
+    const std::string& block = Block();
+    while (n > 0) {
+        const std::size_t at = offset % block.size();
+        const std::size_t take = std::min(n, block.size() - at);
+        std::memcpy(out, block.data() + at, take);
+        out += take;
+        offset += take;
+        n -= take;
+    }
+}
+
+std::string Digest(std::uint64_t size) {
+    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+    for (std::uint64_t done = 0; done < size; done += Block().size())
+        g_checksum_update(
+            sum, reinterpret_cast<const guchar*>(Block().data()),
+            static_cast<gssize>(std::min<std::uint64_t>(Block().size(), size - done)));
+    std::string hex = g_checksum_get_string(sum);
+    g_checksum_free(sum);
+    return hex;
+}
+
+launch::TransferLimits BenchLimits() {
+    launch::TransferLimits limits;
+    limits.maxBytes = std::uint64_t{1} << 40;
+    return limits;
+}
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+double TimeOurs(const std::string& url, const fs::path& target, const std::string& digest) {
+    fs::remove(target);
+    launch::LauncherTransfer transfer(url, target.string(), digest, BenchLimits());
+    const auto start = Clock::now();
+    const launch::TransferResult r = transfer.Run();
+    const double s = Seconds(Clock::now() - start);
+    if (!r.Succeeded()) {
+        std::fprintf(stderr, "download failed (%d): %s\n", static_cast<int>(r.error),
+                     r.detail.c_str());
+        std::exit(1);
+    }
+    fs::remove(target);
+    return s;
+}
+
+// curl -o, and with flush (sync FILE: fsync) for the same work as ours.
+double TimeCurl(const std::string& url, const fs::path& target, bool flush) {
+    fs::remove(target);
+    std::string command = "curl -s -f -o '" + target.string() + "' '" + url + "'";
+    if (flush) command += " && sync '" + target.string() + "'";
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    const double s = Seconds(Clock::now() - start);
+    if (status != 0) {
+        std::fprintf(stderr, "curl failed: %d\n", status);
+        std::exit(1);
+    }
+    fs::remove(target);
+    return s;
+}
+
+// Child mode: one download, then exit; the parent reads the peak from wait4.
+int ChildDownload(const char* url, const char* target, const char* digest) {
+    launch::LauncherTransfer transfer(url, target, digest, BenchLimits());
+    return transfer.Run().Succeeded() ? 0 : 1;
+}
+
+long PeakKiB(const std::string& url, const fs::path& target, const std::string& digest) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        execl(self.c_str(), self.c_str(), "--child", url.c_str(), target.c_str(), digest.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    fs::remove(target);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "child download failed\n");
+        std::exit(1);
+    }
+    return usage.ru_maxrss;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--child") == 0)
+        return ChildDownload(argv[2], argv[3], argv[4]);
+    int runs = 5;
+    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
+
+    testsupport::HttpServer server;
+    const std::uint64_t size = 256 * kMiB;
+    server.ServeGenerated("/256", size, Fill);
+    const std::string digest = Digest(size);
+
+    std::vector<std::string> dirs{fs::temp_directory_path().string()};
+    if (fs::is_directory("/dev/shm")) dirs.push_back("/dev/shm");
+    for (const std::string& base : dirs) {
+        std::string name = base + "/varnosk-bench-XXXXXX";
+        if (mkdtemp(name.data()) == nullptr) continue;
+        const fs::path target = fs::path(name) / "sorvan_vkr_launch.exe";
+        std::vector<double> ours, curl, curlFlushed;
+        for (int i = 0; i < runs; ++i) {
+            curl.push_back(TimeCurl(server.Url("/256"), target, false));
+            ours.push_back(TimeOurs(server.Url("/256"), target, digest));
+            curlFlushed.push_back(TimeCurl(server.Url("/256"), target, true));
+        }
+        const double o = Median(ours), c = Median(curl), cf = Median(curlFlushed);
+        std::printf("256 MiB into %s, median of %d runs (ours verifies and flushes to disk):\n",
+                    base.c_str(), runs);
+        std::printf("  ours            %.3f s (%4.0f MiB/s)\n", o, 256 / o);
+        std::printf("  curl -o         %.3f s (%4.0f MiB/s)\n", c, 256 / c);
+        std::printf("  curl -o + sync  %.3f s (%4.0f MiB/s)\n", cf, 256 / cf);
+        std::printf(
+            "  speed ratio ours/curl -o: %.2f (target >= 0.90); ours/curl -o + sync: %.2f\n", c / o,
+            cf / o);
+        fs::remove_all(name);
+    }
+
+    testsupport::TempDir dir;
+    const fs::path target = dir / "sorvan_vkr_launch.exe";
+    long peaks[2];
+    const std::uint64_t sizes[2] = {64 * kMiB, 512 * kMiB};
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = "/m" + std::to_string(i);
+        server.ServeGenerated(path, sizes[i], Fill);
+        peaks[i] = PeakKiB(server.Url(path), target, Digest(sizes[i]));
+        std::printf("peak memory for %3llu MiB: %.1f MiB\n",
+                    static_cast<unsigned long long>(sizes[i] / kMiB), peaks[i] / 1024.0);
+    }
+    std::printf("peak difference: %.2f MiB (target within 5 MiB)\n",
+                (peaks[1] - peaks[0]) / 1024.0);
+    return 0;
+}
