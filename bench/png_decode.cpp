@@ -3,29 +3,15 @@
 // decoder, alternating in one run. Targets: Load within 1.1 x the bare decode, and the
 // skin decoded within 8 ms.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "platform/PngImage.h"
 #include "platform/Resource.h"
+#include "support/BenchTiming.h"
 #include "ui/GdiPlusPng.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-}  // namespace
+using namespace testsupport;
 
 int main() {
     const auto resource = platform::FindResource(platform::RT_PNG, 155);
@@ -37,9 +23,9 @@ int main() {
 
     // The very first decode also pays for fresh memory pages, as the program's one decode
     // at start does.
-    auto t0 = Clock::now();
+    auto t0 = BenchClock::now();
     auto first = platform::DecodePng(bytes);
-    const double cold = Ms(t0, Clock::now());
+    const double cold = Milliseconds(t0, BenchClock::now());
     if (first->Width() != 1334 || first->Height() != 725) {
         std::fprintf(stderr, "PNG 155 did not decode to 1334 x 725\n");
         return 1;
@@ -49,24 +35,24 @@ int main() {
     constexpr int kRounds = 60;
     std::vector<double> bare, load;
     for (int i = 0; i < kRounds; ++i) {
-        t0 = Clock::now();
+        t0 = BenchClock::now();
         auto image = platform::DecodePng(bytes);
-        bare.push_back(Ms(t0, Clock::now()));
+        bare.push_back(Milliseconds(t0, BenchClock::now()));
         image.reset();
 
         CGdiPlusPngResource png;
-        t0 = Clock::now();
+        t0 = BenchClock::now();
         const bool ok = png.Load(155);
-        load.push_back(Ms(t0, Clock::now()));
+        load.push_back(Milliseconds(t0, BenchClock::now()));
         if (!ok) return 1;
     }
     const double bareMedian = Median(bare), loadMedian = Median(load);
     std::printf("PNG 155: %zu bytes of PNG, 1334 x 725\n", bytes.size());
     std::printf("first decode in the process: %.2f ms\n", cold);
     std::printf("bare decode:                 median %.2f ms, best %.2f ms\n", bareMedian,
-                *std::min_element(bare.begin(), bare.end()));
+                Best(bare));
     std::printf("CGdiPlusPngResource::Load:   median %.2f ms, best %.2f ms\n", loadMedian,
-                *std::min_element(load.begin(), load.end()));
+                Best(load));
     std::printf("Load / bare: %.3f (target <= 1.1); within 8 ms: %s\n", loadMedian / bareMedian,
                 loadMedian <= 8.0 ? "yes" : "no");
     return 0;

@@ -75,7 +75,7 @@ std::unique_ptr<Image> LoadBitmap(unsigned id) {
     const std::optional<ResourceData> resource = FindResource(RT_BITMAP, id);
     if (!resource) return nullptr;
     std::unique_ptr<Image> image = DecodeBmp(resource->Bytes());
-    if (image->Status() != ImageStatus::Ok) return nullptr;
+    if (image->GetLastStatus() != ImageStatus::Ok) return nullptr;
     return image;
 }
 

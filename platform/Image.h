@@ -1,7 +1,7 @@
 #pragma once
 // A decoded picture: the stand-in for the image library's image object. It owns a
 // premultiplied ARGB32 cairo surface; an image whose data could not be decoded has no
-// surface, reports why, and its width and height read 0.
+// surface, reports why (GetLastStatus), and its width and height read 0.
 
 #include <cairo.h>
 
@@ -25,7 +25,7 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    ImageStatus Status() const { return m_status; }
+    ImageStatus GetLastStatus() const { return m_status; }
     int Width() const;
     int Height() const;
     // The pixels, or null when nothing was decoded. Owned by the image.

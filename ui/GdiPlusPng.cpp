@@ -28,7 +28,7 @@ bool CGdiPlusPngResource::Load(unsigned id) {
     m_hBuffer = platform::MemoryBlock::CopyOf(resource->Bytes());
     if (!m_hBuffer) return false;
     std::unique_ptr<platform::Image> image = platform::DecodePng(m_hBuffer->Bytes());
-    if (image->Status() != platform::ImageStatus::Ok) {
+    if (image->GetLastStatus() != platform::ImageStatus::Ok) {
         m_hBuffer.reset();
         return false;
     }

@@ -5,27 +5,13 @@
 
 #include "platform/ChildWindow.h"
 #include "platform/Window.h"
+#include "support/TestWindows.h"
 #include "support/XSession.h"
 
 using namespace platform;
 using namespace testsupport;
 
 namespace {
-
-// A plain window in one colour that counts the hit tests that reach it.
-class SolidWindow : public platform::Window {
-public:
-    explicit SolidWindow(COLORREF color) : m_color(color) {}
-    std::optional<COLORREF> OnCtlColor(ChildWindow*) override { return m_color; }
-    int OnNcHitTest(Point p) override {
-        ++hitTests;
-        return DefaultHitTest(p);
-    }
-    int hitTests = 0;
-
-private:
-    COLORREF m_color;
-};
 
 // A layered window that drags on every visible pixel and records its moves.
 class DragWindow : public platform::Window {

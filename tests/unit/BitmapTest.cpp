@@ -76,7 +76,7 @@ TEST(DecodeBmp, RejectsWhatItCannotRead) {
     };
     for (const auto& c : cases) {
         const auto image = DecodeBmp(c.bytes);
-        EXPECT_NE(image->Status(), platform::ImageStatus::Ok) << c.why;
+        EXPECT_NE(image->GetLastStatus(), platform::ImageStatus::Ok) << c.why;
         EXPECT_EQ(image->Width(), 0) << c.why;
     }
 }

@@ -72,7 +72,7 @@ TEST(LoadPngImage, MissingResourceGivesNull) {
 TEST(LoadPngImage, UndecodableResourceGivesAnImageOfSizeZero) {
     const auto image = LoadPngImage(kNotAnImage);
     ASSERT_NE(image, nullptr);
-    EXPECT_NE(image->Status(), platform::ImageStatus::Ok);
+    EXPECT_NE(image->GetLastStatus(), platform::ImageStatus::Ok);
     EXPECT_EQ(image->Width(), 0);
     EXPECT_EQ(image->Height(), 0);
 }

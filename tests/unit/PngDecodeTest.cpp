@@ -32,7 +32,7 @@ TEST(PngDecode, PremultipliesEveryPixelExactly) {
     for (const PremultiplyCase& c : cases) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
     const auto image =
         DecodePng(testsupport::EncodeRgbaPng(static_cast<int>(cases.size()), 1, rgba));
-    ASSERT_EQ(image->Status(), ImageStatus::Ok);
+    ASSERT_EQ(image->GetLastStatus(), ImageStatus::Ok);
     ASSERT_EQ(cairo_image_surface_get_format(image->Surface()), CAIRO_FORMAT_ARGB32);
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(PixelAt(image->Surface(), static_cast<int>(i), 0), cases[i].expected)
@@ -54,7 +54,7 @@ class PngFormats : public testing::TestWithParam<FormatCase> {};
 TEST_P(PngFormats, DecodeToPremultipliedArgb) {
     const FormatCase& c = GetParam();
     const auto image = DecodePng(testsupport::EncodePng(c.spec));
-    ASSERT_EQ(image->Status(), ImageStatus::Ok);
+    ASSERT_EQ(image->GetLastStatus(), ImageStatus::Ok);
     ASSERT_EQ(image->Width(), c.spec.width);
     for (std::size_t x = 0; x < c.expected.size(); ++x)
         EXPECT_EQ(PixelAt(image->Surface(), static_cast<int>(x), 0), c.expected[x]) << "x " << x;
@@ -108,7 +108,7 @@ TEST(PngDecode, InterlacedMatchesProgressive) {
     const auto progressive = DecodePng(testsupport::EncodePng(spec));
     spec.interlaced = true;
     const auto interlaced = DecodePng(testsupport::EncodePng(spec));
-    ASSERT_EQ(interlaced->Status(), ImageStatus::Ok);
+    ASSERT_EQ(interlaced->GetLastStatus(), ImageStatus::Ok);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             ASSERT_EQ(PixelAt(interlaced->Surface(), x, y), PixelAt(progressive->Surface(), x, y))
@@ -129,7 +129,7 @@ TEST(PngDecode, DataThatIsNotACompletePngGivesAnEmptyImage) {
     };
     for (std::size_t i = 0; i < bad.size(); ++i) {
         const auto image = DecodePng(bad[i]);
-        EXPECT_NE(image->Status(), ImageStatus::Ok) << "case " << i;
+        EXPECT_NE(image->GetLastStatus(), ImageStatus::Ok) << "case " << i;
         EXPECT_EQ(image->Surface(), nullptr) << "case " << i;
         EXPECT_EQ(image->Width(), 0) << "case " << i;
         EXPECT_EQ(image->Height(), 0) << "case " << i;

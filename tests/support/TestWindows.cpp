@@ -1,0 +1,17 @@
+#include "support/TestWindows.h"
+
+#include "support/XSession.h"
+
+namespace testsupport {
+
+bool SettleWindow(platform::Window& window) {
+    const bool viewable = PumpUntil([&] {
+        if (!window.IsWindow()) return false;
+        GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(window.GetSafeHwnd()));
+        return g != nullptr && gdk_window_is_viewable(g);
+    });
+    Pump(300ms);
+    return viewable;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,30 @@
+#include "ui/LayeredSkin.h"
+
+#include "platform/DialogTemplate.h"
+#include "ui/UpdateLayeredTool.h"
+
+void CLayeredSkin::PaintLayered() {
+    if (!m_png.m_pImage || !m_hLayeredWnd || !m_hLayeredWnd->IsWindow()) return;
+    const platform::Rect rect = m_hLayeredWnd->GetWindowRect();
+    const platform::Point dst{rect.left, rect.top};
+    const int w = m_png.m_pImage->Width(), h = m_png.m_pImage->Height();
+
+    // The off-screen surface: the image copied unscaled to its origin, alpha kept, in the
+    // premultiplied 32-bit form that the per-pixel-alpha update takes.
+    const platform::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(surface.get());
+    if (cairo_surface_t* pixels = m_png.m_pImage->Surface()) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+
+    const std::uint32_t exStyle = m_hLayeredWnd->GetExStyle();
+    if ((exStyle & platform::WS_EX_LAYERED) == 0)
+        m_hLayeredWnd->SetExStyle(exStyle | platform::WS_EX_LAYERED);
+
+    UpdateLayeredTool* tool = UpdateLayeredTool::Instance();
+    if (tool && tool->m_pfnUpdateLayeredWindow)
+        tool->m_pfnUpdateLayeredWindow(m_hLayeredWnd, surface.get(), dst, {w, h});
+}

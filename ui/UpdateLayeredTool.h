@@ -1,0 +1,39 @@
+#pragma once
+// The process-wide holder of the two layered-window entry points, bound once from what
+// the display can do. A null entry point means the display cannot do it: callers test
+// the one they need and skip their call.
+
+#include <gdk/gdk.h>
+
+#include <cstdint>
+
+#include "platform/Window.h"
+
+class UpdateLayeredTool {
+public:
+    using UpdateLayeredWindowFn = bool (*)(platform::Window* window, cairo_surface_t* surface,
+                                           platform::Point dst, platform::Size size);
+    using SetLayeredWindowAttributesFn = bool (*)(platform::Window* window, platform::COLORREF key,
+                                                  std::uint8_t alpha, std::uint32_t flags);
+
+    // The one instance, created on the first call and kept until the process ends; null
+    // only if it could not be allocated (a later call tries again).
+    static UpdateLayeredTool* Instance();
+
+    virtual ~UpdateLayeredTool() = default;
+    UpdateLayeredTool(const UpdateLayeredTool&) = delete;
+    UpdateLayeredTool& operator=(const UpdateLayeredTool&) = delete;
+
+    // The display the entry points were bound for; null when there was none.
+    GdkDisplay* m_hDisplay = nullptr;
+    // Per-pixel alpha: bound when the display has an RGBA visual.
+    UpdateLayeredWindowFn m_pfnUpdateLayeredWindow = nullptr;
+    // Colour key: bound when the display can shape windows.
+    SetLayeredWindowAttributesFn m_pfnSetLayeredWindowAttributes = nullptr;
+
+private:
+    UpdateLayeredTool() = default;
+    void Bind();
+
+    static UpdateLayeredTool* s_pInstance;
+};
