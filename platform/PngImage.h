@@ -11,8 +11,8 @@
 
 namespace platform {
 
-// Always an image: data that is not a complete PNG gives one whose Status() says so and
-// whose size reads 0.
+// Always an image: data that is not a complete PNG gives one whose GetLastStatus() says
+// so and whose size reads 0.
 std::unique_ptr<Image> DecodePng(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform
