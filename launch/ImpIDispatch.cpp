@@ -5,14 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/CompareString.h"
-
-// Until the browser dialog is part of the build, an owner cannot be set, so there
-// is nobody to hand a ticket to.
-#if __has_include("browser/LoginActiveDlg.h")
 #include "browser/LoginActiveDlg.h"
-#define VARNOSK_HAVE_LOGIN_DIALOG 1
-#endif
+#include "platform/CompareString.h"
 
 using namespace platform;
 
@@ -93,9 +87,8 @@ HRESULT CImpIDispatch::Invoke(DISPID dispIdMember, REFIID /*riid*/, LCID /*lcid*
             // Left open by the portal contract: such a call is ignored, and says so.
             std::cerr << "window.external.AppLogin: no string argument, call ignored\n";
         } else if (m_pOwner != nullptr) {
-#ifdef VARNOSK_HAVE_LOGIN_DIALOG
+            // Returns when the ticket has been handled, launch included.
             m_pOwner->OnAppLogin(std::move(*ticket));
-#endif
         }
     }
     return S_OK;

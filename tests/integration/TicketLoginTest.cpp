@@ -6,6 +6,8 @@
 
 #include "LaunchTestSupport.h"
 #include "app/LoginApp.h"
+#include "browser/LoginActiveDlg.h"
+#include "launch/ImpIDispatch.h"
 #include "launch/LoginTicket.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
@@ -129,6 +131,52 @@ TEST_F(TicketLogin, AfterARefusedDownloadASecondLoginRunsTheWholeRoadAgain) {
     EXPECT_EQ(m_cdn.RequestCount(kObject), 2);
     EXPECT_EQ(platform::QuitRequested(), 16);
     EXPECT_EQ(m_disconnects, 2);
+}
+
+// window.external.AppLogin reaches the browser dialog's handler, which logs what it got.
+class ExternalAppLogin : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+
+    void Call(std::vector<platform::VARIANT> reversedArgs) {
+        platform::DISPPARAMS params{reversedArgs.data(), nullptr,
+                                    static_cast<platform::UINT>(reversedArgs.size()), 0};
+        EXPECT_EQ(m_external.Invoke(CImpIDispatch::DISPID_APPLOGIN, platform::IID_NULL, 0,
+                                    platform::DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+                  platform::S_OK);
+    }
+    static platform::VARIANT Text(platform::BSTR s) {
+        platform::VARIANT v;
+        v.vt = platform::VT_BSTR;
+        v.bstrVal = std::move(s);
+        return v;
+    }
+    std::vector<std::string> TicketLog() const { return ReadLines(m_cwd.Path() / "log.txt"); }
+
+    launchtest::WorkingDirectory m_cwd;
+    CLoginActiveDlg m_dialog{nullptr};
+    CImpIDispatch m_external;
+};
+
+TEST_F(ExternalAppLogin, HandsTheTextToTheOwnerAndWaitsForIt) {
+    Call({Text(u"not a ticket: 登录")});
+    EXPECT_TRUE(TicketLog().empty()) << "no owner yet: no effect";
+
+    m_external.m_pOwner = &m_dialog;
+    Call({Text(u"not a ticket: 登录")});
+    Call({Text(std::nullopt)});
+    EXPECT_EQ(TicketLog(), (std::vector<std::string>{"not a ticket: 登录", ""}));
+}
+
+TEST_F(ExternalAppLogin, CallsWithoutAStringAreIgnored) {
+    m_external.m_pOwner = &m_dialog;
+    platform::VARIANT number;
+    number.vt = platform::VT_I4;
+    testing::internal::CaptureStderr();
+    Call({});
+    Call({number});
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("AppLogin"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_cwd.Path() / "log.txt"));
 }
 
 }  // namespace
