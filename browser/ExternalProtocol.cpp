@@ -7,31 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "browser/Utf8.h"
 #include "launch/Settings.h"
 
 using namespace platform;
 
 namespace bridge {
 namespace {
-
-std::optional<std::u16string> Utf8ToUtf16(std::string_view s) {
-    glong n = 0;
-    gunichar2* w = g_utf8_to_utf16(s.data(), static_cast<glong>(s.size()), nullptr, &n, nullptr);
-    if (w == nullptr) return std::nullopt;
-    std::u16string out(reinterpret_cast<const char16_t*>(w), static_cast<std::size_t>(n));
-    g_free(w);
-    return out;
-}
-
-std::optional<std::string> Utf16ToUtf8(std::u16string_view s) {
-    glong n = 0;
-    gchar* u = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(s.data()),
-                               static_cast<glong>(s.size()), nullptr, &n, nullptr);
-    if (u == nullptr) return std::nullopt;
-    std::string out(u, static_cast<std::size_t>(n));
-    g_free(u);
-    return out;
-}
 
 std::string Write(const Json::Value& v) {
     Json::StreamWriterBuilder builder;
@@ -64,10 +46,8 @@ bool ParseStrict(std::string_view text, Json::Value* out) {
 std::optional<VARIANT> ToVariant(const Json::Value& arg) {
     VARIANT v;
     if (arg.isString()) {
-        std::optional<std::u16string> text = Utf8ToUtf16(arg.asString());
-        if (!text) return std::nullopt;
         v.vt = VT_BSTR;
-        v.bstrVal = std::move(*text);
+        v.bstrVal = FromUtf8(arg.asString());
     } else if (arg.isBool()) {
         v.vt = VT_BOOL;
         v.boolVal = arg.asBool() ? VARIANT_TRUE : VARIANT_FALSE;
@@ -103,9 +83,7 @@ std::optional<Json::Value> ToJson(const VARIANT& v) {
             if (std::isfinite(v.dblVal)) return Json::Value(v.dblVal);
             return Json::Value(Json::nullValue);
         case VT_BSTR:
-            if (std::optional<std::string> text = Utf16ToUtf8(BstrText(v.bstrVal)))
-                return Json::Value(*text);
-            return std::nullopt;
+            return Json::Value(ToUtf8(BstrText(v.bstrVal)));
         default:
             return std::nullopt;
     }
@@ -164,10 +142,8 @@ std::string Dispatch(IDispatch& external, std::string_view message) {
         return Error("malformed request");
     }
     const std::string name = msg["name"].asString();
-    const std::optional<std::u16string> wideName = Utf8ToUtf16(name);
-    if (!wideName) return Error("malformed request");
-
-    const char16_t* names[] = {wideName->c_str()};
+    const std::u16string wideName = FromUtf8(name);
+    const char16_t* names[] = {wideName.c_str()};
     DISPID id = DISPID_UNKNOWN;
     if (FAILED(external.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)) ||
         id == DISPID_UNKNOWN) {
