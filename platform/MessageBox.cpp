@@ -5,11 +5,10 @@
 
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
+#include "platform/WinTypes.h"
 
 namespace platform {
 namespace {
-
-constexpr int kIdOk = 1;  // IDOK, the only button
 
 MessageBoxHook& Hook() {
     static MessageBoxHook hook;
@@ -39,14 +38,14 @@ int ShowDialog(GtkWindow* owner, const std::string& text, const std::string& cap
     gtk_window_present(GTK_WINDOW(dialog));
     loop.Run();
     gtk_widget_destroy(dialog);
-    return kIdOk;
+    return IDOK;
 }
 
 }  // namespace
 
 int MessageBoxW(GtkWindow* owner, std::u16string_view text, std::u16string_view caption,
                 unsigned type) {
-    if (QuitRequested()) return kIdOk;
+    if (QuitRequested()) return IDOK;
     if (const MessageBoxHook& hook = Hook())
         return hook(MessageBoxCall{owner, std::u16string(text), std::u16string(caption), type});
 
@@ -54,7 +53,7 @@ int MessageBoxW(GtkWindow* owner, std::u16string_view text, std::u16string_view 
     const std::string utf8Caption = WideToNarrow(caption, "UTF-8");
     if (gdk_display_get_default() == nullptr) {
         std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
-        return kIdOk;
+        return IDOK;
     }
     return ShowDialog(owner, utf8Text, utf8Caption, type);
 }

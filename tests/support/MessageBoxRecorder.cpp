@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "platform/WinTypes.h"
+
 namespace testsupport {
 
 MessageBoxRecorder::MessageBoxRecorder()
     : m_previous(platform::SetMessageBoxHook([this](const platform::MessageBoxCall& call) {
           m_calls.push_back(call);
-          return 1;  // IDOK
+          return platform::IDOK;
       })) {}
 
 MessageBoxRecorder::~MessageBoxRecorder() {

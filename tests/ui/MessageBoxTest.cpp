@@ -9,18 +9,13 @@
 
 #include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"
-#include "platform/Startup.h"
+#include "support/XSession.h"
 
 namespace {
 
 class RealMessageBox : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        int argc = 0;
-        char** argv = nullptr;
-        std::string error;
-        ASSERT_TRUE(platform::StartGui(&argc, &argv, &error)) << error;
-    }
+    void SetUp() override { testsupport::EnsureGtk(); }
     void TearDown() override { platform::ClearQuitRequest(); }
 };
 
@@ -34,12 +29,17 @@ GtkWindow* ShownMessageDialog() {
     return found;
 }
 
-// Watches for the box from inside its own modal run, looks at it once it is on the
-// screen, then acts on it.
+// Watches for the box from inside its own modal run, through a second X connection as a
+// player would see it; once it has kept its place for a moment (the window manager may
+// still move a new window), notes what it shows, then acts on it.
 struct Observer {
-    std::string title;
+    explicit Observer(std::string caption) : caption(std::move(caption)) {}
+
+    std::string caption;
+    testsupport::XSession x;
+    testsupport::ScreenRect place;
+    int steady = 0;
     std::string text;
-    GdkRectangle frame{};
     bool seen = false;
     void (*act)(GtkWindow*) = nullptr;
     int ticks = 0;
@@ -48,12 +48,13 @@ struct Observer {
         auto* self = static_cast<Observer*>(data);
         if (++self->ticks > 500) return G_SOURCE_REMOVE;  // 10 s: let the test fail
         GtkWindow* box = ShownMessageDialog();
-        if (box == nullptr) return G_SOURCE_CONTINUE;
-        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(box));
-        gdk_window_get_frame_extents(gdk, &self->frame);
-        if (self->frame.x == 0 && self->frame.y == 0) return G_SOURCE_CONTINUE;  // not placed yet
+        const auto found = self->x.FindWindows(self->caption);
+        if (box == nullptr || found.size() != 1) return G_SOURCE_CONTINUE;
+        const testsupport::ScreenRect now = self->x.Geometry(found[0]);
+        self->steady = now == self->place ? self->steady + 1 : 0;
+        self->place = now;
+        if (self->steady < 5) return G_SOURCE_CONTINUE;
         self->seen = true;
-        self->title = gtk_window_get_title(box);
         gchar* text = nullptr;
         g_object_get(box, "text", &text, nullptr);
         self->text = text != nullptr ? text : "";
@@ -64,7 +65,7 @@ struct Observer {
 };
 
 TEST_F(RealMessageBox, IsCentredAndClosesWithEnter) {
-    Observer observer;
+    Observer observer("【启动失败】");
     observer.act = [](GtkWindow* box) {
         const std::string xid =
             std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(box))));
@@ -75,18 +76,17 @@ TEST_F(RealMessageBox, IsCentredAndClosesWithEnter) {
     const int result = platform::MessageBoxW(nullptr, u"启动游戏失败，请重新启动！",
                                              u"【启动失败】", platform::MB_OK);
     EXPECT_EQ(result, 1);
-    ASSERT_TRUE(observer.seen);
-    EXPECT_EQ(observer.title, "【启动失败】");
+    ASSERT_TRUE(observer.seen) << "no box with that caption appeared";
     EXPECT_EQ(observer.text, "启动游戏失败，请重新启动！");
-    const int cx = observer.frame.x + observer.frame.width / 2;
-    const int cy = observer.frame.y + observer.frame.height / 2;
+    const int cx = observer.place.x + observer.place.width / 2;
+    const int cy = observer.place.y + observer.place.height / 2;
     EXPECT_NEAR(cx, 960, 40);
     EXPECT_NEAR(cy, 540, 40);
     EXPECT_EQ(ShownMessageDialog(), nullptr);
 }
 
 TEST_F(RealMessageBox, QuitRequestClosesAnOpenBox) {
-    Observer observer;
+    Observer observer("c");
     observer.act = [](GtkWindow*) { platform::PostQuitMessage(16); };
     g_timeout_add(20, Observer::Tick, &observer);
     EXPECT_EQ(platform::MessageBoxW(nullptr, u"t", u"c", platform::MB_OK | platform::MB_ICONERROR),
