@@ -9,6 +9,7 @@
 #include "launch/LoginTicket.h"
 #include "launch/Settings.h"
 #include "platform/Window.h"
+#include "ui/UpdateLayeredTool.h"
 
 namespace {
 constexpr platform::Rect kBrowserRect{560, 177, 560 + 631, 177 + 446};
@@ -38,8 +39,10 @@ bool CLoginActiveDlg::OnInitDialog() {
     m_brushBackground = m_colorKey;
     if ((GetExStyle() & platform::WS_EX_LAYERED) == 0)
         SetExStyle(GetExStyle() | platform::WS_EX_LAYERED);
-    platform::SetLayeredWindowAttributes(m_hLayeredWnd, m_colorKey, 255,
-                                         platform::LWA_COLORKEY | platform::LWA_ALPHA);
+    UpdateLayeredTool* tool = UpdateLayeredTool::Instance();
+    if (tool != nullptr && tool->m_pfnSetLayeredWindowAttributes != nullptr)
+        tool->m_pfnSetLayeredWindowAttributes(m_hLayeredWnd, m_colorKey, 255,
+                                              platform::LWA_COLORKEY | platform::LWA_ALPHA);
     m_browser.MoveWindow(kBrowserRect, true);
 
     m_strPortalUrl = u"http://" + FromUtf8(settings::PortalHost()) + u"/url/weiduan.php?gn=vkr";
