@@ -261,6 +261,18 @@ void XSession::Sync() {
     XSync(m_display, False);
 }
 
+void XSession::RequestClose(::Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(m_display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or taskbar
+    XSendEvent(m_display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    Sync();
+}
+
 bool XSession::CompositorRunning() {
     const Atom cm = XInternAtom(m_display, "_NET_WM_CM_S0", False);
     return XGetSelectionOwner(m_display, cm) != None;

@@ -80,6 +80,9 @@ public:
     // A key by keysym name ("Return", "Escape", "F4"), with modifiers ("Alt_L", ...).
     void Key(const std::string& keysym, const std::vector<std::string>& modifiers = {});
     void Sync();
+    // Asks the window manager to close the window, as a taskbar's close does
+    // (_NET_CLOSE_WINDOW); the window gets WM_DELETE_WINDOW.
+    void RequestClose(::Window w);
 
     // A compositing manager owns _NET_WM_CM_S0.
     bool CompositorRunning();

@@ -1,0 +1,84 @@
+#include "ui/LoginDlg.h"
+
+#include "app/LoginApp.h"
+#include "browser/LoginActiveDlg.h"
+#include "launch/ImpIDispatch.h"
+
+namespace {
+
+constexpr int kDialogTemplate = 102;
+constexpr unsigned kIcon = 128;
+constexpr unsigned kSkin = 155;
+constexpr int kBrowserDialogTemplate = 132;
+
+}  // namespace
+
+CLoginDlg::CLoginDlg() : platform::Dialog(kDialogTemplate), m_hIcon(platform::LoadIcon(kIcon)) {}
+
+CLoginDlg::~CLoginDlg() = default;
+
+bool CLoginDlg::OnInitDialog() {
+    platform::Dialog::OnInitDialog();
+    SetWindowText(u"Varnosk");
+    m_skin.m_hLayeredWnd = this;
+    SetIcon(m_hIcon.get(), true);
+    SetIcon(m_hIcon.get(), false);
+
+    m_pActiveDlg = new CLoginActiveDlg(this);
+    m_pActiveDlg->Create(kBrowserDialogTemplate, this);
+    m_pActiveDlg->ShowWindow(platform::SW_SHOWNORMAL);
+    // From here on the page's AppLogin calls reach the browser dialog.
+    if (theApp.m_pExternal) theApp.m_pExternal->m_pOwner = m_pActiveDlg;
+    // The layer's windows have neither caption nor frame, so there is no caption to
+    // remove here.
+
+    if (!m_skin.m_png.Load(kSkin)) return true;
+    MoveWindow(0, 0, m_skin.m_png.m_pImage->Width(), m_skin.m_png.m_pImage->Height(), true);
+    CenterWindow();
+    const platform::Rect rect = GetWindowRect();
+    m_pActiveDlg->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), true);
+    m_skin.PaintLayered();
+    return true;
+}
+
+int CLoginDlg::OnCreate() {
+    return platform::Dialog::OnCreate() == -1 ? -1 : 0;
+}
+
+int CLoginDlg::OnNcHitTest(platform::Point screen) {
+    m_bMainLeadsMove = 1;
+    const int code = DefaultHitTest(screen);
+    // Pressing anywhere on the visible image drags the whole window.
+    return code == platform::HTCLIENT ? platform::HTCAPTION : code;
+}
+
+void CLoginDlg::OnMove(int, int) {
+    if (!IsWindow() || m_bMainLeadsMove == 0 || !m_pActiveDlg || !m_pActiveDlg->IsWindow()) return;
+    const platform::Rect main = GetWindowRect();
+    const platform::Rect browser = m_pActiveDlg->GetWindowRect();
+    m_pActiveDlg->MoveWindow(main.left, main.top, browser.Width(), browser.Height(), true);
+}
+
+void CLoginDlg::OnShowWindow(bool show, int status) {
+    platform::Dialog::OnShowWindow(show, status);
+    if (m_pActiveDlg && m_pActiveDlg->IsWindow())
+        m_pActiveDlg->ShowWindow(show ? platform::SW_SHOWNORMAL : platform::SW_HIDE);
+}
+
+void CLoginDlg::OnPaint(cairo_t* cr) {
+    // The layered surface is the window's appearance; paint only stands in where there is
+    // none: minimised, or when the skin could not be loaded (a plain dark window).
+    if (!IsIconic() && m_skin.m_png.m_pImage) return;
+    const platform::Rect client = GetClientRect();
+    cairo_set_source_rgb(cr, 0x0A / 255.0, 0x0D / 255.0, 0x20 / 255.0);
+    cairo_paint(cr);
+    if (!m_hIcon) return;
+    const int cx = gdk_pixbuf_get_width(m_hIcon.get()), cy = gdk_pixbuf_get_height(m_hIcon.get());
+    const int x = (client.Width() - cx + 1) / 2, y = (client.Height() - cy + 1) / 2;
+    gdk_cairo_set_source_pixbuf(cr, m_hIcon.get(), x, y);
+    cairo_paint(cr);
+}
+
+void CLoginDlg::OnClose() {
+    EndDialog(platform::IDOK);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The main window: nothing on the screen but its artwork, a borderless per-pixel-alpha
+// window in the shape of PNG 155, centred, and the program's taskbar entry "Varnosk". It
+// lays the browser dialog exactly over itself and keeps the two in step while either is
+// dragged: the window whose hit test came last leads, and only the leader's move handler
+// moves the other.
+
+#include "platform/Dialog.h"
+#include "platform/Icon.h"
+#include "ui/LayeredSkin.h"
+
+class CLoginActiveDlg;
+
+class CLoginDlg : public platform::Dialog {
+public:
+    CLoginDlg();
+    ~CLoginDlg() override;
+
+    // The icon to show while the minimised window is dragged.
+    GdkPixbuf* OnQueryDragIcon() const { return m_hIcon.get(); }
+
+    int OnCreate() override;
+    int OnNcHitTest(platform::Point screen) override;
+    void OnMove(int x, int y) override;
+    void OnShowWindow(bool show, int status) override;
+    void OnPaint(cairo_t* cr) override;
+    void OnClose() override;
+
+    // The application icon, icon 128.
+    platform::IconPtr m_hIcon;
+    // 1 while this window leads moves (its own hit test came last), 0 while the browser
+    // dialog leads.
+    int m_bMainLeadsMove = 0;
+    // The browser dialog, created by OnInitDialog; the application deletes it after the
+    // modal run.
+    CLoginActiveDlg* m_pActiveDlg = nullptr;
+    // PNG 155 and this window.
+    CLayeredSkin m_skin;
+
+protected:
+    bool OnInitDialog() override;
+    // Enter and Escape leave the window open.
+    void OnOK() override {}
+    void OnCancel() override {}
+};
