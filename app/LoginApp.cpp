@@ -1,5 +1,46 @@
 #include "app/LoginApp.h"
 
+#include "browser/CustomOccManager.h"
+#include "browser/LoginActiveDlg.h"
+#include "launch/ImpIDispatch.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "ui/LoginDlg.h"
+
 CLoginApp theApp;
 
-bool CLoginApp::InitInstance() { return false; }
+namespace {
+
+// Every hosted browser gets its site from this manager; it lasts until the process ends.
+CCustomOccManager& ControlSiteManager() {
+    static CCustomOccManager manager;
+    return manager;
+}
+
+}  // namespace
+
+bool CLoginApp::InitInstance() {
+    // The common controls, the shell and visual managers and the registry key have no
+    // counterpart here: nothing the program does depends on them.
+    m_pExternal = new CImpIDispatch();
+    AfxEnableControlContainer(&ControlSiteManager());
+
+    {
+        CLoginDlg dlg;
+        platform::SetMainWindow(&dlg);
+        const int result = dlg.DoModal();
+        // -1 also ends a run that a quit request ended; the box then closes at once,
+        // so it is seen only when the main window could not be created.
+        if (result == -1)
+            platform::MessageBoxW(nullptr, u"启动游戏失败，请重新启动！", u"【启动失败】",
+                                  platform::MB_OK);
+
+        delete dlg.m_pActiveDlg;
+        dlg.m_pActiveDlg = nullptr;
+        // Whatever its count: the pages that held it are gone with the browser.
+        delete m_pExternal;
+        m_pExternal = nullptr;
+        platform::SetMainWindow(nullptr);
+    }
+    return false;
+}

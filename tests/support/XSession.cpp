@@ -49,6 +49,9 @@ bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds time
 }
 
 XSession::XSession() {
+    // Windows come and go while the tests look at them; a vanished one only makes that
+    // query come back empty.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     m_display = XOpenDisplay(nullptr);
     if (m_display == nullptr) throw std::runtime_error("XSession: cannot open the X display");
 }

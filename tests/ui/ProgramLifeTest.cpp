@@ -1,0 +1,86 @@
+// The real program from start to exit: the window manager's close, and no display.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "support/HttpServer.h"
+#include "support/ProgramRun.h"
+#include "support/XSession.h"
+
+using namespace testsupport;
+
+namespace {
+
+// The pids of a process's descendants, read from /proc.
+std::set<pid_t> Descendants(pid_t pid) {
+    std::set<pid_t> found;
+    std::vector<pid_t> todo{pid};
+    while (!todo.empty()) {
+        const pid_t p = todo.back();
+        todo.pop_back();
+        std::error_code ec;
+        for (const auto& task :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(p) + "/task", ec)) {
+            std::ifstream children(task.path() / "children");
+            pid_t child = 0;
+            while (children >> child)
+                if (found.insert(child).second) todo.push_back(child);
+        }
+    }
+    return found;
+}
+
+bool Alive(pid_t pid) {
+    // A zombie is gone for our purpose; only a running process counts.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
+    HttpServer portal;
+    portal.Serve("/url/weiduan.php?gn=vkr", "<html><body>portal</body></html>", "text/html");
+    ProgramRun run(VARNOSK_BINARY);
+    run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
+    run.Start();
+
+    XSession x;
+    ::Window main = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (::Window w : x.FindWindowsOfPid(run.Pid()))
+            if (x.Title(w) == "Varnosk") main = w;
+        return main != 0;
+    })) << run.Output();
+    ASSERT_TRUE(WaitUntil([&] { return portal.TotalRequests() > 0; })) << run.Output();
+    const std::set<pid_t> helpers = Descendants(run.Pid());
+    EXPECT_FALSE(helpers.empty()) << "the browser runs in helper processes";
+
+    x.RequestClose(main);
+    EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(0)) << run.Output();
+    EXPECT_TRUE(WaitUntil([&] {
+        for (pid_t p : helpers)
+            if (Alive(p)) return false;
+        return true;
+    })) << "a helper process outlived the program";
+}
+
+TEST(ProgramLife, WithoutADisplayItSaysSoAndFails) {
+    ProgramRun run(VARNOSK_BINARY);
+    run.SetEnv("DISPLAY", std::nullopt);
+    run.SetEnv("WAYLAND_DISPLAY", std::nullopt);
+    run.Start();
+    const std::optional<int> code = run.WaitForExit(10s);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_NE(*code, 0);
+    EXPECT_NE(run.Output().find("no X display"), std::string::npos) << run.Output();
+}
+
+}  // namespace
