@@ -1,5 +1,7 @@
 #include "browser/CustomControlSite.h"
 
+#include <string>
+
 #include "app/LoginApp.h"
 #include "browser/ExternalBridge.h"
 #include "browser/PageScripts.h"
@@ -20,6 +22,7 @@ WebKitWebView* CCustomControlSite::CreateControl() {
     ApplySettings(view);
     ApplyHostInfo(view);
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), this);
+    g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
     // The page's window.external is whatever the host hands out, asked afresh for
     // every request.
     AttachExternalBridge(view, [this]() -> platform::IDispatch* {
@@ -61,6 +64,19 @@ gboolean CCustomControlSite::OnContextMenu(WebKitWebView*, WebKitContextMenu*, G
                                            WebKitHitTestResult*, gpointer self) {
     const auto* site = static_cast<CCustomControlSite*>(self);
     return site->m_xDocHostUIHandler.ShowContextMenu() == platform::S_OK;
+}
+
+gboolean CCustomControlSite::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
+                                          const char* failingUri, GError* error, gpointer) {
+    // A load given up on purpose (a new navigation, a response not to be shown) is no
+    // failure to show.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+        return FALSE;
+    const std::string page = page_scripts::LoadErrorPage(failingUri != nullptr ? failingUri : "");
+    webkit_web_view_load_alternate_html(view, page.c_str(), failingUri, nullptr);
+    return TRUE;
 }
 
 platform::HRESULT CCustomControlSite::XDocHostUIHandler::GetHostInfo(DOCHOSTUIINFO* pInfo) const {

@@ -2,7 +2,8 @@
 // The site of a hosted browser: it creates the WebKit view and sets it up as the host
 // wants every page presented. Its XDocHostUIHandler holds the host's answers: no
 // context menu, no border and no scroll bars, keys left to the browser, and the
-// program's scripting object as the page's window.external.
+// program's scripting object as the page's window.external. A page that cannot be
+// loaded at all gives way to the host's own error page.
 
 #include <webkit2/webkit2.h>
 
@@ -52,6 +53,8 @@ private:
     void ApplyHostInfo(WebKitWebView* view) const;
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                   WebKitHitTestResult*, gpointer self);
+    static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, const char* failingUri,
+                                 GError* error, gpointer);
 
     platform::Window* m_pContainer;
 };

@@ -1,5 +1,7 @@
 #include "browser/PageScripts.h"
 
+#include <cstdio>
+
 namespace page_scripts {
 
 const char* const kDocumentStart = R"JS((() => {
@@ -57,5 +59,50 @@ const char* const kDisconnectLinks =
 const char* const kNoScrollBars =
     "html, body { overflow: hidden !important; }"
     "html::-webkit-scrollbar, body::-webkit-scrollbar { display: none !important; }";
+
+namespace {
+
+// The address as a JavaScript string literal that cannot end its script: everything but
+// the characters of a plain URI is written as \uXXXX.
+std::string JsStringLiteral(std::string_view text) {
+    static constexpr std::string_view kPlain =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~:/?#[]@!$&()*+,;=%";
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (kPlain.find(static_cast<char>(c)) != std::string_view::npos) {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string LoadErrorPage(std::string_view failedAddress) {
+    return R"HTML(<!DOCTYPE html>
+<html lang="zh-CN"><head><meta charset="utf-8"><title>无法连接</title><style>
+html, body { margin: 0; height: 100%; overflow: hidden; }
+body { display: flex; align-items: center; justify-content: center; text-align: center;
+       font: 14px/1.7 "WenQuanYi Zen Hei", "Noto Sans CJK SC", sans-serif; color: #d8d0bb;
+       background: linear-gradient(180deg, #0c1123 0%, #05070f 100%); }
+h1 { margin: 0 0 8px; font-size: 18px; font-weight: normal; color: #e9cf8f; letter-spacing: 2px; }
+p { margin: 0 0 22px; color: #8f8a7c; }
+button { min-width: 128px; height: 36px; border-radius: 4px; border: 1px solid #b8893a;
+         background: linear-gradient(180deg, #f6d27c, #d49a3a); color: #2a1a05;
+         font: inherit; letter-spacing: 2px; cursor: pointer; }
+</style></head><body><div>
+<h1>无法连接到登录服务器</h1>
+<p>请检查网络连接，稍后再试。</p>
+<button id="retry">重新连接</button>
+</div><script>
+document.getElementById('retry').addEventListener('click', () => { location.href = )HTML" +
+           JsStringLiteral(failedAddress) + R"HTML(; });
+</script></body></html>
+)HTML";
+}
 
 }  // namespace page_scripts

@@ -3,6 +3,9 @@
 // share the document with it but cannot see its objects or post to its handlers, so
 // they cannot forge navigation reports or click connections.
 
+#include <string>
+#include <string_view>
+
 namespace page_scripts {
 
 // The host's script world.
@@ -28,5 +31,10 @@ extern const char* const kDisconnectLinks;
 // User style sheet for all frames: no scroll bars on the page or its frames, however
 // large they are.
 extern const char* const kNoScrollBars;
+
+// What the browser shows instead of a page that could not be loaded at all (no
+// connection, unknown host): the player's language, the launcher's look, and a way to
+// try again with the address that failed.
+std::string LoadErrorPage(std::string_view failedAddress);
 
 }  // namespace page_scripts

@@ -181,4 +181,22 @@ TEST_F(WebBrowserEvents, EveryHostedBrowserHasTheHostsExternalObject) {
     theApp.m_pExternal = nullptr;
 }
 
+TEST_F(WebBrowserEvents, AnUnreachablePortalGivesAnErrorPageThatCanTryAgain) {
+    std::uint16_t port = 0;
+    {
+        HttpServer gone;
+        port = gone.Port();
+    }
+    // A quote in the address must not end the error page's script.
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/page?a='\"</script>";
+    browser.Navigate(FromUtf8(url));
+    ASSERT_TRUE(PumpUntil([&] { return Title() == "无法连接"; }, 15s));
+
+    HttpServer back(port);
+    back.Serve("/page", "<html><head><title>back</title></head></html>", "text/html");
+    PageScript("document.getElementById('retry').click();");
+    EXPECT_TRUE(PumpUntil([&] { return Title() == "back"; }, 15s));
+    EXPECT_EQ(back.RequestCount("/page"), 1);
+}
+
 }  // namespace
