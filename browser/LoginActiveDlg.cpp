@@ -9,6 +9,7 @@
 #include "launch/LoginTicket.h"
 #include "launch/Settings.h"
 #include "platform/Window.h"
+#include "ui/LoginDlg.h"
 #include "ui/UpdateLayeredTool.h"
 
 namespace {
@@ -53,8 +54,32 @@ bool CLoginActiveDlg::OnInitDialog() {
     return true;
 }
 
+void CLoginActiveDlg::OnMove(int, int) {
+    if (!IsWindow() || m_pMainDlg == nullptr || !m_pMainDlg->IsWindow()) return;
+    // While the main window leads, it carries this dialog along itself.
+    if (m_pMainDlg->m_bMainLeadsMove) return;
+    const platform::Rect self = GetWindowRect();
+    const platform::Rect main = m_pMainDlg->GetWindowRect();
+    m_pMainDlg->MoveWindow(self.left, self.top, main.Width(), main.Height(), true);
+}
+
+int CLoginActiveDlg::OnNcHitTest(platform::Point screen) {
+    if (m_pMainDlg != nullptr) m_pMainDlg->m_bMainLeadsMove = 0;
+    return DefaultHitTest(screen) == platform::HTCLIENT ? platform::HTCAPTION : platform::HTNOWHERE;
+}
+
 std::optional<platform::COLORREF> CLoginActiveDlg::OnCtlColor(platform::ChildWindow*) {
     return m_brushBackground;
+}
+
+void CLoginActiveDlg::OnCommand(int id, int code) {
+    if (code != platform::BN_CLICKED) return;
+    if (id == IDC_MINIMIZE) OnBnClickedMinimize();
+}
+
+void CLoginActiveDlg::OnBnClickedMinimize() {
+    // The dialog is owned by the main window and goes and comes back with it.
+    if (m_pMainDlg != nullptr) m_pMainDlg->ShowWindow(platform::SW_MINIMIZE);
 }
 
 void CLoginActiveDlg::OnBeforeNavigate2(std::u16string_view) {}

@@ -33,7 +33,11 @@ public:
     bool Create(int nIDTemplate, platform::Window* pParent);
 
     // Window messages.
+    void OnMove(int x, int y) override;
+    int OnNcHitTest(platform::Point screen) override;
     std::optional<platform::COLORREF> OnCtlColor(platform::ChildWindow* control) override;
+    void OnCommand(int id, int code) override;
+    void OnBnClickedMinimize();
 
     // Browser and link events.
     void OnBeforeNavigate2(std::u16string_view url) override;
