@@ -264,16 +264,31 @@ void XSession::Sync() {
     XSync(m_display, False);
 }
 
-void XSession::RequestClose(::Window w) {
+void XSession::SendToWindowManager(::Window w, const char* message,
+                                   std::initializer_list<long> data) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = w;
-    event.xclient.message_type = XInternAtom(m_display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.message_type = XInternAtom(m_display, message, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // from a pager or taskbar
+    int i = 0;
+    for (long value : data) event.xclient.data.l[i++] = value;
     XSendEvent(m_display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     Sync();
+}
+
+void XSession::RequestClose(::Window w) {
+    SendToWindowManager(w, "_NET_CLOSE_WINDOW", {CurrentTime, 2 /* from a pager or taskbar */});
+}
+
+void XSession::RequestActivate(::Window w) {
+    SendToWindowManager(w, "_NET_ACTIVE_WINDOW", {2 /* from a pager or taskbar */, CurrentTime});
+}
+
+void XSession::RequestMove(::Window w, int x, int y) {
+    // Static gravity: x, y are the window's own top-left corner; x and y given; from a pager.
+    SendToWindowManager(w, "_NET_MOVERESIZE_WINDOW",
+                        {StaticGravity | (1 << 8) | (1 << 9) | (2 << 12), x, y});
 }
 
 bool XSession::CompositorRunning() {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,12 @@ public:
     // Asks the window manager to close the window, as a taskbar's close does
     // (_NET_CLOSE_WINDOW); the window gets WM_DELETE_WINDOW.
     void RequestClose(::Window w);
+    // Asks the window manager to activate the window, as a taskbar's click does: a
+    // minimised window comes back.
+    void RequestActivate(::Window w);
+    // Asks the window manager to move the window's top-left corner to x, y, as a drag
+    // of it would.
+    void RequestMove(::Window w, int x, int y);
 
     // A compositing manager owns _NET_WM_CM_S0.
     bool CompositorRunning();
@@ -92,6 +99,7 @@ public:
 
 private:
     void CollectClients(::Window w, std::vector<::Window>& out);
+    void SendToWindowManager(::Window w, const char* message, std::initializer_list<long> data);
     Display* m_display = nullptr;
     bool m_pump = false;
 };
