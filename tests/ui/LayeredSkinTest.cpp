@@ -182,6 +182,9 @@ TEST_F(LayeredSkin, AWindowAlreadyLayeredKeepsItsStyleUnwritten) {
 
 // Each paint builds a 3.9 MB surface; none of them may stay behind.
 TEST_F(LayeredSkin, RepeatedPaintsLeaveNothingBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine; its leak check covers this";
+#endif
     platform::Window window;
     CLayeredSkin skin;
     CreatePlain(window, skin);
