@@ -1,0 +1,173 @@
+// The ticket road end to end: the real program, its portal and launcher download served
+// by a local server, the page calling window.external.AppLogin.
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "platform/Sha256.h"
+#include "support/HttpServer.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::HttpRequest;
+using testsupport::HttpResponse;
+
+constexpr const char* kPortal = "/url/weiduan.php";
+constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
+constexpr const char* kTicket =
+    R"({"uid":"u42","token":"T0k3n","server_id":"7","other":"x","sign":"S1gn"})";
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<std::string> Lines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Sha256(const std::string& data) {
+    platform::Sha256 sha;
+    sha.Update(data.data(), data.size());
+    return sha.HexDigest();
+}
+
+// A page whose script reports to "/report" on the server that served it, then logs in.
+std::string Page(const std::string& script) {
+    return "<!doctype html><body><script>\n"
+           "function report(text) {\n"
+           "  const xhr = new XMLHttpRequest();\n"
+           "  xhr.open('GET', '/report?' + encodeURIComponent(text), false);\n"
+           "  xhr.send();\n"
+           "}\n" +
+           script + "\n</script></body>";
+}
+
+class AppLoginProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        // The stand-in launcher, served for download instead of lying next to the program.
+        m_run.PlaceRecordingLauncher();
+        m_launcher = Read(m_run.Dir() / "sorvan_vkr_launch.exe");
+        fs::remove(m_run.Dir() / "sorvan_vkr_launch.exe");
+        m_run.SetEnv("VARNOSK_PORTAL_HOST", m_portal.HostPort());
+        m_run.SetEnv("VARNOSK_CDN_HOST", m_portal.HostPort());
+        m_run.SetEnv("VARNOSK_TRUSTED_HOSTS", std::nullopt);
+        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256(m_launcher));
+        m_run.SetEnv("LANG", "C.UTF-8");
+        m_run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+    }
+
+    void ServeLauncher() { m_portal.Serve(kObject, m_launcher); }
+
+    // The reports the pages made, in order, waiting up to a while for count of them.
+    std::vector<std::string> Reports(testsupport::HttpServer& server, std::size_t count) {
+        for (int i = 0; i < 1500; ++i) {
+            std::vector<std::string> reports;
+            for (const HttpRequest& r : server.Requests()) {
+                if (r.path != "/report") continue;
+                gchar* text = g_uri_unescape_string(r.query.c_str(), nullptr);
+                reports.push_back(text != nullptr ? text : "");
+                g_free(text);
+            }
+            if (reports.size() >= count || !m_run.Running()) return reports;
+            std::this_thread::sleep_for(20ms);
+        }
+        return {};
+    }
+
+    testsupport::HttpServer m_portal;
+    testsupport::ProgramRun m_run{VARNOSK_BINARY};
+    std::string m_launcher;
+};
+
+TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
+    m_portal.Serve(kPortal,
+                   Page(std::string("report([window.external.xxyyzz, typeof "
+                                    "window.external.appLogin].join(' '));\n"
+                                    "window.external.AppLogin('") +
+                        kTicket + "');"),
+                   "text/html; charset=utf-8");
+    ServeLauncher();
+    m_run.Start();
+
+    ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
+    // The program ends as soon as the call has returned, before the page goes on.
+    EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"Wibble undefined"});
+    EXPECT_EQ(m_portal.RequestCount(kObject), 1);
+    EXPECT_EQ(m_run.LauncherCalls(),
+              (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
+    EXPECT_EQ(Lines(m_run.Dir() / "log.txt"),
+              (std::vector<std::string>{
+                  R"({"uid":"u42","token":"***","server_id":"7","other":"x","sign":"***"})",
+                  "***&7&x&***"}));
+    const std::vector<std::string> launchLog = Lines(m_run.Dir() / "mzlog5083_.txt");
+    ASSERT_EQ(launchLog.size(), 2u);
+    EXPECT_EQ(launchLog[1],
+              "\"" + (m_run.Dir() / "sorvan_vkr_launch.exe").string() + "\" ,id^u42,auth_key^***");
+}
+
+TEST_F(AppLoginProgram, FrameOfAnUntrustedHostStartsNothing) {
+    testsupport::HttpServer foreign;
+    foreign.Serve("/frame",
+                  Page(std::string("let r;\ntry { window.external.AppLogin('") + kTicket +
+                       "'); r = 'returned'; } catch (e) { r = e.name; }\n"
+                       "report(typeof window.external.AppLogin + ' ' + r);"),
+                  "text/html; charset=utf-8");
+    m_portal.Serve(kPortal, "<!doctype html><iframe src='" + foreign.Url("/frame") + "'></iframe>",
+                   "text/html; charset=utf-8");
+    ServeLauncher();
+    m_run.Start();
+
+    EXPECT_EQ(Reports(foreign, 1), std::vector<std::string>{"undefined TypeError"});
+    EXPECT_TRUE(m_run.Running()) << m_run.Output();
+    EXPECT_EQ(m_portal.RequestCount(kObject), 0);
+    EXPECT_TRUE(m_run.LauncherCalls().empty());
+    EXPECT_FALSE(fs::exists(m_run.Dir() / "log.txt"));
+}
+
+TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAgain) {
+    m_portal.Serve(
+        kPortal,
+        Page(std::string("window.external.AppLogin('") + kTicket +
+             "');\nreport('first returned');\nwindow.external.AppLogin('" + kTicket + "');"),
+        "text/html; charset=utf-8");
+    // Refused once, then served.
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    m_portal.Handle(kObject, [this, calls](const HttpRequest&) {
+        HttpResponse response;
+        if ((*calls)++ == 0) {
+            response.status = 404;
+        } else {
+            response.contentType = "application/octet-stream";
+            response.body = m_launcher;
+        }
+        return response;
+    });
+    m_run.Start();
+
+    ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
+    EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"first returned"});
+    EXPECT_EQ(m_portal.RequestCount(kObject), 2);
+    EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
+    EXPECT_EQ(Lines(m_run.Dir() / "log.txt").size(), 4u);
+    EXPECT_EQ(Lines(m_run.Dir() / "mzlog5083_.txt").size(), 2u);
+}
+
+}  // namespace
