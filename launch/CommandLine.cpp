@@ -59,6 +59,21 @@ std::string ComposeCommandLine(std::string_view launcherPath,
     return line;
 }
 
+std::string ComposeRunnerCommandLine(std::string_view runner, std::string_view launcherPath,
+                                     const std::vector<std::string>& parts) {
+    std::string line = "\"";
+    line += runner;
+    line += "\" ";
+    line += ComposeCommandLine(launcherPath, parts);
+    return line;
+}
+
+std::vector<std::string> ComposeRunnerLaunchArgv(std::string_view runner,
+                                                 std::string_view launcherPath,
+                                                 const std::vector<std::string>& parts) {
+    return {std::string(runner), std::string(launcherPath), ComposeArgumentWord(parts)};
+}
+
 std::vector<std::string> ComposeLaunchArgv(std::string_view launcherPath,
                                            const std::vector<std::string>& parts) {
     return {std::string(launcherPath), ComposeArgumentWord(parts)};

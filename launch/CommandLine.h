@@ -34,6 +34,14 @@ std::string ComposeCommandLine(std::string_view launcherPath,
 std::vector<std::string> ComposeLaunchArgv(std::string_view launcherPath,
                                            const std::vector<std::string>& parts);
 
+// The same through a runner (a compatibility layer such as Wine) that gets the launcher
+// path and the argument word: "\"<runner>\" \"<launcher path>\" <argument word>".
+std::string ComposeRunnerCommandLine(std::string_view runner, std::string_view launcherPath,
+                                     const std::vector<std::string>& parts);
+std::vector<std::string> ComposeRunnerLaunchArgv(std::string_view runner,
+                                                 std::string_view launcherPath,
+                                                 const std::vector<std::string>& parts);
+
 // The parts with their secrets replaced by "***": the whole auth_key part, and the value
 // of every code= query parameter (the code-callback address carries one).
 std::vector<std::string> MaskSecrets(std::vector<std::string> parts);

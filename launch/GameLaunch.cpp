@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 
 #include "app/LoginApp.h"
+#include "launch/LaunchCommand.h"
 #include "launch/LauncherDownload.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"
 #include "platform/ModulePath.h"
-#include "platform/Process.h"
 #include "platform/TextConv.h"
 #include "platform/TextLog.h"
 
@@ -81,11 +81,12 @@ void RunLauncher(std::u16string_view argText, const std::u16string& programDir) 
         return;
     }
     const std::string launcher = platform::WideToNarrow(launch::LauncherPath(programDir));
-    const unsigned result = platform::WinExec(launcher, launch::ComposeLaunchArgv(launcher, parts));
+    const launch::LaunchCommand command = launch::ComposeLaunchCommand(launcher, parts);
+    const unsigned result = launch::StartLaunchCommand(command);
     {
         platform::TextLog log(kLaunchLogName);
         log.WriteLine(std::to_string(result));
-        log.WriteLine(launch::ComposeCommandLine(launcher, launch::MaskSecrets(parts)));
+        log.WriteLine(command.commandLine);
     }
     if (result <= kHighestFailure)
         platform::MessageBoxW(nullptr, kFailureText, kFailureCaption, platform::MB_OK);

@@ -34,6 +34,10 @@ std::string LauncherSha256() {
     return Lower(Trim(Value("VARNOSK_LAUNCHER_SHA256", VARNOSK_DEFAULT_LAUNCHER_SHA256)));
 }
 
+std::string LaunchRunner() {
+    return Trim(Value("VARNOSK_LAUNCH_RUNNER", VARNOSK_DEFAULT_LAUNCH_RUNNER));
+}
+
 std::vector<std::string> TrustedHosts() {
     std::string list = Value("VARNOSK_TRUSTED_HOSTS", VARNOSK_DEFAULT_TRUSTED_HOSTS);
     std::vector<std::string> hosts;

@@ -15,6 +15,9 @@ std::string CdnHost();
 // Lower-case hex SHA-256 a downloaded launcher must have; empty refuses downloads
 // (VARNOSK_LAUNCHER_SHA256).
 std::string LauncherSha256();
+// The program that starts a Windows launcher ("MZ" file), VARNOSK_LAUNCH_RUNNER: a name
+// looked up on PATH or a path used as is; empty starts such a launcher directly.
+std::string LaunchRunner();
 // Hosts whose pages may log in: VARNOSK_TRUSTED_HOSTS, comma-separated, or the portal host.
 std::vector<std::string> TrustedHosts();
 

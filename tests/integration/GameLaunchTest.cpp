@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <filesystem>
@@ -144,9 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"directory under the name",
                     [](const fs::path& d) { fs::create_directories(d / "sorvan_vkr_launch.exe"); },
                     "p", 5},
+        FailureCase{"fifo under the name",
+                    [](const fs::path& d) {
+                        fs::create_directories(d);
+                        ASSERT_EQ(mkfifo((d / "sorvan_vkr_launch.exe").c_str(), 0700), 0);
+                    },
+                    "p", 5},
         FailureCase{"not a program",
                     [](const fs::path& d) {
-                        WriteLauncher(d, std::string("MZ\x90\0\3\0garbage", 13),
+                        WriteLauncher(d, std::string("\177ELF\2\1\1\0garbage", 14),
                                       fs::perms::owner_all);
                     },
                     "p", 11}));

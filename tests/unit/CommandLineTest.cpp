@@ -64,6 +64,11 @@ TEST_P(CommandLine, ComposesOneArgumentWord) {
               std::string("\"/opt/My Game/sorvan_vkr_launch.exe\" ") + c.word);
     // The start gets the path whole, spaces and all, and exactly one argument.
     EXPECT_EQ(launch::ComposeLaunchArgv(kLauncher, parts), (Parts{kLauncher, c.word}));
+    // A runner gets the path and the same word as two arguments of its own.
+    EXPECT_EQ(launch::ComposeRunnerCommandLine("/usr/bin/wine", kLauncher, parts),
+              std::string("\"/usr/bin/wine\" \"/opt/My Game/sorvan_vkr_launch.exe\" ") + c.word);
+    EXPECT_EQ(launch::ComposeRunnerLaunchArgv("/usr/bin/wine", kLauncher, parts),
+              (Parts{"/usr/bin/wine", kLauncher, c.word}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLine,

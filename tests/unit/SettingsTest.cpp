@@ -28,6 +28,20 @@ TEST(Settings, EnvironmentOverridesDefaults) {
     EXPECT_EQ(settings::LauncherSha256(), "abcdef");
 }
 
+TEST(Settings, LaunchRunnerIsWineUnlessSet) {
+    {
+        ScopedEnv unset("VARNOSK_LAUNCH_RUNNER", nullptr);
+        EXPECT_EQ(settings::LaunchRunner(), "wine");
+    }
+    {
+        ScopedEnv path("VARNOSK_LAUNCH_RUNNER", " /opt/wine/bin/wine ");
+        EXPECT_EQ(settings::LaunchRunner(), "/opt/wine/bin/wine");
+    }
+    // Set but empty: Windows launchers are started directly (e.g. through binfmt_misc).
+    ScopedEnv empty("VARNOSK_LAUNCH_RUNNER", "");
+    EXPECT_EQ(settings::LaunchRunner(), "");
+}
+
 TEST(Settings, TrustedHostsDefaultToThePortal) {
     ScopedEnv portal("VARNOSK_PORTAL_HOST", "Portal.Example:8080");
     ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", nullptr);
