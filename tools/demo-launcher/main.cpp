@@ -39,6 +39,11 @@ GtkWidget* Label(const std::string& text, const char* cssClass, bool selectable)
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
     gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_CHAR);
     gtk_label_set_selectable(GTK_LABEL(label), selectable);
+    // Wrapped labels ask for their height at this width, not at a single character's.
+    if (selectable) gtk_label_set_width_chars(GTK_LABEL(label), 56);
+    // Selectable by the mouse, but no tab stop: a focused label would select itself.
+    gtk_widget_set_can_focus(label, FALSE);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), 56);
     if (cssClass != nullptr)
         gtk_style_context_add_class(gtk_widget_get_style_context(label), cssClass);
     return label;
@@ -46,14 +51,17 @@ GtkWidget* Label(const std::string& text, const char* cssClass, bool selectable)
 
 void AddStyle() {
     GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css,
-                                    "window { background: #1b2233; }"
-                                    "label { color: #e8ecf4; }"
-                                    ".title { font-size: 20px; font-weight: bold; color: #f3c969; }"
-                                    ".key { color: #9aa6bf; }"
-                                    ".value { font-family: monospace; }"
-                                    ".hint { color: #9aa6bf; font-size: 11px; }",
-                                    -1, nullptr);
+    gtk_css_provider_load_from_data(
+        css,
+        "window { background: #1b2233; }"
+        "label { color: #e8ecf4; }"
+        ".title { font-size: 20px; font-weight: bold; color: #f3c969; }"
+        ".key { color: #9aa6bf; }"
+        ".value { font-family: monospace; }"
+        ".hint { color: #9aa6bf; font-size: 11px; }"
+        "button { background: #f1c76b; border: none; padding: 4px 18px; }"
+        "button label { color: #2a1a05; }",
+        -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);
@@ -70,7 +78,7 @@ int main(int argc, char** argv) {
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "Varnosk 游戏启动器（演示）");
-    gtk_window_set_default_size(GTK_WINDOW(window), 560, -1);
+    gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
@@ -83,14 +91,14 @@ int main(int argc, char** argv) {
     gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
     gtk_grid_set_column_spacing(GTK_GRID(grid), 14);
     int row = 0;
-    gtk_grid_attach(GTK_GRID(grid), Label("program", "key", false), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), Label("程序", "key", false), 0, row, 1, 1);
     gtk_grid_attach(GTK_GRID(grid), Label(argv[0], "value", true), 1, row++, 1, 1);
     for (int i = 1; i < argc; ++i) {
         for (const auto& [key, value] : Entries(argv[i])) {
             gtk_grid_attach(GTK_GRID(grid), Label(key, "key", false), 0, row, 1, 1);
             gtk_grid_attach(GTK_GRID(grid), Label(value, "value", true), 1, row++, 1, 1);
         }
-        const std::string name = "argv[" + std::to_string(i) + "]";
+        const std::string name = "参数 " + std::to_string(i);
         gtk_grid_attach(GTK_GRID(grid), Label(name, "key", false), 0, row, 1, 1);
         gtk_grid_attach(GTK_GRID(grid), Label(argv[i], "value", true), 1, row++, 1, 1);
     }
@@ -108,6 +116,8 @@ int main(int argc, char** argv) {
     gtk_box_pack_start(GTK_BOX(box), close, FALSE, FALSE, 0);
 
     gtk_widget_show_all(window);
+    // Focus on the button, not on the first selectable text (which would select it).
+    gtk_widget_grab_focus(close);
     gtk_main();
     return 0;
 }
