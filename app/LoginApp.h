@@ -24,6 +24,9 @@ public:
     // Launcher argument text in the locale's character set; written only by
     // SetLaunchArgs, read only by StartGameLauncher.
     std::string m_launchArgs;
+    // Set while a login is being handled (launch::LoginGuard), so that a second one
+    // arriving meanwhile is refused.
+    bool m_bLoginInProgress = false;
 };
 
 extern CLoginApp theApp;

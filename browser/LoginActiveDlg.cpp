@@ -6,6 +6,7 @@
 #include "browser/CodeCallback.h"
 #include "browser/Utf8.h"
 #include "launch/GameLaunch.h"
+#include "launch/LoginGuard.h"
 #include "launch/LoginTicket.h"
 #include "launch/Settings.h"
 #include "platform/Window.h"
@@ -93,6 +94,8 @@ void CLoginActiveDlg::OnNavigateComplete2(std::u16string_view url) {
                      "varnosk: ignored a code-callback address outside the trusted hosts\n");
         return;
     }
+    const launch::LoginGuard guard("code-callback");
+    if (!guard) return;
     SetLaunchArgs(url);
     StartGameLauncher();
     DisconnectElementSinks();

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "launch/DownloadJob.h"
+#include "launch/DownloadWait.h"
 #include "launch/LauncherTransfer.h"
 #include "launch/Settings.h"
 #include "platform/MessageBox.h"
@@ -83,6 +85,11 @@ std::string LauncherDownloadUrl() {
 }
 
 bool DownloadLauncher(const std::u16string& path) {
+    return launch::DownloadLauncher(path, launch::TransferLimits{}, launch::RetryPolicy{});
+}
+
+bool launch::DownloadLauncher(const std::u16string& path, const TransferLimits& limits,
+                              const RetryPolicy& policy) {
     const std::string digest = settings::LauncherSha256();
     if (digest.empty()) {
         Report(
@@ -94,10 +101,14 @@ bool DownloadLauncher(const std::u16string& path) {
         Report(u"游戏启动器的校验值（VARNOSK_LAUNCHER_SHA256）无效：应为 64 位十六进制数。");
         return false;
     }
-    launch::LauncherTransfer transfer(LauncherDownloadUrl(), platform::WideToNarrow(path), digest);
-    const launch::TransferResult result = transfer.Run();
+    LauncherDownloadJob job(LauncherDownloadUrl(), platform::WideToNarrow(path), digest, limits,
+                            policy);
+    if (WaitForDownload(job, nullptr) == DownloadWaitEnd::Interrupted) return false;
+    const TransferResult result = job.Wait();
     if (result.Succeeded()) return true;
-    // A refused answer stays quiet: the player is still on the portal and may retry.
-    if (result.error != TransferError::HttpStatus) Report(Describe(result));
+    // A refused answer and the player's own cancel stay quiet: the player is still on
+    // the portal and may log in again.
+    if (result.error != TransferError::HttpStatus && result.error != TransferError::Cancelled)
+        Report(Describe(result));
     return false;
 }

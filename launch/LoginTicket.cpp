@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "launch/GameLaunch.h"
+#include "launch/LoginGuard.h"
 #include "platform/TextConv.h"
 #include "platform/TextLog.h"
 
@@ -177,6 +178,8 @@ void RunTicketLogin(const std::u16string& json,
 
 void RunTicketLogin(const std::u16string& json, const std::function<void()>& disconnectElementSinks,
                     const std::u16string& programDir) {
+    const launch::LoginGuard guard("AppLogin");
+    if (!guard) return;
     // The log stays open until the launch is over, as the text's one record of it.
     platform::TextLog log(kTicketLogName);
     const std::string narrow = platform::WideToNarrow(json);

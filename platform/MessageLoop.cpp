@@ -45,6 +45,16 @@ bool ModalLoop::Run() {
     return m_ended && !s.quitCode;
 }
 
+bool ModalLoop::EnclosingRunEnding() const {
+    const LoopState& s = State();
+    if (s.quitCode) return true;
+    for (GMainLoop* loop : s.running) {
+        if (loop == m_loop) break;
+        if (!g_main_loop_is_running(loop)) return true;
+    }
+    return false;
+}
+
 void ModalLoop::Quit() {
     m_ended = true;
     if (m_running) g_main_loop_quit(m_loop);

@@ -30,6 +30,10 @@ public:
     bool Run();
     void Quit();
     bool IsRunning() const { return m_running; }
+    // While this run goes on: whether a run that encloses it has been told to end (a
+    // window whose modal run holds this one is closing) or a quit request is pending.
+    // What this run waits for should then be given up.
+    bool EnclosingRunEnding() const;
 
 private:
     GMainLoop* m_loop;

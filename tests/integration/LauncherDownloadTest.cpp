@@ -45,7 +45,11 @@ protected:
 
     fs::path Target() const { return m_dir / "sorvan_vkr_launch.exe"; }
     std::u16string WideTarget() const { return platform::NarrowToWide(Target().string()); }
-    bool Download_() { return DownloadLauncher(WideTarget()); }
+    // Retries after a short pause, so that failures that are retried end soon.
+    bool Download_() {
+        return launch::DownloadLauncher(WideTarget(), launch::TransferLimits{},
+                                        launch::RetryPolicy{3, std::chrono::milliseconds(20)});
+    }
     // Whatever the outcome, the directory holds the launcher or nothing at all.
     std::vector<std::string> DirectoryEntries() const {
         std::vector<std::string> names;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
+#include <chrono>
 #include <clocale>
+#include <functional>
 #include <filesystem>
 #include <ostream>
 
@@ -131,6 +135,35 @@ TEST_F(TicketLogin, AfterARefusedDownloadASecondLoginRunsTheWholeRoadAgain) {
     EXPECT_EQ(m_cdn.RequestCount(kObject), 2);
     EXPECT_EQ(platform::QuitRequested(), 16);
     EXPECT_EQ(m_disconnects, 2);
+}
+
+TEST_F(TicketLogin, ASecondLoginWhileTheFirstDownloadsIsRefusedWithoutEffect) {
+    const std::string body = launchtest::RecorderScript();
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(body).c_str());
+    m_cdn.ServeSlow(kObject, body, 16, std::chrono::milliseconds(40));
+    // The second ticket arrives while the first one's download keeps the loop running.
+    std::function<void()> second = [this] {
+        Login(uR"({"uid":"intruder","token":"X","server_id":"9","other":"y","sign":"Z"})");
+    };
+    g_timeout_add(
+        150,
+        [](gpointer p) -> gboolean {
+            (*static_cast<std::function<void()>*>(p))();
+            return G_SOURCE_REMOVE;
+        },
+        &second);
+    testing::internal::CaptureStderr();
+    Login(uR"({"uid":"u42","token":"T","server_id":"7","other":"x","sign":"S"})");
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+
+    const auto args = RecordedArgs(m_program.Path());
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(*args, std::vector<std::string>{",id^u42,auth_key^T&7&x&S"});
+    EXPECT_EQ(TicketLog().size(), 2u) << "the second ticket is not even logged";
+    EXPECT_EQ(launchtest::ReadLines(m_cwd.Path() / "mzlog5083_.txt").size(), 2u);
+    EXPECT_EQ(m_cdn.RequestCount(kObject), 1);
+    EXPECT_EQ(m_disconnects, 1);
+    EXPECT_NE(diagnostics.find("login ignored"), std::string::npos) << diagnostics;
 }
 
 // window.external.AppLogin reaches the browser dialog's handler, which logs what it got.

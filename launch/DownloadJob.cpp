@@ -1,0 +1,105 @@
+#include "launch/DownloadJob.h"
+
+namespace launch {
+
+LauncherDownloadJob::LauncherDownloadJob(std::string url, std::string targetPath,
+                                         std::string expectedSha256, TransferLimits limits,
+                                         RetryPolicy policy)
+    : m_url(std::move(url)),
+      m_target(std::move(targetPath)),
+      m_sha256(std::move(expectedSha256)),
+      m_limits(limits),
+      m_policy(policy) {
+    m_snapshot.retries = policy.retries;
+}
+
+LauncherDownloadJob::~LauncherDownloadJob() {
+    Cancel();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void LauncherDownloadJob::Start() {
+    if (!m_thread.joinable()) m_thread = std::thread(&LauncherDownloadJob::Work, this);
+}
+
+void LauncherDownloadJob::Cancel() {
+    std::lock_guard lock(m_mutex);
+    if (m_snapshot.phase == DownloadPhase::Finished) return;
+    m_cancelled = true;
+    m_snapshot.cancelling = true;
+    if (m_transfer) m_transfer->Cancel();
+    m_cancelledSignal.notify_all();
+}
+
+bool LauncherDownloadJob::Finished() const {
+    std::lock_guard lock(m_mutex);
+    return m_snapshot.phase == DownloadPhase::Finished;
+}
+
+DownloadSnapshot LauncherDownloadJob::Snapshot() const {
+    std::lock_guard lock(m_mutex);
+    return m_snapshot;
+}
+
+TransferResult LauncherDownloadJob::Wait() {
+    if (m_thread.joinable()) m_thread.join();
+    std::lock_guard lock(m_mutex);
+    return m_result;
+}
+
+void LauncherDownloadJob::Work() {
+    TransferResult result;
+    for (int attempt = 1;; ++attempt) {
+        if (!RunAttempt(attempt, &result)) break;
+        if (result.Succeeded() || !IsRetryable(result.error) || attempt > m_policy.retries) break;
+        if (!PauseBefore(result.error)) {
+            result = TransferResult{};
+            result.error = TransferError::Cancelled;
+            break;
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    m_result = result;
+    m_snapshot.phase = DownloadPhase::Finished;
+}
+
+bool LauncherDownloadJob::RunAttempt(int attempt, TransferResult* result) {
+    LauncherTransfer* transfer = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_cancelled) {
+            *result = TransferResult{};
+            result->error = TransferError::Cancelled;
+            return false;
+        }
+        m_transfer = std::make_unique<LauncherTransfer>(m_url, m_target, m_sha256, m_limits);
+        transfer = m_transfer.get();
+        m_snapshot.phase = DownloadPhase::Connecting;
+        m_snapshot.attempt = attempt;
+        m_snapshot.received = 0;
+        m_snapshot.total = 0;
+    }
+    // Outside the lock: Cancel reaches the transfer through it meanwhile.
+    *result = transfer->Run(this);
+    std::lock_guard lock(m_mutex);
+    m_transfer.reset();
+    return true;
+}
+
+bool LauncherDownloadJob::PauseBefore(TransferError cause) {
+    std::unique_lock lock(m_mutex);
+    m_snapshot.phase = DownloadPhase::WaitingToRetry;
+    m_snapshot.lastError = cause;
+    m_snapshot.retryAt = std::chrono::steady_clock::now() + m_policy.pause;
+    return !m_cancelledSignal.wait_until(lock, m_snapshot.retryAt, [this] { return m_cancelled; });
+}
+
+void LauncherDownloadJob::OnProgress(std::uint64_t received, std::uint64_t total) {
+    std::lock_guard lock(m_mutex);
+    m_snapshot.received = received;
+    m_snapshot.total = total;
+    if (received > 0 && m_snapshot.phase == DownloadPhase::Connecting)
+        m_snapshot.phase = DownloadPhase::Receiving;
+}
+
+}  // namespace launch

@@ -1,0 +1,249 @@
+// The launcher download off the GUI thread: retries, cancel, progress, and the GUI
+// thread's wait that gives up when the program is closing.
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <clocale>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <random>
+
+#include "LaunchTestSupport.h"
+#include "launch/DownloadJob.h"
+#include "launch/DownloadWait.h"
+#include "launch/LauncherDownload.h"
+#include "platform/MessageLoop.h"
+#include "platform/TextConv.h"
+#include "support/HttpServer.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using launch::DownloadPhase;
+using launch::DownloadSnapshot;
+using launch::TransferError;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
+
+const std::string& Body() {
+    static const std::string body = [] {
+        std::mt19937 gen(7);
+        std::string s(200000, '\0');
+        for (char& c : s) c = static_cast<char>(gen());
+        return s;
+    }();
+    return body;
+}
+
+// A view that records what the wait showed it and may act on it.
+struct RecordingView : launch::DownloadView {
+    std::vector<DownloadSnapshot> shown;
+    std::function<void(const DownloadSnapshot&)> react;
+    void ShowProgress(const DownloadSnapshot& s) override {
+        shown.push_back(s);
+        if (react) react(s);
+    }
+    bool Saw(DownloadPhase phase) const {
+        for (const auto& s : shown)
+            if (s.phase == phase) return true;
+        return false;
+    }
+};
+
+class DownloadJob : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+    void TearDown() override { platform::ClearQuitRequest(); }
+
+    fs::path Target() const { return m_dir / "sorvan_vkr_launch.exe"; }
+    std::vector<std::string> DirectoryEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_dir.Path()))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+    std::unique_ptr<launch::LauncherDownloadJob> MakeJob(launch::RetryPolicy policy) {
+        return std::make_unique<launch::LauncherDownloadJob>(
+            m_cdn.Url(kObject), Target().string(), launchtest::Sha256(Body()), m_limits, policy);
+    }
+
+    testsupport::TempDir m_dir;
+    testsupport::HttpServer m_cdn;
+    launch::TransferLimits m_limits = [] {
+        launch::TransferLimits l;
+        l.lowSpeedSeconds = 1;  // a stall ends an attempt after a second
+        return l;
+    }();
+    static constexpr launch::RetryPolicy kQuickRetries{2, 50ms};
+};
+
+TEST_F(DownloadJob, BodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
+    m_cdn.ServeTruncated(kObject, Body().substr(0, 50000), Body().size());
+    auto job = MakeJob({3, 300ms});
+    RecordingView view;
+    // The server mends itself while the job waits to try again.
+    view.react = [&](const DownloadSnapshot& s) {
+        if (s.phase == DownloadPhase::WaitingToRetry) m_cdn.Serve(kObject, Body());
+    };
+    EXPECT_EQ(launch::WaitForDownload(*job, &view), launch::DownloadWaitEnd::Finished);
+    const launch::TransferResult r = job->Wait();
+    ASSERT_TRUE(r.Succeeded()) << r.detail;
+    EXPECT_EQ(launchtest::ReadFile(Target()), Body());
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"sorvan_vkr_launch.exe"});
+    EXPECT_EQ(m_cdn.RequestCount(kObject), 2);
+
+    ASSERT_TRUE(view.Saw(DownloadPhase::WaitingToRetry));
+    for (const auto& s : view.shown) {
+        if (s.phase != DownloadPhase::WaitingToRetry) continue;
+        EXPECT_EQ(s.attempt, 1);
+        EXPECT_EQ(s.retries, 3);
+        EXPECT_EQ(s.lastError, TransferError::Truncated);
+    }
+    EXPECT_EQ(view.shown.back().phase, DownloadPhase::Finished);
+    EXPECT_EQ(view.shown.back().attempt, 2);
+}
+
+// How many attempts each kind of failure gets, with two retries allowed.
+struct RetryCase {
+    const char* name;
+    std::function<void(testsupport::HttpServer&)> arrange;
+    TransferError error;
+    int requests;
+};
+
+void PrintTo(const RetryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownloadRetries : public DownloadJob, public testing::WithParamInterface<RetryCase> {};
+
+TEST_P(DownloadRetries, AreBoundedAndOnlyForStallsAndBreaks) {
+    const RetryCase& c = GetParam();
+    c.arrange(m_cdn);
+    auto job = MakeJob(kQuickRetries);
+    EXPECT_EQ(launch::WaitForDownload(*job, nullptr), launch::DownloadWaitEnd::Finished);
+    EXPECT_EQ(job->Wait().error, c.error);
+    EXPECT_EQ(m_cdn.RequestCount(kObject), c.requests);
+    EXPECT_TRUE(DirectoryEntries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DownloadRetries,
+    testing::Values(RetryCase{"breaks off",
+                              [](auto& s) {
+                                  s.ServeTruncated(kObject, Body().substr(0, 999), Body().size());
+                              },
+                              TransferError::Truncated, 3},
+                    RetryCase{"stalls", [](auto& s) { s.ServeStall(kObject, Body().size()); },
+                              TransferError::TimedOut, 3},
+                    RetryCase{"404", [](auto& s) { s.ServeStatus(kObject, 404); },
+                              TransferError::HttpStatus, 1},
+                    RetryCase{"503", [](auto& s) { s.ServeStatus(kObject, 503); },
+                              TransferError::HttpStatus, 1},
+                    RetryCase{"digest mismatch",
+                              [](auto& s) {
+                                  std::string tampered = Body();
+                                  tampered[10] ^= 1;
+                                  s.Serve(kObject, tampered);
+                              },
+                              TransferError::DigestMismatch, 1}));
+
+TEST_F(DownloadJob, CancelStopsATransferOrAPauseAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        DownloadPhase cancelIn;
+    };
+    const Case cases[] = {
+        {"while receiving", [&] { m_cdn.ServeSlow(kObject, Body(), 4096, 50ms); },
+         DownloadPhase::Receiving},
+        {"while waiting to retry",
+         [&] { m_cdn.ServeTruncated(kObject, Body().substr(0, 999), Body().size()); },
+         DownloadPhase::WaitingToRetry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        auto job = MakeJob({3, 60s});
+        RecordingView view;
+        std::uint64_t receivedAtCancel = 0;
+        view.react = [&](const DownloadSnapshot& s) {
+            if (s.phase != c.cancelIn || s.cancelling) return;
+            if (c.cancelIn == DownloadPhase::Receiving && s.received < 8192) return;
+            receivedAtCancel = s.received;
+            job->Cancel();
+        };
+        const auto start = Clock::now();
+        EXPECT_EQ(launch::WaitForDownload(*job, &view), launch::DownloadWaitEnd::Finished);
+        EXPECT_LT(Clock::now() - start, 5s);
+        EXPECT_EQ(job->Wait().error, TransferError::Cancelled);
+        EXPECT_TRUE(DirectoryEntries().empty());
+        if (c.cancelIn == DownloadPhase::Receiving) {
+            // The figures moved before the cancel.
+            EXPECT_GE(receivedAtCancel, 8192u);
+            EXPECT_EQ(view.shown[view.shown.size() / 2].total, Body().size());
+        }
+    }
+}
+
+// The download is given up, quietly and promptly, when the run it was started from is
+// ending: the main window closing, or a quit request.
+struct EndCase {
+    const char* name;
+    std::function<void(platform::ModalLoop&)> end;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownloadWhileClosing : public DownloadJob, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(DownloadWhileClosing, IsCancelledWithoutABox) {
+    m_cdn.ServeSlow(kObject, Body(), 4096, 100ms);
+    testsupport::MessageBoxRecorder boxes;
+    testsupport::ScopedEnv host("VARNOSK_CDN_HOST", m_cdn.HostPort().c_str());
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(Body()).c_str());
+
+    platform::ModalLoop outer;
+    std::optional<bool> downloaded;
+    Clock::time_point ended;
+    auto* run = +[](gpointer p) -> gboolean {
+        (*static_cast<std::function<void()>*>(p))();
+        return G_SOURCE_REMOVE;
+    };
+    std::function<void()> download = [&] {
+        downloaded = launch::DownloadLauncher(platform::NarrowToWide(Target().string()), m_limits,
+                                              kQuickRetries);
+    };
+    std::function<void()> end = [&] {
+        GetParam().end(outer);
+        ended = Clock::now();
+    };
+    g_idle_add(run, &download);
+    g_timeout_add(400, run, &end);
+    outer.Run();
+
+    ASSERT_TRUE(downloaded.has_value());
+    EXPECT_FALSE(*downloaded);
+    EXPECT_LT(Clock::now() - ended, 3s);
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_TRUE(DirectoryEntries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DownloadWhileClosing,
+                         testing::Values(EndCase{"the enclosing run ends",
+                                                 [](platform::ModalLoop& l) { l.Quit(); }},
+                                         EndCase{"a quit request", [](platform::ModalLoop&) {
+                                                     platform::PostQuitMessage(16);
+                                                 }}));
+
+}  // namespace

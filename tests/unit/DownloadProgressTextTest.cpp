@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/TextConv.h"
+#include "ui/DownloadProgressText.h"
+#include "ui/SpeedMeter.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using launch::DownloadPhase;
+using launch::DownloadSnapshot;
+
+struct ByteCase {
+    std::uint64_t bytes;
+    const char16_t* text;
+};
+
+void PrintTo(const ByteCase& c, std::ostream* os) {
+    *os << c.bytes;
+}
+
+class ByteCount : public testing::TestWithParam<ByteCase> {};
+
+TEST_P(ByteCount, ReadsInBinaryUnitsWithOneDecimal) {
+    EXPECT_EQ(FormatByteCount(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ByteCount,
+                         testing::Values(ByteCase{0, u"0 B"}, ByteCase{1023, u"1023 B"},
+                                         ByteCase{1024, u"1.0 KB"}, ByteCase{1536, u"1.5 KB"},
+                                         // Just under a megabyte would round to "1024.0 KB".
+                                         ByteCase{1048575, u"1.0 MB"},
+                                         ByteCase{36909875, u"35.2 MB"},
+                                         ByteCase{std::uint64_t{3} << 29, u"1.5 GB"},
+                                         ByteCase{std::uint64_t{5000} << 30, u"5000.0 GB"}));
+
+TEST(ProgressPercent, IsWholeAndBoundedAndNeedsATotal) {
+    EXPECT_EQ(ProgressPercent(5, 0), std::nullopt);
+    EXPECT_EQ(ProgressPercent(0, 1000), 0);
+    EXPECT_EQ(ProgressPercent(999, 1000), 99);
+    EXPECT_EQ(ProgressPercent(1000, 1000), 100);
+    EXPECT_EQ(ProgressPercent(2000, 1000), 100);
+    // Counts whose product with 100 would overflow.
+    EXPECT_EQ(ProgressPercent(std::uint64_t{1} << 62, std::uint64_t{1} << 63), 50);
+}
+
+TEST(ProgressTexts, SayWhatThePhaseIs) {
+    const auto now = std::chrono::steady_clock::now();
+    DownloadSnapshot s;
+    s.retries = 3;
+    EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"正在连接下载服务器…");
+    EXPECT_EQ(ProgressTitle(s), u"下载游戏启动器");
+
+    s.phase = DownloadPhase::Receiving;
+    s.received = 1536;
+    EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"正在接收数据…");
+    EXPECT_EQ(ProgressStatus(s, 524288.0, now), u"下载速度 512.0 KB/s");
+    EXPECT_EQ(ProgressTitle(s), u"下载游戏启动器 (1.5 KB)");
+    s.total = 4096;
+    EXPECT_EQ(ProgressFigures(s), u"1.5 KB / 4.0 KB");
+    EXPECT_EQ(ProgressTitle(s), u"下载游戏启动器 37% (1.5 KB / 4.0 KB)");
+
+    // The pause is counted down in whole seconds, rounded up.
+    s.phase = DownloadPhase::WaitingToRetry;
+    s.lastError = launch::TransferError::Truncated;
+    s.retryAt = now + 1500ms;
+    EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"连接中断，2 秒后重试（1/3）");
+    s.lastError = launch::TransferError::TimedOut;
+    s.retryAt = now - 10ms;
+    EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"下载停滞，1 秒后重试（1/3）");
+
+    s.phase = DownloadPhase::Connecting;
+    s.attempt = 2;
+    EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"正在重新连接（第 1 次重试，共 3 次）…");
+    s.cancelling = true;
+    EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"正在取消下载…");
+}
+
+TEST(SpeedMeter, FollowsTheRecentRateAndFallsToZeroInAStall) {
+    SpeedMeter meter(3s);
+    const auto t0 = std::chrono::steady_clock::now();
+    meter.Add(t0, 0);
+    meter.Add(t0 + 400ms, 40000);
+    EXPECT_EQ(meter.BytesPerSecond(), std::nullopt) << "too short a span";
+    // 100000 bytes a second for four seconds.
+    for (int i = 1; i <= 40; ++i) meter.Add(t0 + i * 100ms, static_cast<std::uint64_t>(i) * 10000);
+    ASSERT_TRUE(meter.BytesPerSecond().has_value());
+    EXPECT_NEAR(*meter.BytesPerSecond(), 100000, 1);
+    // Then nothing arrives for longer than the window.
+    for (int i = 41; i <= 80; ++i) meter.Add(t0 + i * 100ms, 400000);
+    EXPECT_NEAR(*meter.BytesPerSecond(), 0, 1);
+    // A new attempt counts from zero again.
+    meter.Add(t0 + 8100ms, 1000);
+    EXPECT_EQ(meter.BytesPerSecond(), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "ui/DownloadProgressText.h"
+
+#include <cmath>
+#include <cstdio>
+
+using launch::DownloadPhase;
+using launch::DownloadSnapshot;
+
+namespace {
+
+std::u16string Ascii(const char* text) {
+    return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+std::u16string Number(long long n) {
+    return Ascii(std::to_string(n).c_str());
+}
+
+}  // namespace
+
+std::u16string FormatByteCount(std::uint64_t bytes) {
+    if (bytes < 1024) return Number(static_cast<long long>(bytes)) + u" B";
+    static const char* const kUnits[] = {"KB", "MB", "GB"};
+    double value = static_cast<double>(bytes) / 1024;
+    int unit = 0;
+    // Move up a unit before the rounded figure would read 1024.0.
+    while (value >= 1023.95 && unit + 1 < 3) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+    return Ascii(text);
+}
+
+std::u16string FormatSpeed(double bytesPerSecond) {
+    const double clamped = bytesPerSecond > 0 ? bytesPerSecond : 0;
+    return FormatByteCount(static_cast<std::uint64_t>(std::llround(clamped))) + u"/s";
+}
+
+std::optional<int> ProgressPercent(std::uint64_t received, std::uint64_t total) {
+    if (total == 0) return std::nullopt;
+    if (received >= total) return 100;
+    // In floating point: a byte count times 100 may not fit.
+    return static_cast<int>(static_cast<double>(received) * 100 / static_cast<double>(total));
+}
+
+std::u16string ProgressFigures(const DownloadSnapshot& s) {
+    std::u16string text = FormatByteCount(s.received);
+    if (s.total > 0) text += u" / " + FormatByteCount(s.total);
+    return text;
+}
+
+std::u16string ProgressStatus(const DownloadSnapshot& s, std::optional<double> speed,
+                              std::chrono::steady_clock::time_point now) {
+    if (s.cancelling) return u"正在取消下载…";
+    switch (s.phase) {
+        case DownloadPhase::Connecting:
+            if (s.attempt <= 1) return u"正在连接下载服务器…";
+            return u"正在重新连接（第 " + Number(s.attempt - 1) + u" 次重试，共 " +
+                   Number(s.retries) + u" 次）…";
+        case DownloadPhase::Receiving:
+            return speed ? u"下载速度 " + FormatSpeed(*speed) : u"正在接收数据…";
+        case DownloadPhase::WaitingToRetry: {
+            const auto left = std::chrono::ceil<std::chrono::seconds>(s.retryAt - now).count();
+            const std::u16string cause =
+                s.lastError == launch::TransferError::TimedOut ? u"下载停滞" : u"连接中断";
+            return cause + u"，" + Number(left > 1 ? left : 1) + u" 秒后重试（" +
+                   Number(s.attempt) + u"/" + Number(s.retries) + u"）";
+        }
+        case DownloadPhase::Finished:
+            break;
+    }
+    return u"下载结束";
+}
+
+std::u16string ProgressTitle(const DownloadSnapshot& s) {
+    std::u16string title(kDownloadHeading);
+    if (s.phase != DownloadPhase::Receiving) return title;
+    if (const std::optional<int> percent = ProgressPercent(s.received, s.total))
+        title += u" " + Number(*percent) + u"%";
+    return title + u" (" + ProgressFigures(s) + u")";
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The texts of the download progress window: byte counts and speeds as players read
+// them (binary units, one decimal), and what the window says in each phase of the job.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "launch/DownloadJob.h"
+
+// The window's title and the heading on its plaque.
+inline constexpr std::u16string_view kDownloadHeading = u"下载游戏启动器";
+
+// "0 B", "999 B", "1.0 KB", "35.2 MB", "1.5 GB".
+std::u16string FormatByteCount(std::uint64_t bytes);
+// "512.0 KB/s".
+std::u16string FormatSpeed(double bytesPerSecond);
+// Whole percent of the total, at most 100; nothing while the total is unknown.
+std::optional<int> ProgressPercent(std::uint64_t received, std::uint64_t total);
+
+// "1.2 MB / 35.0 MB", or "1.2 MB" without a total.
+std::u16string ProgressFigures(const launch::DownloadSnapshot& s);
+// The line under the bar: connecting, the speed, the coming retry, cancelling.
+std::u16string ProgressStatus(const launch::DownloadSnapshot& s, std::optional<double> speed,
+                              std::chrono::steady_clock::time_point now);
+// The heading with the percent and the figures once bytes arrive.
+std::u16string ProgressTitle(const launch::DownloadSnapshot& s);

@@ -1,0 +1,17 @@
+#include "ui/SpeedMeter.h"
+
+void SpeedMeter::Add(Clock::time_point when, std::uint64_t received) {
+    if (!m_samples.empty() && received < m_samples.back().received) m_samples.clear();
+    m_samples.push_back(Sample{when, received});
+    // Keep one sample at or beyond the window's start, so the span covers the window.
+    while (m_samples.size() > 2 && when - m_samples[1].when >= m_window) m_samples.pop_front();
+}
+
+std::optional<double> SpeedMeter::BytesPerSecond() const {
+    if (m_samples.size() < 2) return std::nullopt;
+    const Sample& first = m_samples.front();
+    const Sample& last = m_samples.back();
+    const double seconds = std::chrono::duration<double>(last.when - first.when).count();
+    if (seconds < 0.5) return std::nullopt;
+    return static_cast<double>(last.received - first.received) / seconds;
+}
