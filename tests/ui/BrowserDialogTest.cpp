@@ -179,6 +179,34 @@ TEST_F(BrowserDialog, WhicheverWindowLedTheLastHitTestMovesTheOther) {
     EXPECT_EQ(x.Geometry(main), r);
 }
 
+TEST_F(BrowserDialog, KeysGoToThePageAndEnterOrEscapeLeaveTheDialogOpen) {
+    server.Serve("/url/weiduan.php",
+                 "<html><body style='margin:0;background:#1e90ff'><form action='/submitted'>"
+                 "<input name=q style='width:300px;height:40px'></form></body></html>",
+                 "text/html; charset=utf-8");
+    server.Serve("/submitted", "<html><body style='background:#1e90ff'>sent</body></html>",
+                 "text/html; charset=utf-8");
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return PageShows(); })) << run.Output();
+    const auto [fx, fy] = At(kBrowserX + 100, kBrowserY + 20);
+    x.Click(fx, fy);
+    x.Wait(300ms);
+    for (const char* key : {"a", "b", "c"}) x.Key(key);
+    x.Key("Escape");
+    x.Key("Return");
+    // Enter in the page's field submits its form, as in any browser.
+    ASSERT_TRUE(WaitUntil([&] { return server.RequestCount("/submitted") == 1; }));
+    for (const HttpRequest& r : server.Requests()) {
+        if (r.path == "/submitted") EXPECT_EQ(r.query, "q=abc");
+    }
+    x.Key("Escape");
+    x.Key("Return");
+    x.Wait(500ms);
+    EXPECT_TRUE(run.Running());
+    EXPECT_TRUE(x.IsMapped(dialog));
+    EXPECT_TRUE(x.IsMapped(main));
+}
+
 // The code callback: a chain of addresses, each page going on to the next after a
 // moment. Only the last one is a valid callback from the trusted host; any earlier
 // step that started the launcher would end the program with its own argument.
