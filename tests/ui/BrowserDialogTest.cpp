@@ -197,7 +197,9 @@ TEST_F(BrowserDialog, KeysGoToThePageAndEnterOrEscapeLeaveTheDialogOpen) {
     // Enter in the page's field submits its form, as in any browser.
     ASSERT_TRUE(WaitUntil([&] { return server.RequestCount("/submitted") == 1; }));
     for (const HttpRequest& r : server.Requests()) {
-        if (r.path == "/submitted") EXPECT_EQ(r.query, "q=abc");
+        if (r.path == "/submitted") {
+            EXPECT_EQ(r.query, "q=abc");
+        }
     }
     x.Key("Escape");
     x.Key("Return");
