@@ -20,6 +20,8 @@ ProgramRun::ProgramRun(const fs::path& binary) : m_program(m_dir / binary.filena
     fs::copy_file(binary, m_program);
 }
 
+ProgramRun::ProgramRun(const fs::path& binary, InPlace) : m_program(binary) {}
+
 ProgramRun::~ProgramRun() {
     if (m_pid <= 0 || m_exit) return;
     kill(m_pid, SIGTERM);

@@ -26,6 +26,10 @@ class ProgramRun {
 public:
     // Copies the program (the tests' VARNOSK_BINARY) into a fresh directory.
     explicit ProgramRun(const std::filesystem::path& binary);
+    // Runs binary where it lies (an installed program); the fresh directory is still its
+    // current directory.
+    struct InPlace {};
+    ProgramRun(const std::filesystem::path& binary, InPlace);
     // Ends the program (SIGTERM, then SIGKILL) when it still runs.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;

@@ -1,0 +1,34 @@
+# What `cmake --install` puts on a system, and the Debian package that CPack makes of it:
+# the program, its desktop entry, its icon in the hicolor theme and its AppStream metadata.
+include(GNUInstallDirs)
+
+set(VARNOSK_PACKAGE_CONTACT "Varnosk launcher team" CACHE STRING
+  "maintainer of the Debian package (name <e-mail>)")
+
+install(TARGETS varnosk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${VARNOSK_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VARNOSK_ICON_64} RENAME varnosk.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+install(FILES ${VARNOSK_ICON_256} RENAME varnosk.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/res/com.varnosk.launcher.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME varnosk)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${VARNOSK_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "launcher for the game Varnosk")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Shows the game's login portal in a skinned window; once the player has logged in it makes sure the game's own launcher lies next to it (downloading and verifying it when missing) and starts it, a Windows launcher through Wine.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The libraries come from dpkg-shlibdeps; the fonts are needed at run time only: Chinese
+# text (the dialogs, the portal) and Arial's metric-compatible stand-in.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei | fonts-noto-cjk, fonts-liberation | fonts-liberation2")
+# The game's own launcher is a Windows program, started through the runner (wine).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine")
+include(CPack)
