@@ -28,9 +28,9 @@ void SetSourceColor(cairo_t* cr, COLORREF c) {
                          ((c >> 16) & 0xFF) / 255.0);
 }
 
-// The pixels of a premultiplied ARGB32 surface whose alpha is above 0, as a region of
-// horizontal runs.
-cairo_region_t* RegionFromAlpha(cairo_surface_t* surface) {
+// The pixels of a premultiplied ARGB32 surface whose alpha is at least minAlpha, as a
+// region of horizontal runs.
+cairo_region_t* RegionFromAlpha(cairo_surface_t* surface, std::uint32_t minAlpha) {
     cairo_region_t* region = cairo_region_create();
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -41,9 +41,9 @@ cairo_region_t* RegionFromAlpha(cairo_surface_t* surface) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
         int x = 0;
         while (x < width) {
-            while (x < width && (row[x] >> 24) == 0) ++x;
+            while (x < width && (row[x] >> 24) < minAlpha) ++x;
             const int start = x;
-            while (x < width && (row[x] >> 24) != 0) ++x;
+            while (x < width && (row[x] >> 24) >= minAlpha) ++x;
             if (x > start) {
                 const cairo_rectangle_int_t run{start, y, x - start, 1};
                 cairo_region_union_rectangle(region, &run);
@@ -118,8 +118,7 @@ void Window::ConnectSignals() {
     g_signal_connect(w, "button-press-event", G_CALLBACK(OnButtonPressSignal), this);
     g_signal_connect(w, "motion-notify-event", G_CALLBACK(OnMotionSignal), this);
     g_signal_connect(w, "delete-event", G_CALLBACK(OnDeleteSignal), this);
-    // After the default handler, so that the focused control (the browser) sees keys first.
-    g_signal_connect_after(w, "key-press-event", G_CALLBACK(OnKeyPressSignal), this);
+    g_signal_connect(w, "key-press-event", G_CALLBACK(OnKeyPressSignal), this);
     g_signal_connect(w, "realize", G_CALLBACK(OnRealizeSignal), this);
     // Once more after mapping: a window manager that frames the window copies the shape
     // when it takes the window over, and may miss one set before.
@@ -268,7 +267,9 @@ void Window::SetColorKey(COLORREF key) {
 
 cairo_region_t* Window::CreateShapeRegion() const {
     if ((m_exStyle & WS_EX_LAYERED) == 0) return nullptr;
-    if (m_layered != nullptr) return RegionFromAlpha(m_layered);
+    // Without a compositor, partly transparent pixels would show as dark opaque ones:
+    // keep only the mostly opaque part then.
+    if (m_layered != nullptr) return RegionFromAlpha(m_layered, IsCompositing() ? 1 : 128);
     cairo_region_t* region = cairo_region_create();
     if (!m_colorKey) return region;  // layered without an appearance yet: invisible
     // Colour-keyed: the background is the key colour, so only the controls remain.
@@ -452,7 +453,12 @@ gboolean Window::OnDeleteSignal(GtkWidget*, GdkEvent*, gpointer self) {
     return TRUE;  // OnClose decides whether the window goes
 }
 
-gboolean Window::OnKeyPressSignal(GtkWidget*, GdkEventKey* event, gpointer self) {
+gboolean Window::OnKeyPressSignal(GtkWidget* widget, GdkEventKey* event, gpointer self) {
+    // As in a dialog, the focused control (the browser) gets the key first; only what it
+    // leaves reaches the window, before GTK's own bindings could swallow Return.
+    GtkWindow* window = GTK_WINDOW(widget);
+    if (gtk_window_get_focus(window) != nullptr && gtk_window_propagate_key_event(window, event))
+        return TRUE;
     return static_cast<Window*>(self)->OnKeyDown(event->keyval,
                                                  static_cast<GdkModifierType>(event->state));
 }
