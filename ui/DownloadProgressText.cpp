@@ -45,6 +45,10 @@ std::optional<int> ProgressPercent(std::uint64_t received, std::uint64_t total) 
     return static_cast<int>(static_cast<double>(received) * 100 / static_cast<double>(total));
 }
 
+std::u16string FormatPercent(std::optional<int> percent) {
+    return percent ? Number(*percent) + u"%" : std::u16string();
+}
+
 std::u16string ProgressFigures(const DownloadSnapshot& s) {
     std::u16string text = FormatByteCount(s.received);
     if (s.total > 0) text += u" / " + FormatByteCount(s.total);
@@ -76,8 +80,10 @@ std::u16string ProgressStatus(const DownloadSnapshot& s, std::optional<double> s
 
 std::u16string ProgressTitle(const DownloadSnapshot& s) {
     std::u16string title(kDownloadHeading);
+    if (s.phase == DownloadPhase::WaitingToRetry)
+        return title + u" (等待重试 " + Number(s.attempt) + u"/" + Number(s.retries) + u")";
     if (s.phase != DownloadPhase::Receiving) return title;
     if (const std::optional<int> percent = ProgressPercent(s.received, s.total))
-        title += u" " + Number(*percent) + u"%";
+        title += u" " + FormatPercent(percent);
     return title + u" (" + ProgressFigures(s) + u")";
 }

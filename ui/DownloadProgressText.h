@@ -19,10 +19,14 @@ std::u16string FormatSpeed(double bytesPerSecond);
 // Whole percent of the total, at most 100; nothing while the total is unknown.
 std::optional<int> ProgressPercent(std::uint64_t received, std::uint64_t total);
 
+// "37%", or empty for nothing.
+std::u16string FormatPercent(std::optional<int> percent);
+
 // "1.2 MB / 35.0 MB", or "1.2 MB" without a total.
 std::u16string ProgressFigures(const launch::DownloadSnapshot& s);
 // The line under the bar: connecting, the speed, the coming retry, cancelling.
 std::u16string ProgressStatus(const launch::DownloadSnapshot& s, std::optional<double> speed,
                               std::chrono::steady_clock::time_point now);
-// The heading with the percent and the figures once bytes arrive.
+// The heading with the percent and the figures once bytes arrive, or with the coming
+// retry.
 std::u16string ProgressTitle(const launch::DownloadSnapshot& s);

@@ -67,6 +67,7 @@ TEST(ProgressTexts, SayWhatThePhaseIs) {
     s.lastError = launch::TransferError::Truncated;
     s.retryAt = now + 1500ms;
     EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"连接中断，2 秒后重试（1/3）");
+    EXPECT_EQ(ProgressTitle(s), u"下载游戏启动器 (等待重试 1/3)");
     s.lastError = launch::TransferError::TimedOut;
     s.retryAt = now - 10ms;
     EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"下载停滞，1 秒后重试（1/3）");

@@ -46,15 +46,14 @@ TEST_P(Pictures, HaveTheirExactSizeAndFormat) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Pictures,
-                         testing::Values(PictureCase{155, 1334, 725, 6, 0},
-                                         PictureCase{160, 54, 216, 6, 54},
-                                         PictureCase{162, 39, 156, 6, 39},
-                                         PictureCase{175, 74, 104, 2, 26},
-                                         PictureCase{176, 74, 104, 2, 26}),
-                         [](const testing::TestParamInfo<PictureCase>& info) {
-                             return "Png" + std::to_string(info.param.id);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Pictures,
+    testing::Values(PictureCase{155, 1334, 725, 6, 0}, PictureCase{160, 54, 216, 6, 54},
+                    PictureCase{162, 39, 156, 6, 39}, PictureCase{175, 74, 104, 2, 26},
+                    PictureCase{176, 74, 104, 2, 26}, PictureCase{182, 74, 104, 2, 26}),
+    [](const testing::TestParamInfo<PictureCase>& info) {
+        return "Png" + std::to_string(info.param.id);
+    });
 
 // The four frames of each strip must be told apart on screen.
 TEST(Pictures, ButtonFramesAreVisiblyDistinct) {
@@ -99,17 +98,25 @@ TEST(Pictures, MainImageIsShaped) {
     EXPECT_GT(partial, 1000);
 }
 
-TEST(Bitmaps, DialogBackgroundIs256By110With24Bits) {
-    const auto resource = platform::FindResource(platform::RT_BITMAP, 177);
-    ASSERT_TRUE(resource);
-    const auto bytes = resource->Bytes();
-    ASSERT_GE(bytes.size(), 54u);
-    EXPECT_EQ(bytes[28], 24);  // bits per pixel
-    EXPECT_EQ(bytes[30], 0);   // BI_RGB: uncompressed
-    const auto image = platform::LoadBitmap(177);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->Width(), 256);
-    EXPECT_EQ(image->Height(), 110);
+// The confirmation dialog's background (177) and the download progress window's (181).
+TEST(Bitmaps, DialogBackgroundsHaveTheirSizeWith24Bits) {
+    struct Case {
+        unsigned id;
+        int width, height;
+    };
+    for (const Case c : {Case{177, 256, 110}, Case{181, 320, 138}}) {
+        SCOPED_TRACE(c.id);
+        const auto resource = platform::FindResource(platform::RT_BITMAP, c.id);
+        ASSERT_TRUE(resource);
+        const auto bytes = resource->Bytes();
+        ASSERT_GE(bytes.size(), 54u);
+        EXPECT_EQ(bytes[28], 24);  // bits per pixel
+        EXPECT_EQ(bytes[30], 0);   // BI_RGB: uncompressed
+        const auto image = platform::LoadBitmap(c.id);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->Width(), c.width);
+        EXPECT_EQ(image->Height(), c.height);
+    }
 }
 
 TEST(Icons, ApplicationIconIs64By64WithAlpha) {

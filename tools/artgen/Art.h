@@ -21,12 +21,20 @@ inline constexpr Box kConfirmButton{40, 72, 74, 26};
 inline constexpr Box kCancelButton{140, 72, 74, 26};
 inline constexpr Box kDialogTitle{79, 10, 100, 30};
 
+// The download progress window's background: its title plaque, the groove of its bar
+// and its cancel button.
+inline constexpr int kProgressWidth = 320, kProgressHeight = 138;
+inline constexpr Box kProgressTitle{100, 10, 120, 30};
+inline constexpr Box kProgressGroove{24, 64, 272, 12};
+inline constexpr Box kProgressCancel{123, 104, 74, 26};
+
 // Button strips hold four frames stacked top to bottom.
 enum class Frame { Normal, Hover, Pressed, Disabled };
 inline constexpr Frame kFrames[] = {Frame::Normal, Frame::Hover, Frame::Pressed, Frame::Disabled};
 
 Surface DrawMainImage();
 Surface DrawDialogBackground();
+Surface DrawProgressBackground();
 // The round title-bar buttons, each frame drawn over the skin's pixels beneath it.
 Surface DrawCloseButton(cairo_surface_t* mainImage);
 Surface DrawMinimiseButton(cairo_surface_t* mainImage);

@@ -1,15 +1,20 @@
-// Bitmap 177: the confirmation dialog's background. The dialog writes its title and its
-// question in white over it, so the middle stays dark; the buttons sit on the lower row.
+// The skinned dialogs' backgrounds. Bitmap 177, the confirmation dialog's: the dialog
+// writes its title and its question in white over it, so the middle stays dark; the
+// buttons sit on the lower row. Bitmap 181, the download progress window's: the same
+// frame and plaque, larger, with a sunken groove that the window fills as the download
+// goes on.
 
 #include <cmath>
 
 #include "Art.h"
 
 namespace artgen {
+namespace {
 
-Surface DrawDialogBackground() {
-    const double w = kDialogWidth, h = kDialogHeight;
-    Surface image = NewSurface(kDialogWidth, kDialogHeight, CAIRO_FORMAT_RGB24);
+// Frame, title plaque, a faint rule above the button row at ruleY, and corner studs.
+Surface DrawSkinnedDialog(int width, int height, Box t, double ruleY) {
+    const double w = width, h = height;
+    Surface image = NewSurface(width, height, CAIRO_FORMAT_RGB24);
     Context context = NewContext(image.get());
     cairo_t* cr = context.get();
     const Rgb gold = Hex(0xD9A94E), goldLight = Hex(0xFFE7A6), rim = Hex(0x1A0E05);
@@ -34,7 +39,6 @@ Surface DrawDialogBackground() {
     cairo_stroke(cr);
 
     // The title's plaque, a shade darker, with rules and diamonds either side.
-    const Box t = kDialogTitle;
     RoundedRect(cr, t.x - 6, t.y + 1.5, t.w + 12, 24, 6);
     SetColour(cr, Hex(0x090C1A));
     cairo_fill_preserve(cr);
@@ -55,8 +59,8 @@ Surface DrawDialogBackground() {
     }
 
     // A faint rule above the buttons.
-    cairo_move_to(cr, 30, 65.5);
-    cairo_line_to(cr, w - 30, 65.5);
+    cairo_move_to(cr, 30, ruleY);
+    cairo_line_to(cr, w - 30, ruleY);
     SetPattern(cr, Linear(30, 0, w - 30, 0, {{0, gold, 0}, {0.5, gold, 0.35}, {1, gold, 0}}));
     cairo_stroke(cr);
 
@@ -67,6 +71,28 @@ Surface DrawDialogBackground() {
         SetColour(cr, goldLight);
         cairo_fill(cr);
     }
+    cairo_surface_flush(image.get());
+    return image;
+}
+
+}  // namespace
+
+Surface DrawDialogBackground() {
+    return DrawSkinnedDialog(kDialogWidth, kDialogHeight, kDialogTitle, 65.5);
+}
+
+Surface DrawProgressBackground() {
+    Surface image = DrawSkinnedDialog(kProgressWidth, kProgressHeight, kProgressTitle, 99.5);
+    Context context = NewContext(image.get());
+    cairo_t* cr = context.get();
+    // The groove: a dark well with a shadowed top edge and a gold rim.
+    const Box g = kProgressGroove;
+    RoundedRect(cr, g.x + 0.5, g.y + 0.5, g.w - 1, g.h - 1, g.h / 2.0);
+    SetPattern(cr, Linear(0, g.y, 0, g.y + g.h, {{0, Hex(0x03040B)}, {1, Hex(0x10142C)}}));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1);
+    SetColour(cr, Hex(0xD9A94E), 0.6);
+    cairo_stroke(cr);
     cairo_surface_flush(image.get());
     return image;
 }

@@ -1,5 +1,6 @@
 // varnosk_artgen OUTDIR: draws every picture the launcher carries into OUTDIR.
 //   png/155.png png/160.png png/162.png png/175.png png/176.png bitmap/177.bmp
+//   bitmap/181.bmp png/182.png (the download progress window)
 //   icon/128.png (64 x 64) icon/varnosk-256.png (the desktop icon)
 
 #include <cstdio>
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
              path("png/175.png"), PngChannels::Rgb, PngRows::Filtered);
     WritePng(DrawDialogButton(dialog.get(), kCancelButton, "取消", Hex(0x35507A)).get(),
              path("png/176.png"), PngChannels::Rgb, PngRows::Filtered);
+
+    Surface progress = DrawProgressBackground();
+    WriteBmp24(progress.get(), path("bitmap/181.bmp"));
+    WritePng(DrawDialogButton(progress.get(), kProgressCancel, "取消", Hex(0x35507A)).get(),
+             path("png/182.png"), PngChannels::Rgb, PngRows::Filtered);
 
     WritePng(DrawIcon(64).get(), path("icon/128.png"), PngChannels::Rgba, PngRows::Filtered);
     WritePng(DrawIcon(256).get(), path("icon/varnosk-256.png"), PngChannels::Rgba,
