@@ -17,6 +17,7 @@ void ChildWindow::Attach(Window* parent, int id, GtkWidget* widget, const Rect& 
     m_id = id;
     m_rect = rect;
     m_widget = GTK_WIDGET(g_object_ref_sink(widget));
+    g_signal_connect(m_widget, "realize", G_CALLBACK(OnRealizeSignal), this);
     gtk_widget_set_size_request(m_widget, std::max(0, rect.Width()), std::max(0, rect.Height()));
     gtk_layout_put(parent->ClientArea(), m_widget, rect.left, rect.top);
     if (visible) gtk_widget_show(m_widget);
@@ -29,6 +30,7 @@ void ChildWindow::DestroyWindow() {
     GtkWidget* widget = m_widget;
     m_widget = nullptr;
     if (m_parent != nullptr) m_parent->RemoveChild(this);
+    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(OnRealizeSignal), this);
     gtk_widget_destroy(widget);
     g_object_unref(widget);
 }
@@ -81,6 +83,30 @@ void ChildWindow::Invalidate() {
 
 void ChildWindow::NotifyParent(int code) {
     if (m_parent != nullptr) m_parent->OnCommand(m_id, code);
+}
+
+void ChildWindow::SetFont(const Font*, bool) {}
+
+void ChildWindow::SetCursor(const char* cursorName) {
+    m_cursor = cursorName != nullptr ? cursorName : "";
+    ApplyCursor();
+}
+
+void ChildWindow::ApplyCursor() {
+    // Only a control with a native window of its own has a cursor of its own.
+    if (m_widget == nullptr || !gtk_widget_get_realized(m_widget) ||
+        !gtk_widget_get_has_window(m_widget))
+        return;
+    GdkWindow* window = gtk_widget_get_window(m_widget);
+    GdkCursor* cursor = m_cursor.empty() ? nullptr
+                                         : gdk_cursor_new_from_name(gdk_window_get_display(window),
+                                                                    m_cursor.c_str());
+    gdk_window_set_cursor(window, cursor);
+    if (cursor != nullptr) g_object_unref(cursor);
+}
+
+void ChildWindow::OnRealizeSignal(GtkWidget*, gpointer self) {
+    static_cast<ChildWindow*>(self)->ApplyCursor();
 }
 
 GtkWidget* ChildWindow::CreateControlWidget(const DialogItem&) {

@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "platform/DialogTemplate.h"
 #include "platform/WinTypes.h"
 
@@ -11,6 +13,7 @@ namespace platform {
 
 class Window;
 class Dialog;
+class Font;
 
 class ChildWindow {
 public:
@@ -46,6 +49,14 @@ public:
     // Sends a notification (e.g. BN_CLICKED) to the parent as a command.
     void NotifyParent(int code);
 
+    // The font the control draws its text with (WM_SETFONT); not owned, it must outlive
+    // the control. Controls without text ignore it. A dialog hands its own font to the
+    // controls of its template.
+    virtual void SetFont(const Font* font, bool redraw = true);
+    // The cursor the pointer shows anywhere over the control, by name ("pointer" is the
+    // hand); kept when the control's native window is made again (BringToTop does that).
+    void SetCursor(const char* cursorName);
+
     // Style bits from the template item; PreSubclassWindow may change them.
     std::uint32_t GetStyle() const { return m_style; }
     void ModifyStyle(std::uint32_t remove, std::uint32_t add) {
@@ -58,11 +69,15 @@ protected:
     virtual void PreSubclassWindow() {}
 
 private:
+    static void OnRealizeSignal(GtkWidget* widget, gpointer self);
+    void ApplyCursor();
+
     Window* m_parent = nullptr;
     GtkWidget* m_widget = nullptr;
     int m_id = 0;
     Rect m_rect;
     std::uint32_t m_style = 0;
+    std::string m_cursor;
 };
 
 }  // namespace platform

@@ -21,6 +21,14 @@ inline constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
 inline constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020u;
 inline constexpr std::uint32_t WS_EX_APPWINDOW = 0x00040000u;
 inline constexpr std::uint32_t WS_EX_LAYERED = 0x00080000u;
+// Control styles: a button's type and a static's alignment are the low bits.
+inline constexpr std::uint32_t BS_PUSHBUTTON = 0x0000u;
+inline constexpr std::uint32_t BS_OWNERDRAW = 0x000Bu;
+inline constexpr std::uint32_t BS_TYPEMASK = 0x000Fu;
+inline constexpr std::uint32_t SS_LEFT = 0x0000u;
+inline constexpr std::uint32_t SS_CENTER = 0x0001u;
+inline constexpr std::uint32_t SS_RIGHT = 0x0002u;
+inline constexpr std::uint32_t SS_TYPEMASK = 0x001Fu;
 
 struct DialogItem {
     int id = 0;

@@ -1,0 +1,184 @@
+#include "platform/Button.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Button::~Button() {
+    StopHoverTimer();
+    if (m_leaveIdle != 0) g_source_remove(m_leaveIdle);
+    m_leaveIdle = 0;
+    if (GtkWidget* widget = GetSafeHwnd()) g_signal_handlers_disconnect_by_data(widget, this);
+}
+
+void Button::DrawItem(const DRAWITEMSTRUCT&) {}
+
+GtkWidget* Button::CreateControlWidget(const DialogItem&) {
+    GtkWidget* area = gtk_drawing_area_new();
+    gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                    GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK |
+                                    GDK_LEAVE_NOTIFY_MASK);
+    g_signal_connect(area, "draw", G_CALLBACK(OnDrawSignal), this);
+    g_signal_connect(area, "button-press-event", G_CALLBACK(OnPressSignal), this);
+    g_signal_connect(area, "button-release-event", G_CALLBACK(OnReleaseSignal), this);
+    g_signal_connect(area, "motion-notify-event", G_CALLBACK(OnMotionSignal), this);
+    g_signal_connect(area, "enter-notify-event", G_CALLBACK(OnCrossingSignal), this);
+    g_signal_connect(area, "leave-notify-event", G_CALLBACK(OnCrossingSignal), this);
+    g_signal_connect(area, "grab-broken-event", G_CALLBACK(OnGrabBrokenSignal), this);
+    return area;
+}
+
+int Button::TrackMouseEvent(unsigned flags, unsigned hoverTime) {
+    if (!IsWindow()) return 0;
+    if ((flags & TME_HOVER) != 0) {
+        m_tracking |= TME_HOVER;
+        m_hoverTime = hoverTime;
+        StartHoverTimer();
+    }
+    if ((flags & TME_LEAVE) != 0) {
+        m_tracking |= TME_LEAVE;
+        if (!m_pointerOver) ReportLeaveLater();
+    }
+    return 1;
+}
+
+void Button::OnMouseMove(Point point) {
+    UpdatePushed(point);
+}
+
+void Button::OnLButtonDown(Point point) {
+    // The press grabs the pointer (X's implicit grab): the release comes here wherever
+    // the pointer is then.
+    m_pressed = true;
+    m_pointerInPress = IsOver(point);
+    Invalidate();
+}
+
+void Button::OnLButtonUp(Point point) {
+    if (!m_pressed) return;
+    const bool click = IsOver(point);
+    m_pressed = false;
+    m_pointerInPress = false;
+    Invalidate();
+    // Last: the parent may run a modal loop, or end this button's life, in its handler.
+    if (click) NotifyParent(BN_CLICKED);
+}
+
+bool Button::IsOver(Point point) const {
+    const Rect r = GetClientRectInParent();
+    return m_pointerOver && point.x >= 0 && point.y >= 0 && point.x < r.Width() &&
+           point.y < r.Height();
+}
+
+void Button::UpdatePushed(Point point) {
+    if (!m_pressed) return;
+    const bool over = IsOver(point);
+    if (over != m_pointerInPress) {
+        m_pointerInPress = over;
+        Invalidate();
+    }
+}
+
+void Button::StartHoverTimer() {
+    StopHoverTimer();
+    m_hoverTimer = g_timeout_add(std::max(1u, m_hoverTime), OnHoverTimer, this);
+}
+
+void Button::StopHoverTimer() {
+    if (m_hoverTimer != 0) g_source_remove(m_hoverTimer);
+    m_hoverTimer = 0;
+}
+
+void Button::Leave() {
+    if ((m_tracking & TME_LEAVE) == 0) return;
+    m_tracking = 0;
+    StopHoverTimer();
+    OnMouseLeave();
+}
+
+void Button::ReportLeaveLater() {
+    if (m_leaveIdle == 0) m_leaveIdle = g_idle_add(OnLeaveIdle, this);
+}
+
+gboolean Button::OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer self) {
+    auto* b = static_cast<Button*>(self);
+    if ((b->GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW) return TRUE;
+    DRAWITEMSTRUCT item;
+    item.CtlID = b->GetDlgCtrlID();
+    item.itemState = b->IsPushed() ? ODS_SELECTED : 0;
+    item.rcItem =
+        Rect{0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)};
+    item.hDC = cr;
+    b->DrawItem(item);
+    return TRUE;
+}
+
+gboolean Button::OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self) {
+    if (event->button != 1) return FALSE;
+    // GDK follows the second press of a double click with a marker event of its own
+    // (and the third of a triple click); the press itself already came as a press.
+    if (event->type != GDK_BUTTON_PRESS) return TRUE;
+    static_cast<Button*>(self)->OnLButtonDown(
+        Point{static_cast<int>(event->x), static_cast<int>(event->y)});
+    return TRUE;
+}
+
+gboolean Button::OnReleaseSignal(GtkWidget*, GdkEventButton* event, gpointer self) {
+    if (event->button != 1) return FALSE;
+    static_cast<Button*>(self)->OnLButtonUp(
+        Point{static_cast<int>(event->x), static_cast<int>(event->y)});
+    return TRUE;
+}
+
+gboolean Button::OnMotionSignal(GtkWidget*, GdkEventMotion* event, gpointer self) {
+    auto* b = static_cast<Button*>(self);
+    // Hovering means resting: every move starts the hover time again.
+    if ((b->m_tracking & TME_HOVER) != 0) b->StartHoverTimer();
+    b->OnMouseMove(Point{static_cast<int>(event->x), static_cast<int>(event->y)});
+    return TRUE;
+}
+
+gboolean Button::OnCrossingSignal(GtkWidget*, GdkEventCrossing* event, gpointer self) {
+    auto* b = static_cast<Button*>(self);
+    if (event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+    if (event->type == GDK_ENTER_NOTIFY) {
+        b->m_pointerOver = true;
+        // Entering is a move onto the button.
+        if ((b->m_tracking & TME_HOVER) != 0) b->StartHoverTimer();
+        b->OnMouseMove(Point{static_cast<int>(event->x), static_cast<int>(event->y)});
+    } else {
+        b->m_pointerOver = false;
+        b->UpdatePushed(Point{static_cast<int>(event->x), static_cast<int>(event->y)});
+        b->Leave();
+    }
+    return FALSE;
+}
+
+gboolean Button::OnGrabBrokenSignal(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* b = static_cast<Button*>(self);
+    if (b->m_pressed) {
+        b->m_pressed = false;
+        b->m_pointerInPress = false;
+        b->Invalidate();
+    }
+    return FALSE;
+}
+
+gboolean Button::OnHoverTimer(gpointer self) {
+    auto* b = static_cast<Button*>(self);
+    b->m_hoverTimer = 0;
+    if ((b->m_tracking & TME_HOVER) != 0 && b->m_pointerOver) {
+        b->m_tracking &= ~TME_HOVER;
+        b->OnMouseHover();
+    }
+    return G_SOURCE_REMOVE;
+}
+
+gboolean Button::OnLeaveIdle(gpointer self) {
+    auto* b = static_cast<Button*>(self);
+    b->m_leaveIdle = 0;
+    if (!b->m_pointerOver) b->Leave();
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace platform
