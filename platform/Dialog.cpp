@@ -14,6 +14,7 @@ bool Dialog::CreateFromTemplate(WindowKind kind, Window* owner) {
     if (!m_template) return false;
     if ((m_template->exStyle & WS_EX_APPWINDOW) != 0) kind = WindowKind::AppWindow;
     const DialogTemplate& t = *m_template;
+    if (!t.fontFace.empty()) m_font.CreateFont(t.fontFace, t.pointSize, t.weight, t.charset);
     const int x = DialogUnitsToPixelsX(t, t.x);
     const int y = DialogUnitsToPixelsY(t, t.y);
     const Rect rect{x, y, x + DialogUnitsToPixelsX(t, t.cx), y + DialogUnitsToPixelsY(t, t.cy)};
@@ -111,6 +112,7 @@ bool ChildWindow::SubclassDlgItem(int id, Dialog* parent) {
     if (widget == nullptr) return false;
     m_style = item->style;
     Attach(parent, id, widget, parent->ItemRect(*item), (item->style & WS_VISIBLE) != 0);
+    if (const Font* font = parent->GetFont()) SetFont(font, false);
     PreSubclassWindow();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/DialogTemplate.h"
+#include "platform/Font.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
 
@@ -30,6 +31,8 @@ public:
     const DialogTemplate* Template() const { return m_template ? &*m_template : nullptr; }
     // A template item's rectangle in client pixels.
     Rect ItemRect(const DialogItem& item) const;
+    // The template's font, which the template's controls get; null when it names none.
+    const Font* GetFont() const { return m_font.IsValid() ? &m_font : nullptr; }
 
     void OnClose() override;
     bool OnKeyDown(guint keyval, GdkModifierType state) override;
@@ -47,6 +50,7 @@ private:
 
     int m_templateId;
     std::optional<DialogTemplate> m_template;
+    Font m_font;
     ModalLoop* m_modalLoop = nullptr;
     std::optional<int> m_result;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/ChildWindow.h"
 #include "platform/DialogTemplate.h"
+#include "platform/WindowText.h"
 
 namespace platform {
 namespace {
@@ -15,13 +16,7 @@ constexpr int SW_PARENTOPENING = 3;
 
 Window* g_mainWindow = nullptr;
 
-std::string ToUtf8(std::u16string_view text) {
-    gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
-                                  static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
-    std::string result = utf8 != nullptr ? utf8 : "";
-    g_free(utf8);
-    return result;
-}
+constexpr COLORREF kDefaultBackground = RGB(240, 240, 240);
 
 void SetSourceColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
@@ -54,6 +49,14 @@ cairo_region_t* RegionFromAlpha(cairo_surface_t* surface, std::uint32_t minAlpha
 }
 
 }  // namespace
+
+std::string WindowTextToUtf8(std::u16string_view text) {
+    gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
+                                  static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
+    std::string result = utf8 != nullptr ? utf8 : "";
+    g_free(utf8);
+    return result;
+}
 
 Window::Window() = default;
 
@@ -134,7 +137,7 @@ void Window::DestroyWindow() {
 
 void Window::SetWindowText(std::u16string_view text) {
     m_text = text;
-    if (m_window != nullptr) gtk_window_set_title(m_window, ToUtf8(text).c_str());
+    if (m_window != nullptr) gtk_window_set_title(m_window, WindowTextToUtf8(text).c_str());
 }
 
 std::u16string Window::GetWindowText() const {
@@ -331,7 +334,7 @@ void Window::Draw(cairo_t* cr) {
             }
         }
     } else {
-        SetSourceColor(cr, OnCtlColor(nullptr).value_or(RGB(240, 240, 240)));
+        SetSourceColor(cr, OnCtlColor(nullptr).value_or(kDefaultBackground));
         cairo_paint(cr);
     }
     cairo_restore(cr);
@@ -365,6 +368,10 @@ void Window::OnShowWindow(bool, int) {}
 void Window::OnPaint(cairo_t*) {}
 std::optional<COLORREF> Window::OnCtlColor(ChildWindow*) {
     return std::nullopt;
+}
+std::optional<COLORREF> Window::OnCtlColorStatic(ChildWindow* control, CtlColorDC*) {
+    if (const std::optional<COLORREF> colour = OnCtlColor(control)) return colour;
+    return OnCtlColor(nullptr).value_or(kDefaultBackground);
 }
 void Window::OnClose() {
     DestroyWindow();

@@ -17,6 +17,12 @@ namespace platform {
 
 class ChildWindow;
 
+// What a static control's colour request sets up for its text (the device-context part
+// of the request): the text colour.
+struct CtlColorDC {
+    COLORREF textColor = RGB(0, 0, 0);
+};
+
 enum class WindowKind {
     AppWindow,    // has a taskbar entry; no owner
     OwnedPopup,   // follows its owner: no taskbar entry, minimised and restored with it
@@ -84,6 +90,11 @@ public:
     virtual void OnPaint(cairo_t* cr);
     // Background colour for the window itself (control null) or for a child control.
     virtual std::optional<COLORREF> OnCtlColor(ChildWindow* control);
+    // A static text control asks how to draw: it fills itself with the colour returned,
+    // or paints no background at all (its text lies over the window's own pixels) when
+    // nothing is returned, and draws its text as dc says. By default: black text on the
+    // colour OnCtlColor gives the control, else the window's background.
+    virtual std::optional<COLORREF> OnCtlColorStatic(ChildWindow* control, CtlColorDC* dc);
     virtual void OnClose();
     virtual bool OnKeyDown(guint keyval, GdkModifierType state);
     virtual void OnCommand(int id, int code);

@@ -1,0 +1,12 @@
+#pragma once
+// Window texts are UTF-16, as the windows use them; GTK and pango take UTF-8.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The text in UTF-8; empty when it is not valid UTF-16.
+std::string WindowTextToUtf8(std::u16string_view text);
+
+}  // namespace platform

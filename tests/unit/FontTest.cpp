@@ -1,0 +1,60 @@
+#include "platform/Font.h"
+
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <string>
+
+using platform::Font;
+
+namespace {
+
+// The family fontconfig gives for a font (with its language) for these characters.
+std::string ResolvedFamily(const Font& font, const char* sample) {
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoContext* context = pango_font_map_create_context(map);
+    if (font.Language() != nullptr) pango_context_set_language(context, font.Language());
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, font.Description());
+    pango_layout_set_text(layout, sample, -1);
+    GSList* runs = pango_layout_get_line_readonly(layout, 0)->runs;
+    auto* run = runs != nullptr ? static_cast<PangoLayoutRun*>(runs->data) : nullptr;
+    std::string family;
+    if (run != nullptr) {
+        PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
+        family = pango_font_description_get_family(d);
+        pango_font_description_free(d);
+    }
+    g_object_unref(layout);
+    g_object_unref(context);
+    return family;
+}
+
+TEST(Font, SizesInPointsAtTheScreensResolution) {
+    Font title;
+    ASSERT_TRUE(title.CreatePointFont(120, u"Arial"));
+    EXPECT_EQ(pango_font_description_get_size(title.Description()), 16 * PANGO_SCALE);
+    EXPECT_TRUE(pango_font_description_get_size_is_absolute(title.Description()));
+    EXPECT_EQ(title.Language(), nullptr);
+
+    Font dialog;
+    ASSERT_TRUE(dialog.CreateFont(u"宋体", 10, 400, platform::GB2312_CHARSET));
+    EXPECT_EQ(pango_font_description_get_size(dialog.Description()), 13 * PANGO_SCALE);
+    EXPECT_EQ(pango_font_description_get_weight(dialog.Description()), PANGO_WEIGHT_NORMAL);
+    EXPECT_EQ(dialog.Language(), pango_language_from_string("zh-cn"));
+
+    Font none;
+    EXPECT_FALSE(none.CreatePointFont(0, u"Arial"));
+    EXPECT_FALSE(none.IsValid());
+}
+
+// The faces the dialogs name are absent here; their substitutes must be installed.
+TEST(Font, MissingFacesFallBackToInstalledSubstitutes) {
+    Font arial, song;
+    ASSERT_TRUE(arial.CreatePointFont(120, u"Arial"));
+    ASSERT_TRUE(song.CreateFont(u"宋体", 10, 400, platform::GB2312_CHARSET));
+    EXPECT_EQ(ResolvedFamily(arial, "Static"), "Liberation Sans");
+    EXPECT_EQ(ResolvedFamily(song, "确定要退出游戏吗"), "WenQuanYi Zen Hei");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "ui/ConfirmDlg.h"
+
+#include "platform/Bitmap.h"
+#include "ui/PngButtonStartup.h"
+
+namespace {
+
+constexpr int IDC_TITLE = 1002;
+constexpr int IDC_MESSAGE = 1003;
+constexpr int IDC_CONFIRM = 1008;
+constexpr int IDC_CANCEL = 1009;
+constexpr unsigned IDB_BACKGROUND = 177;
+constexpr unsigned IDP_CONFIRM = 175;
+constexpr unsigned IDP_CANCEL = 176;
+
+}  // namespace
+
+CConfirmDlg::CConfirmDlg() : platform::Dialog(IDD) {}
+
+CConfirmDlg::~CConfirmDlg() = default;
+
+void CConfirmDlg::DoDataExchange() {
+    DDX_Control(IDC_CONFIRM, m_btnOK);
+    DDX_Control(IDC_CANCEL, m_btnCancel);
+    DDX_Control(IDC_TITLE, m_staticTitle);
+    DDX_Control(IDC_MESSAGE, m_staticMessage);
+}
+
+bool CConfirmDlg::OnInitDialog() {
+    platform::Dialog::OnInitDialog();
+    m_bmpBackground = platform::LoadBitmap(IDB_BACKGROUND);
+
+    StartImageLayerFor(m_btnOK);
+    m_btnOK.SetPngImage(IDP_CONFIRM);
+    StartImageLayerFor(m_btnCancel);
+    m_btnCancel.SetPngImage(IDP_CANCEL);
+
+    // Pixels, whatever the template's size in dialog units.
+    MoveWindow(0, 0, 256, 110);
+    CenterWindow();
+    // Both buttons reach past the right edge; the cancel button, raised last, lies above
+    // the confirm button from x 140 on.
+    m_btnOK.MoveWindow(40, 72, 256, 26);
+    m_btnCancel.MoveWindow(140, 72, 256, 26);
+
+    m_titleFont.CreatePointFont(120, u"Arial");
+    m_staticTitle.SetFont(&m_titleFont, true);
+    SetTexts();
+    m_staticTitle.MoveWindow(79, 10, 100, 30);
+    m_staticMessage.MoveWindow(28, 34, 200, 66);
+    return true;
+}
+
+void CConfirmDlg::SetTexts() {
+    switch (m_nMode) {
+        case 0:
+            m_staticTitle.SetWindowText(u"关闭游戏");
+            m_staticMessage.SetWindowText(u"确定要退出游戏吗?");
+            break;
+        case 1:
+            m_staticTitle.SetWindowText(u"选服");
+            m_staticMessage.SetWindowText(u"是否退出当前游戏，重新选择新服务器?");
+            break;
+        default:
+            break;  // the template's texts stay
+    }
+}
+
+void CConfirmDlg::OnCommand(int id, int code) {
+    if (code != platform::BN_CLICKED) return;
+    if (id == IDC_CONFIRM)
+        OnOK();
+    else if (id == IDC_CANCEL)
+        OnCancel();
+}
+
+void CConfirmDlg::OnPaint(cairo_t* cr) {
+    if (IsIconic() || !m_bmpBackground || m_bmpBackground->Surface() == nullptr) return;
+    const platform::Rect client = GetClientRect();
+    const int w = m_bmpBackground->Width(), h = m_bmpBackground->Height();
+    if (w <= 0 || h <= 0) return;
+    // The whole bitmap over the whole client area (one to one at 256 x 110).
+    cairo_save(cr);
+    cairo_scale(cr, static_cast<double>(client.Width()) / w,
+                static_cast<double>(client.Height()) / h);
+    cairo_set_source_surface(cr, m_bmpBackground->Surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+std::optional<platform::COLORREF> CConfirmDlg::OnCtlColorStatic(platform::ChildWindow* control,
+                                                                platform::CtlColorDC* dc) {
+    const std::optional<platform::COLORREF> base = platform::Dialog::OnCtlColorStatic(control, dc);
+    const int id = control != nullptr ? control->GetDlgCtrlID() : 0;
+    if (id != IDC_TITLE && id != IDC_MESSAGE) return base;
+    // White text straight over the background bitmap.
+    dc->textColor = platform::RGB(255, 255, 255);
+    return std::nullopt;
+}
