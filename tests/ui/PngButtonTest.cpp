@@ -127,7 +127,8 @@ TEST_F(PngButtonUi, HoverPressReleaseAndLeaveShowTheirFrames) {
     x.Wait(60ms);
     MoveTo(at.x + 20, at.y + 60);
     x.Release();
-    EXPECT_EQ(ClicksSoon(host, 2), 1);
+    x.Wait(300ms);
+    EXPECT_EQ(host.clicks, 1);
     EXPECT_EQ(FrameSoon(0), 0);
 }
 
