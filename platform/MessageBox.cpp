@@ -15,6 +15,25 @@ MessageBoxHook& Hook() {
     return hook;
 }
 
+// Centres the box over its owner, or on the screen's work area, from the size it will
+// have; left to the window manager, a new window may land anywhere.
+void PlaceCentred(GtkWindow* box, GtkWindow* owner) {
+    GtkRequisition size{};
+    gtk_widget_get_preferred_size(GTK_WIDGET(box), nullptr, &size);
+    GdkRectangle area{};
+    if (owner != nullptr && gtk_widget_get_mapped(GTK_WIDGET(owner))) {
+        gtk_window_get_position(owner, &area.x, &area.y);
+        gtk_window_get_size(owner, &area.width, &area.height);
+    } else {
+        GdkDisplay* display = gdk_display_get_default();
+        GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+        if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+        if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
+    }
+    gtk_window_move(box, area.x + (area.width - size.width) / 2,
+                    area.y + (area.height - size.height) / 2);
+}
+
 void OnResponse(GtkDialog* /*dialog*/, gint /*response*/, gpointer loop) {
     static_cast<ModalLoop*>(loop)->Quit();
 }
@@ -27,10 +46,10 @@ int ShowDialog(GtkWindow* owner, const std::string& text, const std::string& cap
         owner, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), kind,
         GTK_BUTTONS_OK, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
-    gtk_window_set_position(GTK_WINDOW(dialog),
-                            owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), owner == nullptr);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+    gtk_widget_show_all(gtk_dialog_get_content_area(GTK_DIALOG(dialog)));
+    PlaceCentred(GTK_WINDOW(dialog), owner);
 
     ModalLoop loop;
     g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &loop);

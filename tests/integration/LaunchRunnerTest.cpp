@@ -27,7 +27,9 @@ namespace fs = std::filesystem;
 using launchtest::ReadLines;
 using launchtest::RecordedArgs;
 
-const std::string kWindowsProgram("MZ\x90\0\3\0\0\0\4\0this is no real program", 35);
+// Embedded NULs: the length comes from the array, not from strlen.
+constexpr char kWindowsProgramBytes[] = "MZ\x90\0\3\0\0\0\4\0this is no real program";
+const std::string kWindowsProgram(kWindowsProgramBytes, sizeof kWindowsProgramBytes - 1);
 
 void WriteFile(const fs::path& path, const std::string& content, fs::perms perms) {
     std::ofstream(path, std::ios::binary) << content;
