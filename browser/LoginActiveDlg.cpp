@@ -9,12 +9,21 @@
 #include "launch/LoginGuard.h"
 #include "launch/LoginTicket.h"
 #include "launch/Settings.h"
+#include "platform/MessageLoop.h"
 #include "platform/Window.h"
+#include "ui/ConfirmDlg.h"
 #include "ui/LoginDlg.h"
+#include "ui/PngButtonStartup.h"
 #include "ui/UpdateLayeredTool.h"
 
 namespace {
 constexpr platform::Rect kBrowserRect{560, 177, 560 + 631, 177 + 446};
+// The minimise button's window is taller than its 39-pixel frame.
+constexpr platform::Rect kMinimizeRect{1173, 137, 1173 + 39, 137 + 75};
+constexpr platform::Rect kCloseRect{1208, 115, 1208 + 54, 115 + 54};
+constexpr unsigned kMinimizeImage = 162;
+constexpr unsigned kCloseImage = 160;
+constexpr int kQuitCode = 16;
 }  // namespace
 
 CLoginActiveDlg::CLoginActiveDlg(CLoginDlg* pMain)
@@ -33,6 +42,8 @@ bool CLoginActiveDlg::Create(int nIDTemplate, platform::Window* pParent) {
 
 void CLoginActiveDlg::DoDataExchange() {
     DDX_Control(IDC_BROWSER, m_browser);
+    DDX_Control(IDC_MINIMIZE, m_btnMinimize);
+    DDX_Control(IDC_CLOSE, m_btnClose);
 }
 
 bool CLoginActiveDlg::OnInitDialog() {
@@ -52,7 +63,18 @@ bool CLoginActiveDlg::OnInitDialog() {
     m_browser.Navigate(m_strPortalUrl);
     // Shown by the first completed navigation.
     m_browser.ShowWindow(platform::SW_HIDE);
+    InitButtons();
     return true;
+}
+
+void CLoginActiveDlg::InitButtons() {
+    // A failed start-up shows its box for that button; the set-up goes on either way.
+    StartImageLayerFor(m_btnMinimize);
+    StartImageLayerFor(m_btnClose);
+    m_btnMinimize.SetPngImage(kMinimizeImage);
+    m_btnClose.SetPngImage(kCloseImage);
+    m_btnMinimize.MoveWindow(kMinimizeRect, true);
+    m_btnClose.MoveWindow(kCloseRect, true);
 }
 
 void CLoginActiveDlg::OnMove(int, int) {
@@ -75,12 +97,25 @@ std::optional<platform::COLORREF> CLoginActiveDlg::OnCtlColor(platform::ChildWin
 
 void CLoginActiveDlg::OnCommand(int id, int code) {
     if (code != platform::BN_CLICKED) return;
-    if (id == IDC_MINIMIZE) OnBnClickedMinimize();
+    if (id == IDC_MINIMIZE)
+        OnBnClickedMinimize();
+    else if (id == IDC_CLOSE)
+        OnBnClickedClose();
 }
 
 void CLoginActiveDlg::OnBnClickedMinimize() {
     // The dialog is owned by the main window and goes and comes back with it.
     if (m_pMainDlg != nullptr) m_pMainDlg->ShowWindow(platform::SW_MINIMIZE);
+}
+
+void CLoginActiveDlg::OnBnClickedClose() {
+    CConfirmDlg confirm;
+    confirm.m_nMode = 0;
+    // Made without a parent, the question is owned, as the framework would have it, by
+    // the main window's last active pop-up: this dialog, whose button was just clicked.
+    // Owned by the main window instead, it would have the window manager raise the main
+    // window over this dialog and hide the page.
+    if (confirm.DoModal(this) == platform::IDOK) platform::PostQuitMessage(kQuitCode);
 }
 
 void CLoginActiveDlg::OnBeforeNavigate2(std::u16string_view) {}

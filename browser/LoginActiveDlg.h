@@ -1,8 +1,8 @@
 #pragma once
 // The browser dialog: a borderless pop-up owned by the main window and laid exactly
 // over it. Its own background is the colour key, so only the portal page and the two
-// image buttons show and take the mouse. It carries the browser's event handlers, the
-// link click connections and the handler of the page's AppLogin ticket.
+// image buttons (minimise, close) show and take the mouse. It carries the browser's event handlers,
+// the link click connections and the handler of the page's AppLogin ticket.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "browser/WebBrowser2.h"
 #include "platform/Dialog.h"
 #include "platform/WinTypes.h"
+#include "ui/PngButton.h"
 
 class CLoginDlg;
 
@@ -38,6 +39,7 @@ public:
     std::optional<platform::COLORREF> OnCtlColor(platform::ChildWindow* control) override;
     void OnCommand(int id, int code) override;
     void OnBnClickedMinimize();
+    void OnBnClickedClose();
 
     // Browser and link events.
     void OnBeforeNavigate2(std::u16string_view url) override;
@@ -56,6 +58,8 @@ public:
     CLoginDlg* m_pMainDlg;
     std::u16string m_strPortalUrl;
     CWebBrowser2 m_browser;
+    CPngButton m_btnMinimize;
+    CPngButton m_btnClose;
     ConnectionTable m_connections;
 
 protected:
@@ -64,6 +68,7 @@ protected:
     // Enter and Escape leave the dialog as it is.
     void OnOK() override {}
     void OnCancel() override {}
+    void InitButtons();
 
 private:
     // One walk over the top-level document's links at a time; a document completed
