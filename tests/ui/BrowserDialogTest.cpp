@@ -95,7 +95,13 @@ protected:
             },
             20s))
             << run.Output();
-        ASSERT_TRUE(WaitUntil([&] { return x.Geometry(main) == x.Geometry(dialog); }));
+        // Placed: the same rectangle for both, at the skin's size, and no longer moving.
+        ASSERT_TRUE(WaitUntil([&] {
+            const ScreenRect before = x.Geometry(main);
+            if (before.width != 1334 || x.Geometry(dialog) != before) return false;
+            x.Wait(200ms);
+            return x.Geometry(main) == before && x.Geometry(dialog) == before;
+        }));
     }
 
     // Screen position of a point in the dialog's client area.
@@ -177,6 +183,54 @@ TEST_F(BrowserDialog, WhicheverWindowLedTheLastHitTestMovesTheOther) {
     ASSERT_TRUE(WaitUntil([&] { return x.Geometry(dialog).x == r.x + 30; }));
     x.Wait(500ms);
     EXPECT_EQ(x.Geometry(main), r);
+}
+
+TEST_F(BrowserDialog, MinimiseTakesBothAndRestoreBringsBothBack) {
+    Start();
+    const ScreenRect r = x.Geometry(main);
+    const auto [bx, by] = At(1173 + 19, 137 + 19);
+    x.Click(bx, by);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !x.IsMapped(dialog) && x.HasState(main, "_NET_WM_STATE_HIDDEN"); }));
+    EXPECT_FALSE(x.IsMapped(main));
+
+    x.RequestActivate(main);
+    ASSERT_TRUE(WaitUntil([&] { return x.IsMapped(main) && x.IsMapped(dialog); }));
+    ASSERT_TRUE(WaitUntil([&] { return x.Geometry(dialog) == x.Geometry(main); }));
+    EXPECT_EQ(x.Geometry(main), r);
+}
+
+TEST_F(BrowserDialog, CloseAsksAndQuitsWithSixteenOnlyWhenConfirmed) {
+    Start();
+    auto confirmWindow = [&]() -> ::Window {
+        for (::Window w : x.FindWindowsOfPid(run.Pid()))
+            if (w != main && w != dialog) return w;
+        return 0;
+    };
+    const auto [cx, cy] = At(1208 + 27, 115 + 27);
+
+    // Cancel: the question goes, the program stays.
+    x.Click(cx, cy);
+    ::Window confirm = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (confirm = confirmWindow()) != 0; }));
+    ScreenRect c = x.Geometry(confirm);
+    EXPECT_EQ(c.width, 256);
+    EXPECT_EQ(c.height, 110);
+    x.Wait(300ms);
+    x.Click(c.x + 175, c.y + 85);
+    ASSERT_TRUE(WaitUntil([&] { return confirmWindow() == 0; }));
+    x.Wait(500ms);
+    EXPECT_TRUE(run.Running());
+    EXPECT_TRUE(x.IsMapped(main));
+
+    // Confirm: the program ends with 16.
+    x.Click(cx, cy);
+    ASSERT_TRUE(WaitUntil([&] { return (confirm = confirmWindow()) != 0; }));
+    c = x.Geometry(confirm);
+    x.Wait(300ms);
+    x.Click(c.x + 70, c.y + 85);
+    EXPECT_EQ(run.WaitForExit(10s), 16);
+    EXPECT_TRUE(run.LauncherCalls().empty());
 }
 
 TEST_F(BrowserDialog, KeysGoToThePageAndEnterOrEscapeLeaveTheDialogOpen) {
