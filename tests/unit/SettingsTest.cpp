@@ -1,23 +1,11 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "launch/Settings.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = getenv(name)) m_old = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { m_old.empty() ? unsetenv(m_name) : setenv(m_name, m_old.c_str(), 1); }
-
-private:
-    const char* m_name;
-    std::string m_old;
-};
+using testsupport::ScopedEnv;
 
 TEST(Settings, EnvironmentOverridesDefaults) {
     ScopedEnv portal("VARNOSK_PORTAL_HOST", "portal.example:8080");
