@@ -8,6 +8,7 @@
 #include "launch/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/TextConv.h"
+#include "ui/DownloadProgressDlg.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ bool launch::DownloadLauncher(const std::u16string& path, const TransferLimits& 
     }
     LauncherDownloadJob job(LauncherDownloadUrl(), platform::WideToNarrow(path), digest, limits,
                             policy);
-    if (WaitForDownload(job, nullptr) == DownloadWaitEnd::Interrupted) return false;
+    if (ShowDownloadProgress(job) == DownloadWaitEnd::Interrupted) return false;
     const TransferResult result = job.Wait();
     if (result.Succeeded()) return true;
     // A refused answer and the player's own cancel stay quiet: the player is still on

@@ -9,6 +9,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -102,6 +103,18 @@ protected:
             << m_run.Output();
     }
 
+    // The progress window, once it shows (its title starts with the heading); 0 if not.
+    ::Window WaitForProgressWindow(std::chrono::milliseconds timeout = 20s) {
+        ::Window found = 0;
+        WaitUntil([&] { return (found = ProgressWindow()) != 0; }, timeout);
+        return found;
+    }
+    ::Window ProgressWindow() {
+        for (::Window w : m_x.FindWindowsOfPid(m_run.Pid()))
+            if (m_x.Title(w).rfind(kProgressTitle, 0) == 0) return w;
+        return 0;
+    }
+
     bool DownloadStarted(std::chrono::milliseconds timeout = 20s) {
         return WaitUntil([&] { return m_server.RequestCount(kObject) > 0; }, timeout);
     }
@@ -130,16 +143,40 @@ protected:
     XSession m_x;
     std::string m_launcher;
     ::Window m_main = 0, m_dialog = 0;
+    std::uint32_t m_frameColour = 0;
 };
 
 TEST_F(LauncherDownloadProgram, WindowsAnswerDuringASlowDownloadThatThenStartsTheLauncher) {
     m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
     ServeLauncherSlowly();
     Start();
-    ASSERT_TRUE(DownloadStarted()) << m_run.Output();
+    const ::Window progress = WaitForProgressWindow();
+    ASSERT_NE(progress, 0u) << m_run.Output();
 
-    // A drag on the artwork moves both windows while the body still arrives.
+    // Centred over the main window, above it, and no taskbar entry of its own.
     const ScreenRect start = m_x.Geometry(m_main);
+    const ScreenRect box = m_x.Geometry(progress);
+    EXPECT_EQ(box.width, 320);
+    EXPECT_EQ(box.height, 138);
+    EXPECT_NEAR(box.x + box.width / 2, start.x + start.width / 2, 1);
+    EXPECT_NEAR(box.y + box.height / 2, start.y + start.height / 2, 1);
+    EXPECT_TRUE(m_x.HasState(progress, "_NET_WM_STATE_SKIP_TASKBAR"));
+
+    // Its figures move: the title carries the percent and the byte counts.
+    std::vector<std::string> titles;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string t = m_x.Title(progress);
+            if (t.find('%') != std::string::npos && (titles.empty() || titles.back() != t))
+                titles.push_back(t);
+            return titles.size() >= 3;
+        },
+        10s))
+        << (titles.empty() ? m_x.Title(progress) : titles.back());
+    EXPECT_NE(titles.back().find("KB / "), std::string::npos) << titles.back();
+
+    // A drag on the artwork moves both skinned windows while the body still arrives, and
+    // the progress window goes along.
     m_x.Drag(start.x + 120, start.y + 360, start.x + 200, start.y + 400);
     EXPECT_TRUE(WaitUntil(
         [&] {
@@ -148,6 +185,12 @@ TEST_F(LauncherDownloadProgram, WindowsAnswerDuringASlowDownloadThatThenStartsTh
         },
         5s))
         << "the main window did not answer during the download";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const ScreenRect now = m_x.Geometry(progress);
+            return now.x == box.x + 80 && now.y == box.y + 40;
+        },
+        5s));
     EXPECT_TRUE(m_run.Running());
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
@@ -155,6 +198,121 @@ TEST_F(LauncherDownloadProgram, WindowsAnswerDuringASlowDownloadThatThenStartsTh
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
     EXPECT_EQ(Read(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
     EXPECT_EQ(m_server.RequestCount(kObject), 1);
+}
+
+// Cancel, by the button or by Escape: the download stops, nothing is left, and the login
+// call returns to the portal page, where the program goes on.
+class LauncherDownloadCancel : public LauncherDownloadProgram,
+                               public testing::WithParamInterface<bool> {};
+
+TEST_P(LauncherDownloadCancel, LeavesNoFileAndTheProgramOnThePortal) {
+    m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
+    ServeLauncherSlowly();
+    Start();
+    const ::Window progress = WaitForProgressWindow();
+    ASSERT_NE(progress, 0u) << m_run.Output();
+    ASSERT_TRUE(WaitUntil([&] { return m_x.Title(progress).find('%') != std::string::npos; }));
+
+    if (GetParam()) {
+        m_x.Key("Escape");
+    } else {
+        const ScreenRect box = m_x.Geometry(progress);
+        m_x.Click(box.x + 160, box.y + 117);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return ProgressWindow() == 0; }, 5s));
+    EXPECT_TRUE(WaitUntil([&] {
+        return Reports() == std::vector<std::string>{"AppLogin returned"};
+    })) << "the login call did not return to the page";
+    EXPECT_TRUE(m_run.Running());
+    EXPECT_TRUE(NoLauncherFile());
+    EXPECT_TRUE(m_run.LauncherCalls().empty());
+    EXPECT_EQ(m_x.FindWindowsOfPid(m_run.Pid()).size(), 2u) << "no box about the cancel";
+}
+
+INSTANTIATE_TEST_SUITE_P(ByButtonOrEscape, LauncherDownloadCancel, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Escape" : "Button"; });
+
+TEST_F(LauncherDownloadProgram, TheCloseButtonDuringADownloadAsksAndOkEndsTheProgramWithNoFile) {
+    m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
+    ServeLauncherSlowly();
+    Start();
+    const ::Window progress = WaitForProgressWindow();
+    ASSERT_NE(progress, 0u) << m_run.Output();
+
+    const ScreenRect r = m_x.Geometry(m_dialog);
+    m_x.Click(r.x + 1208 + 27, r.y + 115 + 27);
+    ::Window confirm = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (::Window w : m_x.FindWindowsOfPid(m_run.Pid()))
+            if (w != m_main && w != m_dialog && w != progress) confirm = w;
+        return confirm != 0;
+    }));
+    // The question comes to lie over the progress window.
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto stack = m_x.CardinalProperty(m_x.root(), "_NET_CLIENT_LIST_STACKING");
+        const auto at = [&](::Window w) { return std::find(stack.begin(), stack.end(), w); };
+        return at(confirm) != stack.end() && at(progress) < at(confirm);
+    }));
+    const ScreenRect c = m_x.Geometry(confirm);
+    m_x.Wait(300ms);
+    m_x.Click(c.x + 70, c.y + 85);
+    EXPECT_EQ(m_run.WaitForExit(10s), 16) << m_run.Output();
+    EXPECT_TRUE(NoLauncherFile());
+    EXPECT_TRUE(m_run.LauncherCalls().empty());
+}
+
+// Whichever of the program's windows the player clicks, the progress window stays above
+// them, and the browser dialog above the main window.
+TEST_F(LauncherDownloadProgram, ProgressWindowStaysAboveWhicheverWindowIsClicked) {
+    m_server.Serve(kPortal,
+                   Page("", std::string("setTimeout(() => window.external.AppLogin('") + kTicket +
+                                "'), 1000);"),
+                   "text/html; charset=utf-8");
+    ServeLauncherSlowly();
+    Start();
+    const ::Window progress = WaitForProgressWindow();
+    ASSERT_NE(progress, 0u) << m_run.Output();
+    const ScreenRect r = m_x.Geometry(m_main);
+    const ScreenRect box = m_x.Geometry(progress);
+    // The progress window's gold frame, and the page.
+    auto frameShows = [&] { return m_x.PixelAt(box.x + 3, box.y + 69) == m_frameColour; };
+    auto pageShows = [&] { return m_x.PixelAt(r.x + 600, r.y + 560) == 0x1E90FF; };
+    m_x.Wait(300ms);
+    m_frameColour = m_x.PixelAt(box.x + 3, box.y + 69);
+    ASSERT_TRUE(pageShows());
+
+    // The page twice (its dialog is raised, then is the active one), then the artwork.
+    const std::pair<int, int> clicks[] = {{600, 560}, {700, 600}, {120, 360}};
+    for (const auto& [cx, cy] : clicks) {
+        SCOPED_TRACE(std::to_string(cx) + "," + std::to_string(cy));
+        m_x.Click(r.x + cx, r.y + cy);
+        m_x.Wait(600ms);
+        EXPECT_TRUE(frameShows());
+        // The artwork's click brings the main window up, over the browser dialog as well
+        // (the window manager's doing, not the download's): the page is not looked at.
+        if (cx != 120) {
+            EXPECT_TRUE(pageShows());
+        }
+    }
+    EXPECT_TRUE(m_run.Running());
+}
+
+TEST_F(LauncherDownloadProgram, ALauncherAlreadyPresentStartsWithoutAProgressWindow) {
+    m_run.PlaceRecordingLauncher();
+    m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
+    ServeLauncherSlowly();
+    m_run.Start();
+    bool seen = false;
+    WaitUntil(
+        [&] {
+            seen = seen || ProgressWindow() != 0;
+            return !m_run.Running();
+        },
+        30s);
+    EXPECT_EQ(m_run.WaitForExit(1s), 16) << m_run.Output();
+    EXPECT_FALSE(seen);
+    EXPECT_EQ(m_server.RequestCount(kObject), 0);
+    EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
 }
 
 TEST_F(LauncherDownloadProgram, ClosingTheMainWindowDuringADownloadEndsTheProgramAndLeavesNoFile) {
@@ -175,8 +333,12 @@ TEST_F(LauncherDownloadProgram, ABodyThatBreaksOffOnceIsStoredWholeAfterTheRetry
     m_server.ServeTruncated(kObject, m_launcher.substr(0, 100000), m_launcher.size());
     Start();
     ASSERT_TRUE(DownloadStarted()) << m_run.Output();
-    // The server is mended before the retry's pause is over.
+    // The server is mended before the retry's pause is over, which the window announces.
     m_server.Serve(kObject, m_launcher);
+    EXPECT_TRUE(WaitUntil([&] {
+        const ::Window w = ProgressWindow();
+        return w != 0 && m_x.Title(w) == std::string(kProgressTitle) + " (等待重试 1/3)";
+    }));
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     EXPECT_EQ(m_server.RequestCount(kObject), 2);

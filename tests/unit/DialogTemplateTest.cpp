@@ -79,6 +79,21 @@ TEST(DialogTemplates, ConfirmationDialog172) {
     EXPECT_EQ(t->Item(1003)->text.back(), u'？');  // the template's own, full-width mark
 }
 
+// The download progress window: texts aligned left, centred and right.
+TEST(DialogTemplates, DownloadProgressWindow180) {
+    const auto t = LoadDialogTemplate(180);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->style, 0x90080044u);
+    EXPECT_EQ(t->caption, u"下载游戏启动器");
+    ExpectItems(*t, {
+                        {1002, "STATIC", u"下载游戏启动器", 0x50020001, 0x20, 50, 7, 60, 9},
+                        {1003, "STATIC", u"", 0x50020000, 0x20, 12, 26, 100, 9},
+                        {1004, "STATIC", u"", 0x50020002, 0x20, 112, 26, 36, 9},
+                        {1007, "STATIC", u"正在连接下载服务器…", 0x50020000, 0x20, 12, 50, 136, 9},
+                        {1009, "BUTTON", u"Cancel", 0x50010000, 0, 62, 66, 37, 13},
+                    });
+}
+
 TEST(DialogTemplates, UnknownIdGivesNothing) {
     EXPECT_FALSE(LoadDialogTemplate(131));
     EXPECT_FALSE(LoadDialogTemplate(-1));
