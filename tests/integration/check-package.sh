@@ -31,9 +31,11 @@ has() { grep -qxF "$1" <<<"$names" || fail "Depends lacks $1: $depends"; }
 
 # The packaged program's libraries, each found in the installed package that holds it.
 dpkg-deb -x "$deb" "$out/root"
+# Only this architecture's copies count (a 32-bit libc holds the same names).
+arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 for soname in $(readelf -d "$out/root/usr/bin/varnosk" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-  owner=$(dpkg-query -S "*/$soname" 2>/dev/null | grep -v '^diversion' | head -n1 | cut -d: -f1) ||
-    true
+  owner=$(dpkg-query -S "*/$arch/$soname" 2>/dev/null | grep -v '^diversion' | head -n1 |
+    cut -d: -f1) || true
   [ -n "$owner" ] || fail "no installed package holds $soname"
   has "$owner"
 done
