@@ -5,6 +5,7 @@
 
 #include "platform/ChildWindow.h"
 #include "platform/DialogTemplate.h"
+#include "platform/StackingWatch.h"
 #include "platform/WindowText.h"
 
 namespace platform {
@@ -100,6 +101,7 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
             owner->m_ownedPopups.push_back(this);
             m_ownerStateHandler = g_signal_connect(owner->m_window, "window-state-event",
                                                    G_CALLBACK(OnOwnerStateSignal), this);
+            m_stackingWatch = std::make_unique<StackingWatch>([this] { KeepAboveOwner(); });
         }
     }
 
@@ -355,6 +357,25 @@ void Window::FollowOwner(GdkWindowState state) {
     }
 }
 
+// An owned pop-up lies above its owner, as owned windows do; a window manager raises a
+// clicked owner over its pop-ups, so they are put back just above it.
+void Window::KeepAboveOwner() {
+    if (m_window == nullptr || m_owner == nullptr || m_owner->m_window == nullptr) return;
+    GdkWindow* mine = gtk_widget_get_window(GTK_WIDGET(m_window));
+    GdkWindow* owner = gtk_widget_get_window(GTK_WIDGET(m_owner->m_window));
+    if (mine == nullptr || owner == nullptr || !gdk_window_is_viewable(mine) ||
+        !gdk_window_is_viewable(owner))
+        return;
+    GList* stack = gdk_screen_get_window_stack(gtk_widget_get_screen(GTK_WIDGET(m_window)));
+    int mineAt = -1, ownerAt = -1, i = 0;  // bottom to top
+    for (GList* l = stack; l != nullptr; l = l->next, ++i) {
+        if (l->data == mine) mineAt = i;
+        if (l->data == owner) ownerAt = i;
+    }
+    g_list_free_full(stack, g_object_unref);
+    if (mineAt >= 0 && ownerAt > mineAt) gdk_window_restack(mine, owner, TRUE);
+}
+
 int Window::OnNcHitTest(Point screen) {
     return DefaultHitTest(screen);
 }
@@ -509,6 +530,7 @@ void Window::OnDestroySignal(GtkWidget*, gpointer self) {
             g_signal_handler_disconnect(w->m_owner->m_window, w->m_ownerStateHandler);
     }
     w->m_ownerStateHandler = 0;
+    w->m_stackingWatch.reset();
     if (w->m_positionCheck != 0) g_source_remove(w->m_positionCheck);
     w->m_positionCheck = 0;
     for (ChildWindow* child : std::vector<ChildWindow*>(w->m_children)) child->DestroyWindow();

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 namespace platform {
 
 class ChildWindow;
+class StackingWatch;
 
 // What a static control's colour request sets up for its text (the device-context part
 // of the request): the text colour.
@@ -112,6 +114,7 @@ private:
     void RaiseChild(ChildWindow* child);
     void ConnectSignals();
     void FollowOwner(GdkWindowState state);
+    void KeepAboveOwner();
     void Draw(cairo_t* cr);
     cairo_region_t* CreateShapeRegion() const;
 
@@ -138,6 +141,7 @@ private:
     gulong m_ownerStateHandler = 0;
     std::vector<Window*> m_ownedPopups;
     bool m_hiddenWithOwner = false;
+    std::unique_ptr<StackingWatch> m_stackingWatch;
     std::vector<ChildWindow*> m_children;
     std::u16string m_text;
 

@@ -154,6 +154,10 @@ TEST_F(WindowLayer, OwnedPopupFollowsItsOwnersMinimiseAndRestore) {
     ASSERT_EQ(x.FindWindows("Popup").size(), 1u);
     EXPECT_TRUE(x.HasState(x.FindWindows("Popup")[0], "_NET_WM_STATE_SKIP_TASKBAR"));
 
+    // A click on the owner raises it; its pop-up comes back above it.
+    x.Click(480, 380);
+    EXPECT_EQ(PixelSoon(x, 300, 300, 0x000080u), 0x000080u) << "the owner covered its pop-up";
+
     owner.ShowWindow(SW_MINIMIZE);
     EXPECT_TRUE(PumpUntil([&] { return owner.IsIconic() && !popup.IsWindowVisible(); }));
     EXPECT_TRUE(PumpUntil([&] { return x.FindWindows("Popup").empty(); }));
