@@ -3,6 +3,7 @@
 #include "browser/CustomOccManager.h"
 #include "browser/LoginActiveDlg.h"
 #include "launch/ImpIDispatch.h"
+#include "platform/ImageLayer.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "ui/LoginDlg.h"
@@ -24,6 +25,8 @@ bool CLoginApp::InitInstance() {
     // counterpart here: nothing the program does depends on them.
     m_pExternal = new CImpIDispatch();
     AfxEnableControlContainer(&ControlSiteManager());
+    // A failure shows later, as images that cannot be loaded.
+    platform::StartImageLayer(&m_gdiplusToken);
 
     {
         CLoginDlg dlg;

@@ -28,7 +28,7 @@ void OnCallFinished(GObject* source, GAsyncResult* result, gpointer data) {
 }  // namespace
 
 HtmlDocument::HtmlDocument(WebKitWebView* view, GCancellable* cancellable)
-    : m_view(WEBKIT_WEB_VIEW(g_object_ref(view))),
+    : m_view(view != nullptr ? WEBKIT_WEB_VIEW(g_object_ref(view)) : nullptr),
       m_cancellable(G_CANCELLABLE(g_object_ref(cancellable))) {}
 
 HtmlDocument::HtmlDocument(const HtmlDocument& other)
@@ -36,12 +36,12 @@ HtmlDocument::HtmlDocument(const HtmlDocument& other)
 
 HtmlDocument::~HtmlDocument() {
     g_object_unref(m_cancellable);
-    g_object_unref(m_view);
+    if (m_view != nullptr) g_object_unref(m_view);
 }
 
 void HtmlDocument::Call(const char* body, GVariant* arguments,
                         std::function<void(JSCValue*)> done) const {
-    if (g_cancellable_is_cancelled(m_cancellable)) {
+    if (m_view == nullptr || g_cancellable_is_cancelled(m_cancellable)) {
         if (arguments != nullptr) g_variant_unref(g_variant_ref_sink(arguments));
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The top-level document of a hosted browser, as the link walk reaches it: calls into
 // the host's script world of that document. Every call is asynchronous; a call whose
-// browser is gone (its cancellable cancelled) never calls back.
+// browser is gone (its cancellable cancelled) or not made yet never calls back.
 
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>

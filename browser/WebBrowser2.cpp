@@ -5,6 +5,7 @@
 #include "browser/JsValue.h"
 #include "browser/PageScripts.h"
 #include "browser/Utf8.h"
+#include "platform/StartupTrace.h"
 #include "platform/Window.h"
 
 namespace {
@@ -19,6 +20,7 @@ std::u16string Uri(WebKitWebView* view) {
 CWebBrowser2::CWebBrowser2() : m_calls(g_cancellable_new()) {}
 
 CWebBrowser2::~CWebBrowser2() {
+    if (m_startSource != 0) g_source_remove(m_startSource);
     DisconnectEvents();
     g_cancellable_cancel(m_calls);
     g_object_unref(m_calls);
@@ -27,12 +29,57 @@ CWebBrowser2::~CWebBrowser2() {
 bool CWebBrowser2::Create(platform::Window* parent, int id, const platform::Rect& rect,
                           bool visible) {
     if (parent == nullptr || !parent->IsWindow()) return false;
-    Attach(parent, id, GTK_WIDGET(CreateView()), rect, visible);
+    Attach(parent, id, CreateHolder(), rect, visible);
+    StartWhenShown();
     return true;
 }
 
 GtkWidget* CWebBrowser2::CreateControlWidget(const platform::DialogItem&) {
-    return GTK_WIDGET(CreateView());
+    return CreateHolder();
+}
+
+void CWebBrowser2::PreSubclassWindow() {
+    StartWhenShown();
+}
+
+// The control's widget is a holder that the view joins later: WebKit's start (renderer,
+// web process) takes the GUI thread for 80 to 190 ms, which the windows' first frames
+// would otherwise wait for.
+GtkWidget* CWebBrowser2::CreateHolder() {
+    DisconnectEvents();
+    return gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+}
+
+// The view is made once the window that this browser is shown over (its dialog's owner,
+// the main window with the skin, or else the dialog itself) has put its first frame on the
+// screen, from the main loop right after that frame.
+void CWebBrowser2::StartWhenShown() {
+    platform::Window* dialog = GetParent();
+    if (dialog == nullptr) return;
+    platform::Window* under = dialog->GetOwner() != nullptr ? dialog->GetOwner() : dialog;
+    under->CallAfterFirstFrame([this, alive = std::weak_ptr<int>(m_alive)] {
+        if (alive.expired() || m_startSource != 0) return;
+        m_startSource = g_idle_add(
+            [](gpointer self) {
+                static_cast<CWebBrowser2*>(self)->StartView();
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    });
+}
+
+void CWebBrowser2::StartView() {
+    m_startSource = 0;
+    GtkWidget* holder = GetSafeHwnd();
+    if (holder == nullptr || m_view != nullptr) return;
+    platform::TraceMark("browser-start");
+    GtkWidget* view = GTK_WIDGET(CreateView());
+    gtk_box_pack_start(GTK_BOX(holder), view, TRUE, TRUE, 0);
+    gtk_widget_show(view);
+    if (m_pendingUrl) {
+        webkit_web_view_load_uri(m_view, m_pendingUrl->c_str());
+        m_pendingUrl.reset();
+    }
 }
 
 WebKitWebView* CWebBrowser2::CreateView() {
@@ -84,7 +131,10 @@ void CWebBrowser2::SetEventSink(DWebBrowserEvents2* browserEvents,
 }
 
 void CWebBrowser2::Navigate(std::u16string_view url) {
-    if (m_view != nullptr) webkit_web_view_load_uri(m_view, ToUtf8(url).c_str());
+    if (m_view != nullptr)
+        webkit_web_view_load_uri(m_view, ToUtf8(url).c_str());
+    else
+        m_pendingUrl = ToUtf8(url);  // for the view when it comes
 }
 
 HtmlDocument CWebBrowser2::GetDocument() const {
@@ -97,6 +147,8 @@ WebKitWebView* CWebBrowser2::GetView() const {
 
 void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* browser = static_cast<CWebBrowser2*>(self);
+    if (event == WEBKIT_LOAD_COMMITTED) platform::TraceMark("navigation-committed");
+    if (event == WEBKIT_LOAD_FINISHED) platform::TraceMark("document-completed");
     if (browser->m_pBrowserEvents == nullptr) return;
     if (event == WEBKIT_LOAD_COMMITTED)
         browser->m_pBrowserEvents->OnNavigateComplete2(Uri(view));

@@ -5,6 +5,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "browser/BrowserEvents.h"
@@ -23,15 +26,22 @@ public:
     // Where events go; not owned. Events before this is set are dropped.
     void SetEventSink(DWebBrowserEvents2* browserEvents, HTMLElementEvents2* elementEvents);
 
+    // Before the view exists (it is made once the windows are on the screen), the
+    // address is kept and loaded then; the last one given wins.
     void Navigate(std::u16string_view url);
     // The top-level document, whichever page or frame an event was about.
     HtmlDocument GetDocument() const;
+    // The WebKit view; null until it has been made.
     WebKitWebView* GetView() const;
 
 protected:
     GtkWidget* CreateControlWidget(const platform::DialogItem& item) override;
+    void PreSubclassWindow() override;
 
 private:
+    GtkWidget* CreateHolder();
+    void StartWhenShown();
+    void StartView();
     WebKitWebView* CreateView();
     void ConnectEvents(WebKitWebView* view);
     void DisconnectEvents();
@@ -48,4 +58,7 @@ private:
     HTMLElementEvents2* m_pElementEvents = nullptr;
     GCancellable* m_calls;            // cancelled when the browser goes, so no call returns late
     WebKitWebView* m_view = nullptr;  // the widget, while it exists
+    std::optional<std::string> m_pendingUrl;
+    guint m_startSource = 0;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // for callbacks that outlive us
 };

@@ -7,6 +7,7 @@
 
 #include "browser/LoginActiveDlg.h"
 #include "platform/CompareString.h"
+#include "platform/StartupTrace.h"
 
 using namespace platform;
 
@@ -82,6 +83,7 @@ HRESULT CImpIDispatch::Invoke(DISPID dispIdMember, REFIID /*riid*/, LCID /*lcid*
             pVarResult->bstrVal = SysAllocString(u"Wibble");
         }
     } else if (dispIdMember == DISPID_APPLOGIN && (wFlags & DISPATCH_METHOD) != 0) {
+        platform::TraceMark("ticket-arrived");
         std::optional<std::u16string> ticket = AppLoginTicket(pDispParams);
         if (!ticket) {
             // Left open by the portal contract: such a call is ignored, and says so.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/StartupTrace.h"
+
 extern char** environ;
 
 namespace platform {
@@ -93,6 +95,7 @@ StartResult StartProcess(const std::string& program, const std::vector<std::stri
     const int rc =
         posix_spawn(&pid, program.c_str(), setup.Actions(), setup.Attr(), args.data(), environ);
     if (rc != 0) return {StartErrorCode(rc, program), -1};
+    TraceMark("process-started");
     g_child_watch_add(pid, ReapChild, nullptr);
     return {kStartSucceeded, pid};
 }

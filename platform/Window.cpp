@@ -64,6 +64,7 @@ Window::Window() = default;
 Window::~Window() {
     DestroyWindow();
     if (m_layered != nullptr) cairo_surface_destroy(m_layered);
+    if (m_layeredShape != nullptr) cairo_region_destroy(m_layeredShape);
     if (g_mainWindow == this) g_mainWindow = nullptr;
 }
 
@@ -254,6 +255,8 @@ void Window::SetExStyle(std::uint32_t exStyle) {
 
 void Window::SetLayeredSurface(cairo_surface_t* surface, Point dst, Size size) {
     if (m_layered != nullptr) cairo_surface_destroy(m_layered);
+    if (m_layeredShape != nullptr) cairo_region_destroy(m_layeredShape);
+    m_layeredShape = nullptr;
     m_layered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
     cairo_t* cr = cairo_create(m_layered);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -274,7 +277,17 @@ cairo_region_t* Window::CreateShapeRegion() const {
     if ((m_exStyle & WS_EX_LAYERED) == 0) return nullptr;
     // Without a compositor, partly transparent pixels would show as dark opaque ones:
     // keep only the mostly opaque part then.
-    if (m_layered != nullptr) return RegionFromAlpha(m_layered, IsCompositing() ? 1 : 128);
+    if (m_layered != nullptr) {
+        const std::uint32_t minAlpha = IsCompositing() ? 1 : 128;
+        // The surface changes only through SetLayeredSurface, and the shape is asked for
+        // several times while the window appears: work it out once.
+        if (m_layeredShape == nullptr || m_layeredShapeAlpha != minAlpha) {
+            if (m_layeredShape != nullptr) cairo_region_destroy(m_layeredShape);
+            m_layeredShape = RegionFromAlpha(m_layered, minAlpha);
+            m_layeredShapeAlpha = minAlpha;
+        }
+        return cairo_region_copy(m_layeredShape);
+    }
     cairo_region_t* region = cairo_region_create();
     if (!m_colorKey) return region;  // layered without an appearance yet: invisible
     // Colour-keyed: the background is the key colour, so only the controls remain.
@@ -407,8 +420,62 @@ int Window::OnCreate() {
 void Window::OnDestroy() {}
 
 gboolean Window::OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self) {
-    static_cast<Window*>(self)->Draw(cr);
+    auto* w = static_cast<Window*>(self);
+    w->Draw(cr);
+    w->m_drawnSinceMap = true;
+    if (!w->m_firstFrameShown) w->WatchFirstFrame();
     return FALSE;  // the controls draw on top
+}
+
+void Window::CallAfterFirstFrame(std::function<void()> callback) {
+    if (m_firstFrameShown)
+        callback();
+    else
+        m_afterFirstFrame.push_back(std::move(callback));
+}
+
+// The frame being drawn ends with the frame clock's after-paint.
+void Window::WatchFirstFrame() {
+    if (m_firstFrameClock != nullptr || m_window == nullptr) return;
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(m_window));
+    if (clock == nullptr) return;
+    m_firstFrameClock = GDK_FRAME_CLOCK(g_object_ref(clock));
+    g_signal_connect(clock, "after-paint", G_CALLBACK(OnAfterPaintSignal), this);
+}
+
+void Window::StopWatchingFirstFrame() {
+    if (m_firstFrameClock == nullptr) return;
+    g_signal_handlers_disconnect_by_func(m_firstFrameClock,
+                                         reinterpret_cast<gpointer>(OnAfterPaintSignal), this);
+    g_object_unref(m_firstFrameClock);
+    m_firstFrameClock = nullptr;
+}
+
+// The first frame after mapping is the one that drew the window, or any frame when the
+// window shows nothing (a layered window whose shape leaves nothing of it is never drawn).
+void Window::OnAfterPaintSignal(GdkFrameClock*, gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    if (w->m_drawnSinceMap || w->HasEmptyShape()) w->OnFirstFrameShown();
+}
+
+bool Window::HasEmptyShape() const {
+    cairo_region_t* region = CreateShapeRegion();
+    if (region == nullptr) return false;
+    const cairo_rectangle_int_t window{0, 0, m_rect.Width(), m_rect.Height()};
+    cairo_region_intersect_rectangle(region, &window);
+    const bool empty = cairo_region_is_empty(region);
+    cairo_region_destroy(region);
+    return empty;
+}
+
+void Window::OnFirstFrameShown() {
+    StopWatchingFirstFrame();
+    m_firstFrameShown = true;
+    // What the frame drew reaches the X server before anything the callbacks start.
+    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(m_window)));
+    std::vector<std::function<void()>> callbacks;
+    callbacks.swap(m_afterFirstFrame);
+    for (auto& callback : callbacks) callback();
 }
 
 gboolean Window::OnConfigureSignal(GtkWidget*, GdkEventConfigure* event, gpointer self) {
@@ -502,7 +569,14 @@ void Window::OnRealizeSignal(GtkWidget*, gpointer self) {
 }
 
 gboolean Window::OnMapSignal(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<Window*>(self)->UpdateShape();
+    auto* w = static_cast<Window*>(self);
+    w->UpdateShape();
+    if (!w->m_firstFrameShown) {
+        w->m_drawnSinceMap = false;
+        w->WatchFirstFrame();
+        if (w->m_firstFrameClock != nullptr)
+            gdk_frame_clock_request_phase(w->m_firstFrameClock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+    }
     return FALSE;
 }
 
@@ -531,6 +605,9 @@ void Window::OnDestroySignal(GtkWidget*, gpointer self) {
     }
     w->m_ownerStateHandler = 0;
     w->m_stackingWatch.reset();
+    w->StopWatchingFirstFrame();
+    w->m_afterFirstFrame.clear();
+    w->m_firstFrameShown = false;
     if (w->m_positionCheck != 0) g_source_remove(w->m_positionCheck);
     w->m_positionCheck = 0;
     for (ChildWindow* child : std::vector<ChildWindow*>(w->m_children)) child->DestroyWindow();

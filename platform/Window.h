@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,12 @@ public:
     // Recomputes the input shape (and, without a compositor, the window's shape).
     void UpdateShape();
 
+    // Runs callback once the window's first frame has been drawn and handed to the window
+    // system, or at once when that has happened already. Callbacks still waiting when the
+    // native window is destroyed are dropped.
+    void CallAfterFirstFrame(std::function<void()> callback);
+    bool FirstFrameShown() const { return m_firstFrameShown; }
+
     // The child controls, in their stacking order (bottom first).
     const std::vector<ChildWindow*>& Children() const { return m_children; }
     ChildWindow* GetDlgItem(int id) const;
@@ -119,6 +126,11 @@ private:
     cairo_region_t* CreateShapeRegion() const;
 
     static gboolean OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self);
+    static void OnAfterPaintSignal(GdkFrameClock* clock, gpointer self);
+    void WatchFirstFrame();
+    void StopWatchingFirstFrame();
+    void OnFirstFrameShown();
+    bool HasEmptyShape() const;
     static gboolean OnConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);
     static gboolean OnPositionCheck(gpointer self);
     void QueryPosition();
@@ -151,7 +163,13 @@ private:
     std::uint32_t m_exStyle = 0;
     int m_exStyleWrites = 0;
     cairo_surface_t* m_layered = nullptr;
+    mutable cairo_region_t* m_layeredShape = nullptr;  // its pixels of m_layeredShapeAlpha and up
+    mutable std::uint32_t m_layeredShapeAlpha = 0;
     std::optional<COLORREF> m_colorKey;
+    bool m_firstFrameShown = false;
+    bool m_drawnSinceMap = false;
+    GdkFrameClock* m_firstFrameClock = nullptr;  // watched for the first frame's end
+    std::vector<std::function<void()>> m_afterFirstFrame;
 };
 
 // The stand-ins for the layered-window entry points. Both return false for a window

@@ -20,20 +20,32 @@ void CGdiPlusPngResource::Empty() {
 
 bool CGdiPlusPngResource::Load(unsigned id) {
     Empty();
+    Decoded decoded = m_ahead && m_ahead->id == id ? m_ahead->decoded.get() : Read(id);
+    m_ahead.reset();
+    if (!decoded.second) return false;
+    m_hBuffer = std::move(decoded.first);
+    m_pImage = std::move(decoded.second);
+    return true;
+}
+
+void CGdiPlusPngResource::DecodeAhead(unsigned id) {
+    m_ahead.reset();
+    m_ahead = Ahead{id, std::async(std::launch::async, &CGdiPlusPngResource::Read, id)};
+}
+
+// Runs on the GUI thread or on a worker: resource lookups, blocks and decoding keep no
+// shared state.
+CGdiPlusPngResource::Decoded CGdiPlusPngResource::Read(unsigned id) {
     // Resource ids are 16-bit; larger values name no integer resource.
-    if (id > 0xFFFF) return false;
+    if (id > 0xFFFF) return {};
     const std::optional<platform::ResourceData> resource =
         platform::FindResource(platform::RT_PNG, id);
-    if (!resource || resource->Bytes().empty()) return false;
-    m_hBuffer = platform::MemoryBlock::CopyOf(resource->Bytes());
-    if (!m_hBuffer) return false;
-    std::unique_ptr<platform::Image> image = platform::DecodePng(m_hBuffer->Bytes());
-    if (image->GetLastStatus() != platform::ImageStatus::Ok) {
-        m_hBuffer.reset();
-        return false;
-    }
-    m_pImage = std::move(image);
-    return true;
+    if (!resource || resource->Bytes().empty()) return {};
+    std::unique_ptr<platform::MemoryBlock> block = platform::MemoryBlock::CopyOf(resource->Bytes());
+    if (!block) return {};
+    std::unique_ptr<platform::Image> image = platform::DecodePng(block->Bytes());
+    if (image->GetLastStatus() != platform::ImageStatus::Ok) return {};
+    return {std::move(block), std::move(image)};
 }
 
 std::unique_ptr<platform::Image> LoadPngImage(unsigned id) {

@@ -3,7 +3,10 @@
 // a holder that keeps the image with the memory block it was read from, and a loader
 // that hands a new image to its caller.
 
+#include <future>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/Image.h"
 #include "platform/MemoryBlock.h"
@@ -33,9 +36,25 @@ public:
     bool Load(unsigned id);
     // Releases the image, then its block; the holder is empty afterwards.
     void Empty();
+    // Starts reading and decoding the PNG resource with that id on a worker thread, so
+    // that a Load of the same id soon after only waits for what is left of that work.
+    // Nothing of the holder changes until Load.
+    void DecodeAhead(unsigned id);
 
     // Copy of the PNG bytes that the image was decoded from.
     std::unique_ptr<platform::MemoryBlock> m_hBuffer;
+
+private:
+    // A resource's block with its image; both null when it could not be loaded.
+    using Decoded =
+        std::pair<std::unique_ptr<platform::MemoryBlock>, std::unique_ptr<platform::Image>>;
+    static Decoded Read(unsigned id);
+
+    struct Ahead {
+        unsigned id;
+        std::future<Decoded> decoded;  // its destructor waits for the worker
+    };
+    std::optional<Ahead> m_ahead;
 };
 
 // A new image of the PNG resource with the low 16 bits of id, owned by the caller; null

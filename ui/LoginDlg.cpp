@@ -3,6 +3,7 @@
 #include "app/LoginApp.h"
 #include "browser/LoginActiveDlg.h"
 #include "launch/ImpIDispatch.h"
+#include "platform/StartupTrace.h"
 
 namespace {
 
@@ -13,7 +14,10 @@ constexpr int kBrowserDialogTemplate = 132;
 
 }  // namespace
 
-CLoginDlg::CLoginDlg() : platform::Dialog(kDialogTemplate), m_hIcon(platform::LoadIcon(kIcon)) {}
+CLoginDlg::CLoginDlg() : platform::Dialog(kDialogTemplate), m_hIcon(platform::LoadIcon(kIcon)) {
+    // The skin decodes while the windows are being made; OnInitDialog's Load takes it.
+    m_skin.m_png.DecodeAhead(kSkin);
+}
 
 CLoginDlg::~CLoginDlg() = default;
 
@@ -38,6 +42,7 @@ bool CLoginDlg::OnInitDialog() {
     const platform::Rect rect = GetWindowRect();
     m_pActiveDlg->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), true);
     m_skin.PaintLayered();
+    CallAfterFirstFrame([] { platform::TraceMark("skin-shown"); });
     return true;
 }
 

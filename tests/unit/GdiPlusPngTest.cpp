@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ui/GdiPlusPng.h"
 
 namespace {
@@ -56,6 +58,43 @@ TEST(GdiPlusPngResource, FailedReloadLeavesTheHolderEmpty) {
         EXPECT_FALSE(png.Load(c.id)) << c.why;
         EXPECT_TRUE(HolderIsEmpty(png)) << c.why;
     }
+}
+
+// Decoding ahead changes only when the work is done: the holder stays as it was until
+// Load, which gives what it gives without it, for the same id, another one or a failing one.
+TEST(GdiPlusPngResource, DecodeAheadGivesWhatLoadGives) {
+    const struct {
+        unsigned ahead, load;
+        int width;  // 0: the load fails
+    } cases[] = {
+        {155, 155, 1334},
+        {155, 160, 54},
+        {kNotAnImage, kNotAnImage, 0},
+        {9999, 9999, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ahead << " then " << c.load);
+        CGdiPlusPngResource plain, ahead;
+        ahead.DecodeAhead(c.ahead);
+        EXPECT_TRUE(HolderIsEmpty(ahead));
+        EXPECT_EQ(ahead.Load(c.load), c.width != 0);
+        ASSERT_EQ(plain.Load(c.load), c.width != 0);
+        if (c.width == 0) {
+            EXPECT_TRUE(HolderIsEmpty(ahead));
+            continue;
+        }
+        ASSERT_NE(ahead.m_hBuffer, nullptr);
+        EXPECT_EQ(ahead.m_pImage->Width(), c.width);
+        cairo_surface_t* a = ahead.m_pImage->Surface();
+        cairo_surface_t* b = plain.m_pImage->Surface();
+        const size_t size = static_cast<size_t>(cairo_image_surface_get_stride(a)) *
+                            cairo_image_surface_get_height(a);
+        EXPECT_EQ(
+            std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b), size), 0);
+    }
+    // A holder that goes before its decode finished waits for it.
+    CGdiPlusPngResource gone;
+    gone.DecodeAhead(155);
 }
 
 TEST(LoadPngImage, UsesTheLowSixteenBitsOfTheId) {
