@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace settings {
 namespace {
@@ -28,14 +29,31 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-std::string PortalHost() { return Value("VARNOSK_PORTAL_HOST", VARNOSK_DEFAULT_PORTAL_HOST); }
-std::string CdnHost() { return Value("VARNOSK_CDN_HOST", VARNOSK_DEFAULT_CDN_HOST); }
+std::string PortalHost() {
+    return Value("VARNOSK_PORTAL_HOST", VARNOSK_DEFAULT_PORTAL_HOST);
+}
+std::string CdnHost() {
+    return Value("VARNOSK_CDN_HOST", VARNOSK_DEFAULT_CDN_HOST);
+}
 std::string LauncherSha256() {
     return Lower(Trim(Value("VARNOSK_LAUNCHER_SHA256", VARNOSK_DEFAULT_LAUNCHER_SHA256)));
 }
 
 std::string LaunchRunner() {
     return Trim(Value("VARNOSK_LAUNCH_RUNNER", VARNOSK_DEFAULT_LAUNCH_RUNNER));
+}
+
+bool WebKitDmabufRenderer() {
+    const auto parse = [](std::string text) -> std::optional<bool> {
+        text = Lower(Trim(text));
+        if (text == "1" || text == "on" || text == "yes" || text == "true") return true;
+        if (text == "0" || text == "off" || text == "no" || text == "false") return false;
+        return std::nullopt;
+    };
+    const char* value = std::getenv("VARNOSK_WEBKIT_DMABUF");
+    if (value != nullptr)
+        if (const std::optional<bool> on = parse(value)) return *on;
+    return parse(VARNOSK_DEFAULT_WEBKIT_DMABUF).value_or(false);
 }
 
 std::vector<std::string> TrustedHosts() {
@@ -68,7 +86,8 @@ bool IsTrustedAddress(std::string_view url) {
 
     for (const std::string& entry : TrustedHosts()) {
         const auto colon = entry.rfind(':');
-        const bool hasPort = colon != std::string::npos && entry.find(']', colon) == std::string::npos;
+        const bool hasPort =
+            colon != std::string::npos && entry.find(']', colon) == std::string::npos;
         std::string entryHost = hasPort ? entry.substr(0, colon) : entry;
         if (entryHost.size() > 2 && entryHost.front() == '[' && entryHost.back() == ']')
             entryHost = entryHost.substr(1, entryHost.size() - 2);

@@ -18,6 +18,10 @@ std::string LauncherSha256();
 // The program that starts a Windows launcher ("MZ" file), VARNOSK_LAUNCH_RUNNER: a name
 // looked up on PATH or a path used as is; empty starts such a launcher directly.
 std::string LaunchRunner();
+// Whether WebKit may use its DMA-BUF renderer (VARNOSK_WEBKIT_DMABUF): "1", "on", "yes"
+// or "true" allow it, "0", "off", "no" or "false" turn it off; any other value, or none,
+// takes the build's default.
+bool WebKitDmabufRenderer();
 // Hosts whose pages may log in: VARNOSK_TRUSTED_HOSTS, comma-separated, or the portal host.
 std::vector<std::string> TrustedHosts();
 

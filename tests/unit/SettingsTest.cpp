@@ -30,6 +30,30 @@ TEST(Settings, LaunchRunnerIsWineUnlessSet) {
     EXPECT_EQ(settings::LaunchRunner(), "");
 }
 
+TEST(Settings, WebKitDmabufRendererFollowsTheEnvironment) {
+    const struct {
+        const char* value;
+        bool on;
+    } cases[] = {
+        {"1", true},  {" On ", true}, {"yes", true}, {"TRUE", true},
+        {"0", false}, {"off", false}, {"No", false}, {"false", false},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv env("VARNOSK_WEBKIT_DMABUF", c.value);
+        EXPECT_EQ(settings::WebKitDmabufRenderer(), c.on) << c.value;
+    }
+    // Empty or unrecognised: the build's default, as when unset.
+    bool byDefault = false;
+    {
+        ScopedEnv unset("VARNOSK_WEBKIT_DMABUF", nullptr);
+        byDefault = settings::WebKitDmabufRenderer();
+    }
+    for (const char* value : {"", "maybe"}) {
+        ScopedEnv env("VARNOSK_WEBKIT_DMABUF", value);
+        EXPECT_EQ(settings::WebKitDmabufRenderer(), byDefault) << value;
+    }
+}
+
 TEST(Settings, TrustedHostsDefaultToThePortal) {
     ScopedEnv portal("VARNOSK_PORTAL_HOST", "Portal.Example:8080");
     ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", nullptr);
