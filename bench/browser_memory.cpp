@@ -4,22 +4,20 @@
 //     scripts/with-x build/bench/bench_browser_memory
 // Each variant runs in a fresh process, several times; the medians are printed.
 
-#include <dirent.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "browser/CustomControlSite.h"
 #include "support/HttpServer.h"
+#include "support/ProcessTree.h"
 
 namespace {
 
@@ -29,34 +27,6 @@ constexpr char kPage[] =
     "background:linear-gradient(#234,#567);color:#fff;font:16px sans-serif'>"
     "<h1>Login</h1><form><input><input type=password><button>Go</button></form>"
     "<a href='/a'>a</a> <a href='/b'>b</a></body></html>";
-
-long PssKib(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("Pss:", 0) == 0) return std::atol(line.c_str() + 4);
-    return 0;
-}
-
-// PSS of this process's direct children (the WebKit processes).
-long ChildrenPssKib() {
-    long total = 0;
-    DIR* proc = opendir("/proc");
-    while (dirent* e = readdir(proc)) {
-        const pid_t pid = std::atoi(e->d_name);
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        int ppid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid())
-            total += PssKib(pid);
-    }
-    closedir(proc);
-    return total;
-}
 
 struct Run {
     double loadMs = 0;
@@ -93,7 +63,10 @@ int RunVariant(bool site) {
     gtk_widget_show_all(window);
     webkit_web_view_load_uri(view, server.Url("/url/weiduan.php?gn=vkr").c_str());
     gtk_main();
-    std::printf("%.1f %ld %ld\n", loadMs, ChildrenPssKib(), PssKib(getpid()));
+    using testsupport::PssKib;
+    // The WebKit processes are this process's descendants.
+    std::printf("%.1f %ld %ld\n", loadMs, testsupport::TreePssKib(getpid()) - PssKib(getpid()),
+                PssKib(getpid()));
     return 0;
 }
 

@@ -10,40 +10,13 @@
 #include <sstream>
 
 #include "support/HttpServer.h"
+#include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
 
 using namespace testsupport;
 
 namespace {
-
-// The pids of a process's descendants, read from /proc.
-std::set<pid_t> Descendants(pid_t pid) {
-    std::set<pid_t> found;
-    std::vector<pid_t> todo{pid};
-    while (!todo.empty()) {
-        const pid_t p = todo.back();
-        todo.pop_back();
-        std::error_code ec;
-        for (const auto& task :
-             std::filesystem::directory_iterator("/proc/" + std::to_string(p) + "/task", ec)) {
-            std::ifstream children(task.path() / "children");
-            pid_t child = 0;
-            while (children >> child)
-                if (found.insert(child).second) todo.push_back(child);
-        }
-    }
-    return found;
-}
-
-bool Alive(pid_t pid) {
-    // A zombie is gone for our purpose; only a running process counts.
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
 
 TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
     HttpServer portal;

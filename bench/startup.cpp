@@ -1,0 +1,450 @@
+// The real program's start-up, memory and ticket road against references measured in the
+// same run:
+//  - the engine's floor, bench_floor_browser: a plain GTK window holding one WebKit view on
+//    the same portal page, run alternately with varnosk, run by run, in the same renderer
+//    setting (WebKit's DMA-BUF renderer off, then on);
+//  - for the ticket road, a bare posix_spawn of the same launcher file from here.
+// Times run from this process's CLOCK_MONOTONIC reading right before the program is
+// spawned to:
+//  - skin on screen: sample pixels of the main window's skin, read back from the X screen
+//    (through the compositor), all show the skin's colours;
+//  - the first frames handed to the X server and the portal page's first main-frame load
+//    committed and finished: the programs' trace marks (varnosk's with
+//    VARNOSK_TRACE_STARTUP=1), which read the same clock.
+// Memory, 1.5 s after the page finished loading, of each program with all its descendants
+// (the WebKit processes): PSS, and the resident pages counted once (PSS without the
+// sharing with other programs, which moves PSS when other WebKit programs run).
+// Ticket road: AppLogin's arrival to the launcher's process started (trace marks), the
+// launcher next to the program.
+//
+// Run inside an X session with a window manager and a compositor (scripts/bench does):
+//     scripts/with-x build/bench/bench_startup [runs per setting, default 9]
+// Prints markdown for bench/RESULTS.md; BENCH_VERBOSE=1 adds each run to standard error.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/PngImage.h"
+#include "platform/Resource.h"
+#include "support/BenchTiming.h"
+#include "support/HttpServer.h"
+#include "support/Pixels.h"
+#include "support/ProcessTree.h"
+#include "support/ProgramRun.h"
+#include "support/XSession.h"
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kSettle = std::chrono::milliseconds(1500);
+constexpr auto kRunTimeout = std::chrono::seconds(20);
+
+long long NowUs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// "<prefix> <name> <microseconds>" lines of a program's output: the first time of each name.
+std::map<std::string, long long> Marks(const std::string& output, const std::string& prefix) {
+    std::map<std::string, long long> marks;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::istringstream fields(line.substr(prefix.size()));
+        std::string name;
+        long long us = 0;
+        if (fields >> name >> us) marks.emplace(name, us);
+    }
+    return marks;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The demo portal's login page with what it loads, served as the demo portal does.
+void ServePortal(HttpServer& server) {
+    const fs::path site = fs::path(VARNOSK_SOURCE_DIR) / "tools/demo-portal/site";
+    const std::pair<const char*, const char*> pages[] = {
+        {"/url/weiduan.php", "login.html"},
+        {"/notice.htm", "notice.html"},
+        {"/static/portal.css", "portal.css"},
+        {"/static/portal.js", "portal.js"},
+    };
+    for (const auto& [path, file] : pages) {
+        const std::string name = file;
+        const char* type = name.ends_with(".css")  ? "text/css; charset=utf-8"
+                           : name.ends_with(".js") ? "text/javascript; charset=utf-8"
+                                                   : "text/html; charset=utf-8";
+        server.Serve(path, ReadFile(site / file), type);
+    }
+}
+
+// Points of the skin, in screen coordinates of the centred main window, whose colour on
+// the screen says that the skin is there: opaque in the image, outside the browser and
+// button areas, and unlike what the screen shows before the program starts.
+struct SkinProbe {
+    int x = 0, y = 0;
+    std::uint32_t rgb = 0;
+};
+
+std::vector<SkinProbe> SkinProbes(XSession& x) {
+    const auto resource = platform::FindResource(platform::RT_PNG, 155);
+    if (!resource) return {};
+    const auto image = platform::DecodePng(resource->Bytes());
+    cairo_surface_t* skin = image->Surface();
+    const int w = image->Width(), h = image->Height();
+    Display* d = x.display();
+    const int left = (DisplayWidth(d, DefaultScreen(d)) - w) / 2;
+    const int top = (DisplayHeight(d, DefaultScreen(d)) - h) / 2;
+    const auto differs = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                         static_cast<int>((b >> shift) & 0xFF)) > 48)
+                return true;
+        return false;
+    };
+    std::vector<SkinProbe> probes;
+    for (int py = 20; py < h - 20 && probes.size() < 4; py += 61) {
+        for (int px = 20; px < w - 20 && probes.size() < 4; px += 97) {
+            const bool inBrowser = px >= 540 && px < 1211 && py >= 157 && py < 643;
+            const bool inButtons = px >= 1150 && py < 240;
+            const std::uint32_t argb = PixelAt(skin, px, py);
+            if (inBrowser || inButtons || AlphaOf(argb) != 255) continue;
+            const std::uint32_t rgb = argb & 0xFFFFFF;
+            if (!differs(rgb, x.PixelAt(left + px, top + py))) continue;
+            probes.push_back({left + px, top + py, rgb});
+        }
+    }
+    return probes;
+}
+
+bool SkinShown(XSession& x, const std::vector<SkinProbe>& probes) {
+    for (const SkinProbe& p : probes) {
+        const std::uint32_t on = x.PixelAt(p.x, p.y);
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((on >> shift) & 0xFF) -
+                         static_cast<int>((p.rgb >> shift) & 0xFF)) > 6)
+                return false;
+    }
+    return !probes.empty();
+}
+
+struct Renderer {
+    const char* name;
+    bool dmabuf;
+};
+
+struct StartupSample {
+    std::optional<double> shownMs;  // skin on screen (varnosk), first frame (floor)
+    std::optional<double> frameMs;  // varnosk: the skin's first frame handed to the X server
+    std::optional<double> committedMs, finishedMs;
+    double pssMib = 0;
+    double onceMib = 0;  // resident pages of the tree, each counted once
+};
+
+double Ms(long long fromUs, long long toUs) {
+    return static_cast<double>(toUs - fromUs) / 1000.0;
+}
+
+// With BENCH_VERBOSE=1, each run's processes and marks go to standard error.
+bool Verbose() {
+    const char* v = std::getenv("BENCH_VERBOSE");
+    return v != nullptr && std::string(v) == "1";
+}
+
+void LogRun(const char* who, ProgramRun& run, long long t0) {
+    if (!Verbose()) return;
+    std::fprintf(stderr, "%s:", who);
+    std::vector<pid_t> pids{run.Pid()};
+    for (pid_t p : Descendants(run.Pid())) pids.push_back(p);
+    for (pid_t p : pids) {
+        std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        std::fprintf(stderr, " %s=%.1fMiB", name.c_str(), PssKib(p) / 1024.0);
+    }
+    std::istringstream out(run.Output());
+    for (std::string line; std::getline(out, line);) {
+        const auto space = line.rfind(' ');
+        if (line.find("-trace: ") == std::string::npos || space == std::string::npos) continue;
+        const std::string head = line.substr(line.find("-trace: ") + 8);
+        std::fprintf(stderr, " %s@%.0f", head.substr(0, head.find(' ')).c_str(),
+                     Ms(t0, std::atoll(line.c_str() + space + 1)));
+    }
+    std::fprintf(stderr, "\n");
+}
+
+// Ends the program and makes sure that none of its helpers outlives it.
+void Stop(ProgramRun& run) {
+    const std::set<pid_t> helpers = Descendants(run.Pid());
+    kill(run.Pid(), SIGTERM);
+    run.WaitForExit(std::chrono::seconds(5));
+    const bool gone = WaitUntil(
+        [&] {
+            for (pid_t p : helpers)
+                if (Alive(p)) return false;
+            return true;
+        },
+        std::chrono::seconds(5));
+    if (!gone)
+        for (pid_t p : helpers)
+            if (Alive(p)) kill(p, SIGKILL);
+}
+
+StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
+    ProgramRun run(VARNOSK_FLOOR_BROWSER);
+    run.SetEnv("GDK_BACKEND", "x11");
+    run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER",
+               renderer.dmabuf ? std::nullopt : std::optional<std::string>("1"));
+    const long long t0 = NowUs();
+    run.Start({portal.Url("/url/weiduan.php?gn=vkr")});
+    StartupSample sample;
+    std::map<std::string, long long> marks;
+    WaitUntil(
+        [&] {
+            marks = Marks(run.Output(), "floor-trace: ");
+            return marks.count("finished") > 0;
+        },
+        kRunTimeout);
+    if (marks.count("finished")) {
+        std::this_thread::sleep_for(kSettle);
+        sample.pssMib = TreePssKib(run.Pid()) / 1024.0;
+        sample.onceMib = TreeResidentOnceKib(run.Pid()) / 1024.0;
+    }
+    LogRun("floor", run, t0);
+    marks = Marks(run.Output(), "floor-trace: ");
+    if (marks.count("window-shown")) sample.shownMs = Ms(t0, marks["window-shown"]);
+    if (marks.count("committed")) sample.committedMs = Ms(t0, marks["committed"]);
+    if (marks.count("finished")) sample.finishedMs = Ms(t0, marks["finished"]);
+    Stop(run);
+    return sample;
+}
+
+StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& renderer) {
+    ProgramRun run(VARNOSK_BINARY);
+    run.SetEnv("VARNOSK_TRACE_STARTUP", "1");
+    run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
+    run.SetEnv("VARNOSK_WEBKIT_DMABUF", renderer.dmabuf ? "1" : "0");
+    run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", std::nullopt);
+    const std::vector<SkinProbe> probes = SkinProbes(x);
+    const long long t0 = NowUs();
+    run.Start();
+    StartupSample sample;
+    std::map<std::string, long long> marks;
+    long long lastRead = 0;
+    WaitUntil(
+        [&] {
+            if (!sample.shownMs && SkinShown(x, probes)) sample.shownMs = Ms(t0, NowUs());
+            if (NowUs() - lastRead > 4000) {
+                marks = Marks(run.Output(), "varnosk-trace: ");
+                lastRead = NowUs();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return sample.shownMs && marks.count("document-completed") > 0;
+        },
+        kRunTimeout);
+    if (marks.count("document-completed")) {
+        std::this_thread::sleep_for(kSettle);
+        sample.pssMib = TreePssKib(run.Pid()) / 1024.0;
+        sample.onceMib = TreeResidentOnceKib(run.Pid()) / 1024.0;
+    }
+    LogRun("varnosk", run, t0);
+    if (Verbose()) std::fprintf(stderr, "  skin on screen @%.0f\n", sample.shownMs.value_or(-1));
+    marks = Marks(run.Output(), "varnosk-trace: ");
+    if (marks.count("skin-shown")) sample.frameMs = Ms(t0, marks["skin-shown"]);
+    if (marks.count("navigation-committed"))
+        sample.committedMs = Ms(t0, marks["navigation-committed"]);
+    if (marks.count("document-completed")) sample.finishedMs = Ms(t0, marks["document-completed"]);
+    Stop(run);
+    return sample;
+}
+
+// Ticket arrival to the launcher's process started, in ms; nothing when a mark is missing.
+std::optional<double> RunTicketRoad(const HttpServer& portal, const Renderer& renderer) {
+    ProgramRun run(VARNOSK_BINARY);
+    fs::copy_file("/bin/true", run.Dir() / "sorvan_vkr_launch.exe");
+    run.SetEnv("VARNOSK_TRACE_STARTUP", "1");
+    run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
+    run.SetEnv("VARNOSK_WEBKIT_DMABUF", renderer.dmabuf ? "1" : "0");
+    run.Start();
+    run.WaitForExit(kRunTimeout);
+    std::map<std::string, long long> marks = Marks(run.Output(), "varnosk-trace: ");
+    if (!run.WaitForExit(std::chrono::milliseconds(0))) Stop(run);
+    if (!marks.count("ticket-arrived") || !marks.count("process-started")) return std::nullopt;
+    return Ms(marks["ticket-arrived"], marks["process-started"]);
+}
+
+// A bare posix_spawn of the launcher file, in ms.
+double SpawnMs(const fs::path& program) {
+    const std::string path = program.string();
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = -1;
+    const long long t0 = NowUs();
+    const int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ);
+    const long long t1 = NowUs();
+    if (rc == 0) waitpid(pid, nullptr, 0);
+    return Ms(t0, t1);
+}
+
+std::vector<double> Values(const std::vector<std::optional<double>>& samples) {
+    std::vector<double> v;
+    for (const auto& s : samples)
+        if (s) v.push_back(*s);
+    return v;
+}
+
+std::string Figure(const std::vector<double>& v, const char* unit) {
+    if (v.empty()) return "not measured";
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f %s (%.0f–%.0f)", Median(v), unit,
+                  *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    return text;
+}
+
+void Row(const char* what, const std::vector<double>& ours, const std::vector<double>& floor,
+         const char* unit, std::optional<double> target) {
+    std::string ratio = "–", met = "–";
+    if (!ours.empty() && !floor.empty() && Median(floor) > 0) {
+        const double r = Median(ours) / Median(floor);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", r);
+        ratio = text;
+        if (target) met = r <= *target ? "yes" : "no";
+    }
+    char targetText[32] = "–";
+    if (target) std::snprintf(targetText, sizeof targetText, "≤ %.2f×", *target);
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", what, Figure(ours, unit).c_str(),
+                Figure(floor, unit).c_str(), ratio.c_str(), targetText, met.c_str());
+}
+
+void ReportStartup(const Renderer& renderer, int runs, const std::vector<StartupSample>& ours,
+                   const std::vector<StartupSample>& floor) {
+    const auto pick = [](const std::vector<StartupSample>& s, auto field) {
+        std::vector<std::optional<double>> v;
+        for (const auto& x : s) v.push_back(x.*field);
+        return Values(v);
+    };
+    const auto memory = [](const std::vector<StartupSample>& s, double StartupSample::*field) {
+        std::vector<double> v;
+        for (const auto& x : s)
+            if (x.*field > 0) v.push_back(x.*field);
+        return v;
+    };
+    std::printf("\n#### Renderer: %s\n\n", renderer.name);
+    std::printf(
+        "Median (min–max) of %d runs each, varnosk and the floor alternating. Times from "
+        "the spawn.\n\n",
+        runs);
+    std::printf("| figure | varnosk | floor | ratio | target | met |\n|---|---|---|---|---|---|\n");
+    Row("skin on screen, read back from the screen, against the floor's page load",
+        pick(ours, &StartupSample::shownMs), pick(floor, &StartupSample::finishedMs), "ms", 0.45);
+    Row("skin's first frame handed to the X server (program's mark), against the floor's page "
+        "load",
+        pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::finishedMs), "ms", 0.45);
+    Row("first frame handed to the X server: the skin (varnosk), the browser window (floor)",
+        pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::shownMs), "ms",
+        std::nullopt);
+    Row("portal page: first navigation committed", pick(ours, &StartupSample::committedMs),
+        pick(floor, &StartupSample::committedMs), "ms", 1.0);
+    Row("portal page: load finished", pick(ours, &StartupSample::finishedMs),
+        pick(floor, &StartupSample::finishedMs), "ms", 1.0);
+    Row("PSS, program and its WebKit processes", memory(ours, &StartupSample::pssMib),
+        memory(floor, &StartupSample::pssMib), "MiB", 1.1);
+    Row("the same processes' resident pages, each counted once",
+        memory(ours, &StartupSample::onceMib), memory(floor, &StartupSample::onceMib), "MiB", 1.1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "bench_startup needs an X display (scripts/with-x)\n");
+        return 1;
+    }
+    XSession x;
+    if (!x.CompositorRunning())
+        std::fprintf(stderr, "bench_startup: no compositor; the skin is measured without one\n");
+    HttpServer portal;
+    ServePortal(portal);
+
+    std::printf(
+        "### Start-up and memory: varnosk against the engine's floor\n\n"
+        "The floor is `bench_floor_browser`: one GTK window with one WebKit view (WebKit's "
+        "defaults) loading the same portal page (the demo portal's login page with its "
+        "style sheet, script and notice frame) from the same local server.\n");
+    const Renderer renderers[] = {
+        {"DMA-BUF renderer off (`VARNOSK_WEBKIT_DMABUF=0`; the floor with "
+         "`WEBKIT_DISABLE_DMABUF_RENDERER=1`)",
+         false},
+        {"DMA-BUF renderer on (`VARNOSK_WEBKIT_DMABUF=1`; the floor with WebKit's default)", true},
+    };
+    for (const Renderer& renderer : renderers) {
+        // One pair first to warm the caches; it is not counted.
+        RunFloor(portal, renderer);
+        RunVarnosk(x, portal, renderer);
+        std::vector<StartupSample> ours, floor;
+        for (int i = 0; i < runs; ++i) {
+            floor.push_back(RunFloor(portal, renderer));
+            ours.push_back(RunVarnosk(x, portal, renderer));
+        }
+        ReportStartup(renderer, runs, ours, floor);
+    }
+
+    HttpServer ticketPortal;
+    ticketPortal.Serve(
+        "/url/weiduan.php",
+        "<!DOCTYPE html><html><body><script>addEventListener('load', () => setTimeout(() => "
+        "window.external.AppLogin(JSON.stringify({uid: 'bench', token: 't0k3n', server_id: 's1', "
+        "other: 'pc', sign: '5ig'})), 50));</script></body></html>",
+        "text/html; charset=utf-8");
+    std::vector<std::optional<double>> road;
+    std::vector<double> spawn;
+    const TempDir spawnDir;
+    fs::copy_file("/bin/true", spawnDir / "sorvan_vkr_launch.exe");
+    for (int i = 0; i < runs; ++i) {
+        road.push_back(RunTicketRoad(ticketPortal, renderers[0]));
+        spawn.push_back(SpawnMs(spawnDir / "sorvan_vkr_launch.exe"));
+    }
+    std::printf(
+        "\n### Ticket road: AppLogin's arrival to the launcher's process started\n\n"
+        "The launcher present (a native program next to the copied `varnosk`); the page "
+        "calls `window.external.AppLogin` once loaded. Reference: a bare `posix_spawn` of "
+        "the same file from the bench, timed around the call. Median (min–max) of %d "
+        "runs.\n\n",
+        runs);
+    std::printf("| figure | varnosk | bare posix_spawn | target | met |\n|---|---|---|---|---|\n");
+    const std::vector<double> roadMs = Values(road);
+    char roadText[96] = "not measured", spawnText[96];
+    if (!roadMs.empty())
+        std::snprintf(roadText, sizeof roadText, "%.2f ms (%.2f–%.2f)", Median(roadMs),
+                      *std::min_element(roadMs.begin(), roadMs.end()),
+                      *std::max_element(roadMs.begin(), roadMs.end()));
+    std::snprintf(spawnText, sizeof spawnText, "%.2f ms (%.2f–%.2f)", Median(spawn),
+                  *std::min_element(spawn.begin(), spawn.end()),
+                  *std::max_element(spawn.begin(), spawn.end()));
+    std::printf("| ticket arrival → launcher started | %s | %s | < 5 ms | %s |\n", roadText,
+                spawnText, roadMs.empty() ? "–" : (Median(roadMs) < 5.0 ? "yes" : "no"));
+    return 0;
+}
