@@ -156,8 +156,8 @@ struct Renderer {
 };
 
 struct StartupSample {
-    std::optional<double> shownMs;  // skin on screen (varnosk), first frame (floor)
-    std::optional<double> frameMs;  // varnosk: the skin's first frame handed to the X server
+    std::optional<double> shownMs;  // varnosk: the skin on screen, read back
+    std::optional<double> frameMs;  // first frame handed to the X server (trace mark)
     std::optional<double> committedMs, finishedMs;
     double pssMib = 0;
     double onceMib = 0;  // resident pages of the tree, each counted once
@@ -221,9 +221,14 @@ StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
     run.Start({portal.Url("/url/weiduan.php?gn=vkr")});
     StartupSample sample;
     std::map<std::string, long long> marks;
+    long long lastRead = 0;
     WaitUntil(
         [&] {
-            marks = Marks(run.Output(), "floor-trace: ");
+            if (NowUs() - lastRead > 4000) {
+                marks = Marks(run.Output(), "floor-trace: ");
+                lastRead = NowUs();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return marks.count("finished") > 0;
         },
         kRunTimeout);
@@ -234,7 +239,7 @@ StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
     }
     LogRun("floor", run, t0);
     marks = Marks(run.Output(), "floor-trace: ");
-    if (marks.count("window-shown")) sample.shownMs = Ms(t0, marks["window-shown"]);
+    if (marks.count("window-shown")) sample.frameMs = Ms(t0, marks["window-shown"]);
     if (marks.count("committed")) sample.committedMs = Ms(t0, marks["committed"]);
     if (marks.count("finished")) sample.finishedMs = Ms(t0, marks["finished"]);
     Stop(run);
@@ -363,7 +368,7 @@ void ReportStartup(const Renderer& renderer, int runs, const std::vector<Startup
         "load",
         pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::finishedMs), "ms", 0.45);
     Row("first frame handed to the X server: the skin (varnosk), the browser window (floor)",
-        pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::shownMs), "ms",
+        pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::frameMs), "ms",
         std::nullopt);
     Row("portal page: first navigation committed", pick(ours, &StartupSample::committedMs),
         pick(floor, &StartupSample::committedMs), "ms", 1.0);

@@ -50,14 +50,13 @@ GtkWidget* CWebBrowser2::CreateHolder() {
     return gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
 }
 
-// The view is made once the window that this browser is shown over (its dialog's owner,
-// the main window with the skin, or else the dialog itself) has put its first frame on the
-// screen, from the main loop right after that frame.
+// The view is made once this browser's dialog and the window it lies over (the dialog's
+// owner: the main window with the skin) have put their first frames on the screen, from
+// the main loop right after that.
 void CWebBrowser2::StartWhenShown() {
     platform::Window* dialog = GetParent();
     if (dialog == nullptr) return;
-    platform::Window* under = dialog->GetOwner() != nullptr ? dialog->GetOwner() : dialog;
-    under->CallAfterFirstFrame([this, alive = std::weak_ptr<int>(m_alive)] {
+    const auto start = [this, alive = std::weak_ptr<int>(m_alive)] {
         if (alive.expired() || m_startSource != 0) return;
         m_startSource = g_idle_add(
             [](gpointer self) {
@@ -65,6 +64,13 @@ void CWebBrowser2::StartWhenShown() {
                 return G_SOURCE_REMOVE;
             },
             this);
+    };
+    platform::Window* owner = dialog->GetOwner();
+    dialog->CallAfterFirstFrame([owner, start] {
+        if (owner != nullptr)
+            owner->CallAfterFirstFrame(start);
+        else
+            start();
     });
 }
 
