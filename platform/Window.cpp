@@ -471,8 +471,8 @@ bool Window::HasEmptyShape() const {
 void Window::OnFirstFrameShown() {
     StopWatchingFirstFrame();
     m_firstFrameShown = true;
-    // The server has taken what the frame drew before anything the callbacks start.
-    gdk_display_sync(gtk_widget_get_display(GTK_WIDGET(m_window)));
+    // What the frame drew goes to the X server before anything the callbacks start.
+    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(m_window)));
     std::vector<std::function<void()>> callbacks;
     callbacks.swap(m_afterFirstFrame);
     for (auto& callback : callbacks) callback();
