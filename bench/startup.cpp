@@ -357,10 +357,7 @@ void ReportStartup(const Renderer& renderer, int runs, const std::vector<Startup
         return v;
     };
     std::printf("\n#### Renderer: %s\n\n", renderer.name);
-    std::printf(
-        "Median (min–max) of %d runs each, varnosk and the floor alternating. Times from "
-        "the spawn.\n\n",
-        runs);
+    std::printf("Median (min–max) of %d runs each, varnosk and the floor alternating.\n\n", runs);
     std::printf("| figure | varnosk | floor | ratio | target | met |\n|---|---|---|---|---|---|\n");
     Row("skin on screen, read back from the screen, against the floor's page load",
         pick(ours, &StartupSample::shownMs), pick(floor, &StartupSample::finishedMs), "ms", 0.45);
@@ -398,7 +395,12 @@ int main(int argc, char** argv) {
         "### Start-up and memory: varnosk against the engine's floor\n\n"
         "The floor is `bench_floor_browser`: one GTK window with one WebKit view (WebKit's "
         "defaults) loading the same portal page (the demo portal's login page with its "
-        "style sheet, script and notice frame) from the same local server.\n");
+        "style sheet, script and notice frame) from the same local server. Times run from "
+        "the spawn. \"Read back from the screen\" samples the skin's pixels on the X screen, "
+        "so it includes the compositor's own delay; \"handed to the X server\" is the end of "
+        "the program's first frame (its trace mark, as the floor's). Memory is taken 1.5 s "
+        "after the page finished loading; PSS moves with other programs that map the same "
+        "libraries, the resident pages counted once do not.\n");
     const Renderer renderers[] = {
         {"DMA-BUF renderer off (`VARNOSK_WEBKIT_DMABUF=0`; the floor with "
          "`WEBKIT_DISABLE_DMABUF_RENDERER=1`)",
