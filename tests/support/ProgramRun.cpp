@@ -56,6 +56,14 @@ void ProgramRun::SetEnv(const std::string& name, std::optional<std::string> valu
     m_env[name] = std::move(value);
 }
 
+void ProgramRun::UseServer(const std::string& hostPort) {
+    SetEnv("VARNOSK_PORTAL_HOST", hostPort);
+    SetEnv("VARNOSK_CDN_HOST", hostPort);
+    SetEnv("VARNOSK_TRUSTED_HOSTS", std::nullopt);
+    SetEnv("LANG", "C.UTF-8");
+    SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+}
+
 void ProgramRun::Start(const std::vector<std::string>& args) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {

@@ -46,6 +46,9 @@ public:
     // Environment for the program on top of this process's own (an empty optional
     // removes the variable).
     void SetEnv(const std::string& name, std::optional<std::string> value);
+    // Portal and CDN at one local server (host:port) that is also the trusted host, in
+    // a UTF-8 locale, with the renderer the program uses by default.
+    void UseServer(const std::string& hostPort);
 
     // Starts the program; stdout and stderr go to "output.txt" in the directory.
     void Start(const std::vector<std::string>& args = {});

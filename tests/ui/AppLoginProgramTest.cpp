@@ -66,12 +66,8 @@ protected:
         m_run.PlaceRecordingLauncher();
         m_launcher = Read(m_run.Dir() / "sorvan_vkr_launch.exe");
         fs::remove(m_run.Dir() / "sorvan_vkr_launch.exe");
-        m_run.SetEnv("VARNOSK_PORTAL_HOST", m_portal.HostPort());
-        m_run.SetEnv("VARNOSK_CDN_HOST", m_portal.HostPort());
-        m_run.SetEnv("VARNOSK_TRUSTED_HOSTS", std::nullopt);
+        m_run.UseServer(m_portal.HostPort());
         m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256(m_launcher));
-        m_run.SetEnv("LANG", "C.UTF-8");
-        m_run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
     }
 
     void ServeLauncher() { m_portal.Serve(kObject, m_launcher); }

@@ -74,12 +74,8 @@ protected:
         m_launcher = Read(m_run.Dir() / "sorvan_vkr_launch.exe") + "exit 0\n";
         for (int i = 0; i < 6000; ++i) m_launcher += "# padding padding padding padding padding\n";
         fs::remove(m_run.Dir() / "sorvan_vkr_launch.exe");
-        m_run.SetEnv("VARNOSK_PORTAL_HOST", m_server.HostPort());
-        m_run.SetEnv("VARNOSK_CDN_HOST", m_server.HostPort());
-        m_run.SetEnv("VARNOSK_TRUSTED_HOSTS", std::nullopt);
+        m_run.UseServer(m_server.HostPort());
         m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256(m_launcher));
-        m_run.SetEnv("LANG", "C.UTF-8");
-        m_run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
         m_x.MoveTo(0, 0);
     }
 
