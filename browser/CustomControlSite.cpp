@@ -11,7 +11,8 @@ namespace {
 constexpr char kSiteKey[] = "varnosk-control-site";
 }
 
-CCustomControlSite::CCustomControlSite(platform::Window* container) : m_pContainer(container) {}
+CCustomControlSite::CCustomControlSite(platform::Window* container)
+    : m_pContainer(container), m_dialogs(container) {}
 
 CCustomControlSite::~CCustomControlSite() = default;
 
@@ -23,6 +24,7 @@ WebKitWebView* CCustomControlSite::CreateControl() {
     ApplyHostInfo(view);
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
+    m_dialogs.Attach(view);
     // The page's window.external is whatever the host hands out, asked afresh for
     // every request.
     AttachExternalBridge(view, [this]() -> platform::IDispatch* {
@@ -74,7 +76,10 @@ gboolean CCustomControlSite::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
         g_error_matches(error, WEBKIT_POLICY_ERROR,
                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return FALSE;
-    const std::string page = page_scripts::LoadErrorPage(failingUri != nullptr ? failingUri : "");
+    // The retry starts over from the portal, wherever the failed address was.
+    const auto* home = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kHomeAddressKey));
+    const char* retry = home != nullptr ? home : failingUri;
+    const std::string page = page_scripts::LoadErrorPage(retry != nullptr ? retry : "");
     webkit_web_view_load_alternate_html(view, page.c_str(), failingUri, nullptr);
     return TRUE;
 }

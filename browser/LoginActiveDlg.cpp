@@ -123,10 +123,11 @@ void CLoginActiveDlg::OnBeforeNavigate2(std::u16string_view) {}
 void CLoginActiveDlg::OnNavigateComplete2(std::u16string_view url) {
     if (!m_browser.IsWindowVisible()) m_browser.ShowWindow(platform::SW_SHOW);
     if (!IsCodeCallback(url)) return;
-    if (!IsAcceptedCodeCallback(url)) {
+    if (!m_browser.IsAcceptedCodeCallback()) {
         // The address carries a login code: it is not written anywhere.
         std::fprintf(stderr,
-                     "varnosk: ignored a code-callback address outside the trusted hosts\n");
+                     "varnosk: ignored a code-callback address that no trusted page "
+                     "started or that lies outside the trusted hosts\n");
         return;
     }
     const launch::LoginGuard guard("code-callback");

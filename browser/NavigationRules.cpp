@@ -1,0 +1,48 @@
+#include "browser/NavigationRules.h"
+
+#include <glib.h>
+
+#include <string>
+
+#include "launch/Settings.h"
+
+namespace {
+
+std::string Scheme(std::string_view uri) {
+    char* scheme = g_uri_parse_scheme(std::string(uri).c_str());
+    std::string s = scheme != nullptr ? scheme : "";
+    g_free(scheme);
+    for (char& c : s) c = g_ascii_tolower(c);
+    return s;
+}
+
+bool IsWeb(const std::string& scheme) {
+    return scheme == "http" || scheme == "https";
+}
+
+// Documents that frames make for themselves; never a place of their own to go to.
+bool IsLocalDocument(const std::string& scheme) {
+    return scheme == "about" || scheme == "data" || scheme == "blob";
+}
+
+}  // namespace
+
+NavigationVerdict DecideNavigation(const NavigationRequest& request) {
+    const std::string scheme = Scheme(request.uri);
+    if (IsWeb(scheme)) {
+        // There is no second window in the launcher.
+        if (request.newWindow)
+            return request.playerClick ? NavigationVerdict::OpenInBrowser
+                                       : NavigationVerdict::Refuse;
+        if (request.playerClick && !settings::IsTrustedAddress(request.uri))
+            return NavigationVerdict::OpenInBrowser;
+        // A script's way elsewhere is checked where the main frame starts loading.
+        return NavigationVerdict::Allow;
+    }
+    if (IsLocalDocument(scheme) && !request.newWindow) return NavigationVerdict::Allow;
+    return NavigationVerdict::Refuse;
+}
+
+bool MayShowInMainFrame(std::string_view uri) {
+    return settings::IsTrustedAddress(uri) || uri == "about:blank";
+}
