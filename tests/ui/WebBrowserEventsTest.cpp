@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/LoginApp.h"
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
 #include "browser/Utf8.h"
@@ -170,7 +169,7 @@ TEST_F(WebBrowserEvents, ADocumentThatIsNotHtmlListsNoLinks) {
 
 TEST_F(WebBrowserEvents, EveryHostedBrowserHasTheHostsExternalObject) {
     CImpIDispatch external;
-    theApp.m_pExternal = &external;
+    AfxGetControlContainer()->SetExternal(&external);
     ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", server.HostPort().c_str());
     server.Serve("/probe",
                  "<html><body><script>document.title = window.external.xxyyzz;</script>"
@@ -178,7 +177,7 @@ TEST_F(WebBrowserEvents, EveryHostedBrowserHasTheHostsExternalObject) {
                  "text/html");
     ASSERT_TRUE(Load("/probe"));
     EXPECT_EQ(Title(), "Wibble");
-    theApp.m_pExternal = nullptr;
+    AfxGetControlContainer()->SetExternal(nullptr);
 }
 
 TEST_F(WebBrowserEvents, AnUnreachablePortalGivesAnErrorPageThatCanTryAgain) {
