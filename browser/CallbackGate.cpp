@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "browser/CodeCallback.h"
-#include "browser/Utf8.h"
-#include "launch/Settings.h"
+#include "platform/Utf8.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ bool AllTrusted(const std::vector<std::string>& origins) {
 }  // namespace
 
 bool IsTrustedCodeCallback(std::string_view address) {
-    return IsCodeCallback(FromUtf8(address)) && settings::IsTrustedAddress(address) &&
+    return IsCodeCallback(platform::FromUtf8(address)) && settings::IsTrustedAddress(address) &&
            !Parse(address).hasUserInfo;
 }
 
@@ -67,7 +67,7 @@ bool CallbackGate::AdmitRequest(std::string_view target, std::optional<std::stri
 }
 
 void CallbackGate::NoteRedirect(std::string_view target, bool chainTrusted) {
-    if (!chainTrusted && IsCodeCallback(FromUtf8(target))) m_refused.emplace(target);
+    if (!chainTrusted && IsCodeCallback(platform::FromUtf8(target))) m_refused.emplace(target);
 }
 
 void CallbackGate::NoteDocument(std::string_view href, std::string_view origin,

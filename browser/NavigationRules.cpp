@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "launch/Settings.h"
+#include "settings/Settings.h"
 
 namespace {
 

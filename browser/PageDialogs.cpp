@@ -6,11 +6,11 @@
 
 #include "browser/JsValue.h"
 #include "browser/PageScripts.h"
-#include "browser/Utf8.h"
-#include "launch/Settings.h"
 #include "platform/MessageBox.h"
+#include "platform/Utf8.h"
 #include "platform/WinTypes.h"
 #include "platform/Window.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -69,10 +69,11 @@ void PageDialogs::OnDialogMessage(WebKitUserContentManager*, WebKitJavascriptRes
         dialogs->m_announced.reset();
         return;
     }
-    bool trusted = settings::IsTrustedAddress(ToUtf8(JsStringProperty(message, "origin")));
+    bool trusted =
+        settings::IsTrustedAddress(platform::ToUtf8(JsStringProperty(message, "origin")));
     JSCValue* ancestors = jsc_value_object_get_property(message, "ancestors");
     JsForEachElement(ancestors, [&](JSCValue* origin) {
-        trusted = trusted && settings::IsTrustedAddress(ToUtf8(JsString(origin)));
+        trusted = trusted && settings::IsTrustedAddress(platform::ToUtf8(JsString(origin)));
     });
     g_object_unref(ancestors);
     dialogs->m_announced = trusted;
@@ -108,7 +109,7 @@ void PageDialogs::Show(WebKitScriptDialog* dialog) const {
     const unsigned buttons =
         type == WEBKIT_SCRIPT_DIALOG_ALERT ? platform::MB_OK : platform::MB_OKCANCEL;
     const int answer = platform::MessageBoxW(
-        owner, FromUtf8(webkit_script_dialog_get_message(dialog)), title, buttons);
+        owner, platform::FromUtf8(webkit_script_dialog_get_message(dialog)), title, buttons);
     if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM)
         webkit_script_dialog_confirm_set_confirmed(dialog, answer == platform::IDOK);
     if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && answer == platform::IDOK)

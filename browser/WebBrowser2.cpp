@@ -9,17 +9,17 @@
 #include "browser/JsValue.h"
 #include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
-#include "browser/Utf8.h"
-#include "launch/Settings.h"
 #include "platform/DefaultBrowser.h"
 #include "platform/StartupTrace.h"
+#include "platform/Utf8.h"
 #include "platform/Window.h"
+#include "settings/Settings.h"
 
 namespace {
 
 std::u16string Uri(WebKitWebView* view) {
     const char* uri = webkit_web_view_get_uri(view);
-    return FromUtf8(uri != nullptr ? uri : "");
+    return platform::FromUtf8(uri != nullptr ? uri : "");
 }
 
 std::optional<std::string> Referer(WebKitURIRequest* request) {
@@ -162,13 +162,13 @@ void CWebBrowser2::SetEventSink(DWebBrowserEvents2* browserEvents,
 
 void CWebBrowser2::Navigate(std::u16string_view url) {
     if (m_home.empty()) {
-        m_home = ToUtf8(url);
+        m_home = platform::ToUtf8(url);
         SetHomeOnView();
     }
     if (m_view != nullptr)
-        webkit_web_view_load_uri(m_view, ToUtf8(url).c_str());
+        webkit_web_view_load_uri(m_view, platform::ToUtf8(url).c_str());
     else
-        m_pendingUrl = ToUtf8(url);  // for the view when it comes
+        m_pendingUrl = platform::ToUtf8(url);  // for the view when it comes
 }
 
 HtmlDocument CWebBrowser2::GetDocument() const {
@@ -219,7 +219,7 @@ gboolean CWebBrowser2::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
     }
     if (browser->m_pBrowserEvents != nullptr) {
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        browser->m_pBrowserEvents->OnBeforeNavigate2(FromUtf8(uri != nullptr ? uri : ""));
+        browser->m_pBrowserEvents->OnBeforeNavigate2(platform::FromUtf8(uri != nullptr ? uri : ""));
     }
     return FALSE;  // WebKit's own decision stands
 }
@@ -282,7 +282,7 @@ void CWebBrowser2::OnResourceSentRequest(WebKitWebResource* resource, WebKitURIR
 
 void CWebBrowser2::ReportNavigation(std::u16string_view url,
                                     const std::vector<std::string>& ancestors) {
-    m_acceptedCallback = m_callbacks.Accepts(ToUtf8(url), ancestors);
+    m_acceptedCallback = m_callbacks.Accepts(platform::ToUtf8(url), ancestors);
     m_pBrowserEvents->OnNavigateComplete2(url);
     m_acceptedCallback = false;
 }
@@ -297,9 +297,11 @@ void CWebBrowser2::OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptRes
     if (event == u"navigate") {
         std::vector<std::string> ancestors;
         JSCValue* list = jsc_value_object_get_property(message, "ancestors");
-        JsForEachElement(list, [&](JSCValue* v) { ancestors.push_back(ToUtf8(JsString(v))); });
+        JsForEachElement(list,
+                         [&](JSCValue* v) { ancestors.push_back(platform::ToUtf8(JsString(v))); });
         g_object_unref(list);
-        browser->m_callbacks.NoteDocument(ToUtf8(url), ToUtf8(JsStringProperty(message, "origin")),
+        browser->m_callbacks.NoteDocument(platform::ToUtf8(url),
+                                          platform::ToUtf8(JsStringProperty(message, "origin")),
                                           ancestors);
         browser->ReportNavigation(url, ancestors);
     } else if (event == u"document")
