@@ -5,6 +5,7 @@
 #include "browser/CustomOccManager.h"
 #include "browser/ExternalBridge.h"
 #include "browser/ImpIDispatch.h"
+#include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
 
 namespace {
@@ -79,6 +80,8 @@ gboolean CCustomControlSite::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
         g_error_matches(error, WEBKIT_POLICY_ERROR,
                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return FALSE;
+    // The main frame never shows another host, not even its error: the portal stays.
+    if (!MayShowInMainFrame(failingUri != nullptr ? failingUri : "")) return TRUE;
     // The retry starts over from the portal, wherever the failed address was.
     const auto* home = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kHomeAddressKey));
     const char* retry = home != nullptr ? home : failingUri;

@@ -189,17 +189,6 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
     auto* browser = static_cast<CWebBrowser2*>(self);
     if (event == WEBKIT_LOAD_COMMITTED) platform::TraceMark("navigation-committed");
     if (event == WEBKIT_LOAD_FINISHED) platform::TraceMark("document-completed");
-    if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) {
-        // Only here is a navigation known to be the main frame's.
-        const char* uri = webkit_web_view_get_uri(view);
-        if (!MayShowInMainFrame(uri != nullptr ? uri : "")) {
-            std::fprintf(stderr,
-                         "varnosk: kept the page on the portal: refused to leave it "
-                         "for another host or scheme\n");
-            webkit_web_view_stop_loading(view);
-        }
-        return;
-    }
     if (browser->m_pBrowserEvents == nullptr) return;
     if (event == WEBKIT_LOAD_COMMITTED)
         browser->ReportNavigation(Uri(view), {});
@@ -210,7 +199,21 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
 gboolean CWebBrowser2::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                       WebKitPolicyDecisionType type, gpointer self) {
     auto* browser = static_cast<CWebBrowser2*>(self);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // Only a response tells whether the main frame is the one loading; whatever
+        // started it, and however it was redirected, it shows only a trusted host.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        const char* uri =
+            webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(response) ||
+            MayShowInMainFrame(uri != nullptr ? uri : ""))
+            return FALSE;
+        std::fprintf(stderr,
+                     "varnosk: kept the page on the portal: refused to show another "
+                     "host in its place\n");
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     if (!browser->DecideNavigation(action, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)) {
