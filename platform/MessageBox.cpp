@@ -52,6 +52,7 @@ int ShowDialog(GtkWindow* owner, const std::string& text, const std::string& cap
         owner, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), kind,
         (type & 0xF) == MB_OKCANCEL ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), owner == nullptr);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     gtk_widget_show_all(gtk_dialog_get_content_area(GTK_DIALOG(dialog)));

@@ -487,4 +487,129 @@ TEST_F(HostilePortal, TheErrorPagesRetryGoesToThePortalsStartAddress) {
     EXPECT_TRUE(run.Running());
 }
 
+// ---- Dialogs that pages open ---------------------------------------------------------
+
+enum class Where { Advert, Portal, TrustedFrame, TrustedFrameInAdvert };
+
+struct PageDialog {
+    const char* name;
+    Where where;
+    const char* script;  // runs half a second after the page has loaded
+    const char* key;     // the player's answer to the program's box; "" when none may show
+    const char* report;  // what the script reports afterwards
+};
+
+class PageDialogs : public HostilePortal, public testing::WithParamInterface<PageDialog> {
+protected:
+    void ServeFor(const PageDialog& d) {
+        const std::string script =
+            std::string("<script>addEventListener('load', () => setTimeout(() => {") + d.script +
+            "}, 500));</script>";
+        server.Serve("/ad/dialog", Page(script), "text/html");
+        server.Serve("/trusted/dialog", Page(script), "text/html");
+        server.Serve("/ad/holds-dialog",
+                     Page("<iframe src='" + Trusted("/trusted/dialog") + "'></iframe>"),
+                     "text/html");
+        switch (d.where) {
+            case Where::Advert:
+                return ServePortal(Stranger("/ad/dialog"));
+            case Where::Portal:
+                server.Serve("/ad/banner", Page("<p>广告</p>"), "text/html");
+                return ServePortal(Stranger("/ad/banner"), script);
+            case Where::TrustedFrame:
+                return ServePortal(Trusted("/trusted/dialog"));
+            case Where::TrustedFrameInAdvert:
+                return ServePortal(Stranger("/ad/holds-dialog"));
+        }
+    }
+};
+
+TEST_P(PageDialogs, OnlyTrustedFramesReachThePlayerAndOnlyThroughTheProgramsBox) {
+    const PageDialog& d = GetParam();
+    ServeFor(d);
+    Start();
+    if (*d.key != '\0') {
+        std::vector<::Window> boxes;
+        ASSERT_TRUE(WaitUntil([&] { return !(boxes = OtherWindows()).empty(); }, 20s))
+            << run.Output();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(x.Title(boxes[0]), "Varnosk");
+        x.Wait(300ms);
+        x.Key(d.key);
+        EXPECT_TRUE(WaitUntil([&] { return OtherWindows().empty(); }, 5s));
+    }
+    EXPECT_EQ(ReportAfter(std::string(d.report) + "|"), "done") << run.Output();
+    EXPECT_TRUE(OtherWindows().empty());
+    EXPECT_TRUE(run.Running());
+}
+
+// Each script reports "<what>|done" once its dialog call has returned.
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageDialogs,
+    testing::Values(
+        PageDialog{"AdvertAlert", Where::Advert, "alert('中奖了'); report('alert|done');", "",
+                   "alert"},
+        PageDialog{"AdvertConfirm", Where::Advert,
+                   "report('confirm ' + confirm('继续？') + '|done');", "", "confirm false"},
+        PageDialog{"AdvertPrompt", Where::Advert,
+                   "report('prompt ' + prompt('密码', 'x') + '|done');", "", "prompt null"},
+        // A fresh frame's own alert, which no announcement wraps.
+        PageDialog{"AdvertAlertOfAFreshFrame", Where::Advert,
+                   "const f = document.createElement('iframe'); document.body.appendChild(f);"
+                   "f.contentWindow.alert('x'); report('fresh|done');",
+                   "", "fresh"},
+        PageDialog{"AdvertPrint", Where::Advert, "print(); report('print|done');", "", "print"},
+        PageDialog{"PortalPrint", Where::Portal, "print(); report('print|done');", "", "print"},
+        PageDialog{"TrustedPageInsideTheAdvertAlert", Where::TrustedFrameInAdvert,
+                   "alert('x'); report('alert|done');", "", "alert"},
+        PageDialog{"PortalAlert", Where::Portal, "alert('欢迎'); report('alert|done');", "Return",
+                   "alert"},
+        PageDialog{"PortalConfirmOk", Where::Portal,
+                   "report('confirm ' + confirm('继续？') + '|done');", "Return", "confirm true"},
+        PageDialog{"PortalConfirmCancel", Where::Portal,
+                   "report('confirm ' + confirm('继续？') + '|done');", "Escape", "confirm false"},
+        PageDialog{"PortalPromptOk", Where::Portal,
+                   "report('prompt ' + prompt('名字', '默认') + '|done');", "Return",
+                   "prompt 默认"},
+        PageDialog{"TrustedFrameAlert", Where::TrustedFrame, "alert('公告'); report('alert|done');",
+                   "Return", "alert"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// HTTP authentication from a frame: a stranger's request is cancelled; a trusted host
+// keeps WebKit's own password form, drawn over the view (light where the page is dark).
+class PasswordRequest : public HostilePortal, public testing::WithParamInterface<bool> {
+protected:
+    // Light pixels in the middle of the browser area, where the form would be.
+    int LightPixels() {
+        const ScreenRect d = x.Geometry(dialog);
+        int light = 0;
+        for (std::uint32_t p : x.Capture({d.x + kBrowserX + kBrowserW / 2 - 150,
+                                          d.y + kBrowserY + kBrowserH / 2 - 100, 300, 200}))
+            if ((p >> 16 & 0xFF) > 0xE8 && (p >> 8 & 0xFF) > 0xE8 && (p & 0xFF) > 0xE8) ++light;
+        return light;
+    }
+};
+
+TEST_P(PasswordRequest, OnlyATrustedHostMayAskForAPassword) {
+    const bool stranger = GetParam();
+    server.Handle("/auth", [](const HttpRequest&) {
+        HttpResponse response{401, "text/html; charset=utf-8", "<p>401</p>"};
+        response.headers.emplace_back("WWW-Authenticate", "Basic realm=\"vkr\"");
+        return response;
+    });
+    ServePortal(stranger ? Stranger("/auth") : Trusted("/auth"));
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return server.RequestCount("/auth") > 0; }, 20s));
+    x.Wait(2s);
+    if (stranger)
+        EXPECT_LT(LightPixels(), 50);
+    else
+        EXPECT_GT(LightPixels(), 5000);
+    EXPECT_EQ(server.RequestCount("/auth"), 1);
+    EXPECT_EQ(run.Output().find("cancelled a password request") != std::string::npos, stranger);
+    EXPECT_TRUE(OtherWindows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FromAFrame, PasswordRequest, testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Stranger" : "Trusted"; });
 }  // namespace
