@@ -324,7 +324,7 @@ TEST_F(LauncherDownloadProgram, ClosingTheMainWindowDuringADownloadEndsTheProgra
     EXPECT_TRUE(m_run.LauncherCalls().empty());
 }
 
-TEST_F(LauncherDownloadProgram, ABodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
+TEST_F(LauncherDownloadProgram, ABodyThatBreaksOffOnceIsResumedAndStoredWhole) {
     m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
     m_server.ServeTruncated(kObject, m_launcher.substr(0, 100000), m_launcher.size());
     Start();
@@ -337,7 +337,11 @@ TEST_F(LauncherDownloadProgram, ABodyThatBreaksOffOnceIsStoredWholeAfterTheRetry
     }));
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
-    EXPECT_EQ(m_server.RequestCount(kObject), 2);
+    // The retry asked only for the rest.
+    std::vector<std::string> ranges;
+    for (const HttpRequest& r : m_server.Requests())
+        if (r.path == kObject) ranges.push_back(r.Header("Range"));
+    EXPECT_EQ(ranges, (std::vector<std::string>{"", "bytes=100000-"}));
     EXPECT_EQ(Read(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
 }
