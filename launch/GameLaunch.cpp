@@ -13,8 +13,6 @@
 namespace {
 
 constexpr unsigned kHighestFailure = 31;
-constexpr std::u16string_view kFailureText = u"启动游戏失败，请重新启动！";
-constexpr std::u16string_view kFailureCaption = u"【启动失败】";
 constexpr std::u16string_view kIncompleteText = u"登录信息不完整，无法启动游戏。请重新登录！";
 
 // theApp.m_launchArgs, as handed down by UseLaunchArgs.
@@ -26,7 +24,7 @@ bool PathFileExists(const std::u16string& path) {
 }
 
 void ReportIncompleteLogin() {
-    platform::MessageBoxW(nullptr, kIncompleteText, kFailureCaption, platform::MB_OK);
+    platform::MessageBoxW(nullptr, kIncompleteText, kStartFailureCaption, platform::MB_OK);
 }
 
 }  // namespace
@@ -96,6 +94,6 @@ void RunLauncher(std::u16string_view argText, const std::u16string& programDir) 
         log.WriteLine(command.commandLine);
     }
     if (result <= kHighestFailure)
-        platform::MessageBoxW(nullptr, kFailureText, kFailureCaption, platform::MB_OK);
+        platform::MessageBoxW(nullptr, kStartFailureText, kStartFailureCaption, platform::MB_OK);
     platform::PostQuitMessage(kLaunchQuitCode);
 }

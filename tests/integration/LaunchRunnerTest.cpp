@@ -17,6 +17,7 @@
 #include "platform/MessageLoop.h"
 #include "platform/ProgramSearch.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -188,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunnerCase{"named runner missing", true, "my-runner", false, 2, Ran::Nothing, "my-runner"},
         RunnerCase{"absolute runner missing", true, "{bin}/none", true, 2, Ran::Nothing,
                    "{bin}/none"},
-        RunnerCase{"empty setting starts directly", true, "", true, 11, Ran::Nothing, nullptr}));
+        RunnerCase{"empty setting starts directly", true, "", true, 11, Ran::Nothing, nullptr}),
+    testsupport::CaseName{});
 
 }  // namespace
