@@ -179,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"", "bytes=50000-", ""}},
         ResumeCase{"range not satisfiable",
                    [](auto& s) { s.Handle(kObject, Ranged(0, 0)); },
-                   {"", "bytes=50000-", ""}}));
+                   {"", "bytes=50000-", ""}}),
+    testsupport::CaseName{});
 
 // How many attempts each kind of failure gets, with two retries allowed.
 struct RetryCase {
