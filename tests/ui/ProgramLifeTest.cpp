@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -22,7 +23,7 @@ namespace {
 
 TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
     HttpServer portal;
-    portal.Serve("/url/weiduan.php?gn=vkr", "<html><body>portal</body></html>", "text/html");
+    portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
     ProgramRun run(VARNOSK_BINARY);
     run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
     run.Start();
@@ -51,7 +52,7 @@ TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
 // StartupWMClass finds a renamed copy's windows too.
 TEST(ProgramLife, ARenamedBinaryKeepsTheWindowClassVarnosk) {
     HttpServer portal;
-    portal.Serve("/url/weiduan.php?gn=vkr", "<html><body>portal</body></html>", "text/html");
+    portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
     TempDir dir;
     const std::filesystem::path renamed = dir / "renamed-launcher";
     std::filesystem::copy_file(VARNOSK_BINARY, renamed);

@@ -14,20 +14,20 @@
 #include <string>
 
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SessionBus.h"
 #include "support/XSession.h"
+#include "ui/LoginActiveDlg.h"
 
 namespace {
 
 using namespace testsupport;
 
-constexpr const char* kPortal = "/url/weiduan.php";
-
 class SingleInstance : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        m_server.Serve(kPortal, "<!doctype html><body style='background:#1e90ff'></body>",
+        m_server.Serve(kPortalPage, "<!doctype html><body style='background:#1e90ff'></body>",
                        "text/html; charset=utf-8");
         if (GetParam()) {
             try {
@@ -71,7 +71,8 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return m_x.Geometry(m_dialog) == m_x.Geometry(m_main); }));
         m_x.Wait(300ms);
         const ScreenRect r = m_x.Geometry(m_dialog);
-        m_x.Click(r.x + 1173 + 19, r.y + 137 + 19);
+        const platform::Rect& button = CLoginActiveDlg::kMinimizeRect;
+        m_x.Click(r.x + button.left + button.Width() / 2, r.y + button.top + button.Height() / 2);
         ASSERT_TRUE(WaitUntil([&] {
             return !m_x.IsMapped(m_dialog) && m_x.HasState(m_main, "_NET_WM_STATE_HIDDEN");
         }));
