@@ -132,20 +132,24 @@ struct LauncherTransfer::Session {
 
     // Before the first byte is written: room for what the server announced.
     size_t CheckSpace() {
-        curl_off_t announced = -1;
-        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        const std::uint64_t announced = Announced();
         const std::optional<std::uint64_t> free = owner.m_file.FreeSpace();
-        if (announced <= 0 || !free || *free >= static_cast<std::uint64_t>(announced)) return 0;
+        if (announced == 0 || !free || *free >= announced) return 0;
         failure.bytesNeeded = Whole();
         failure.bytesFree = *free;
         return Stop(TransferError::NoSpace);
     }
 
-    // The whole body's size as this answer announces it; 0 while unknown.
+    // The length of this answer's body as announced; 0 while unknown.
+    std::uint64_t Announced() const {
+        curl_off_t length = -1;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        return length > 0 ? static_cast<std::uint64_t>(length) : 0;
+    }
+    // The whole body's size, the bytes before this answer's included; 0 while unknown.
     std::uint64_t Whole() const {
-        curl_off_t announced = -1;
-        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-        return announced > 0 ? offset + static_cast<std::uint64_t>(announced) : 0;
+        const std::uint64_t announced = Announced();
+        return announced > 0 ? offset + announced : 0;
     }
 
     size_t OnBody(const char* data, size_t size) {
@@ -272,32 +276,37 @@ std::optional<TransferResult> LauncherTransfer::Perform(std::uint64_t offset,
                                  (result.httpStatus == 416 || result.httpStatus == 206)))
         return std::nullopt;
 
-    if (writeError == ENOSPC) {
-        result.error = TransferError::NoSpace;
-        result.bytesNeeded = session.Whole();
-        result.bytesFree = m_file.FreeSpace().value_or(0);
-    } else if (writeError != 0) {
-        result.error = TransferError::File;
-        result.fileError = writeError;
-    } else if (session.failure.error != TransferError::None) {
-        result.error = session.failure.error;
-        result.fileError = session.failure.fileError;
-        result.bytesNeeded = session.failure.bytesNeeded;
-        result.bytesFree = session.failure.bytesFree;
-    } else if (code != CURLE_OK) {
-        result.error = FromCurl(code);
-    } else if (!session.sink && result.httpStatus != 200) {
-        result.error = TransferError::HttpStatus;
-    } else if (!session.sink) {
-        result.error = TransferError::Empty;
-    } else if (m_sha->HexDigest() != m_expectedSha256) {
-        result.error = TransferError::DigestMismatch;
-    } else if (const int err = m_file.Commit(kRunnable)) {
-        result.error = TransferError::File;
-        result.fileError = err;
-    }
+    Judge(session, code, writeError, &result);
     Settle(session, &result);
     return result;
+}
+
+void LauncherTransfer::Judge(const Session& session, int curlCode, int writeError,
+                             TransferResult* result) {
+    if (writeError == ENOSPC) {
+        result->error = TransferError::NoSpace;
+        result->bytesNeeded = session.Whole();
+        result->bytesFree = m_file.FreeSpace().value_or(0);
+    } else if (writeError != 0) {
+        result->error = TransferError::File;
+        result->fileError = writeError;
+    } else if (session.failure.error != TransferError::None) {
+        result->error = session.failure.error;
+        result->fileError = session.failure.fileError;
+        result->bytesNeeded = session.failure.bytesNeeded;
+        result->bytesFree = session.failure.bytesFree;
+    } else if (curlCode != CURLE_OK) {
+        result->error = FromCurl(static_cast<CURLcode>(curlCode));
+    } else if (!session.sink && result->httpStatus != 200) {
+        result->error = TransferError::HttpStatus;
+    } else if (!session.sink) {
+        result->error = TransferError::Empty;
+    } else if (m_sha->HexDigest() != m_expectedSha256) {
+        result->error = TransferError::DigestMismatch;
+    } else if (const int err = m_file.Commit(kRunnable)) {
+        result->error = TransferError::File;
+        result->fileError = err;
+    }
 }
 
 void LauncherTransfer::Settle(const Session& session, TransferResult* result) {

@@ -91,7 +91,10 @@ private:
     // not answered with the rest.
     std::optional<TransferResult> Perform(std::uint64_t offset, const std::string& proxy,
                                           TransferObserver* observer);
-    // Commits nothing: keeps what a request that broke off wrote, forgets anything else.
+    // What a finished request came to: an error, or the verified file committed.
+    void Judge(const Session& session, int curlCode, int writeError, TransferResult* result);
+    // Afterwards: what a request that broke off wrote is kept for the next Run; after any
+    // other end nothing is.
     void Settle(const Session& session, TransferResult* result);
     // Forgets the bytes kept so far.
     void StartOver();
