@@ -116,16 +116,11 @@ TEST_F(DownloadJob, BodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
 
 // After a break the next attempt asks for the rest; whatever the server then answers, the
 // stored file is the whole body.
-struct ResumeCase {
-    const char* name;
+struct ResumeCase : testsupport::NamedCase {
     // What the server does once mended.
     std::function<void(testsupport::HttpServer&)> mend;
     std::vector<std::string> ranges;  // the Range header of each request
 };
-
-void PrintTo(const ResumeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // Answers a request for "bytes=N-" with 206 and the body from N + shift on, labelled as
 // such, and 416 from status416 on; anything else with the whole body.
