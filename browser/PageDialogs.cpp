@@ -105,11 +105,10 @@ void PageDialogs::Show(WebKitScriptDialog* dialog) const {
     const platform::Window* top = m_container;
     while (top != nullptr && top->GetOwner() != nullptr) top = top->GetOwner();
     const std::u16string title = top != nullptr ? top->GetWindowText() : u"";
-    GtkWindow* owner = m_container != nullptr ? m_container->GetSafeHwnd() : nullptr;
     const unsigned buttons =
         type == WEBKIT_SCRIPT_DIALOG_ALERT ? platform::MB_OK : platform::MB_OKCANCEL;
     const int answer = platform::MessageBoxW(
-        owner, platform::FromUtf8(webkit_script_dialog_get_message(dialog)), title, buttons);
+        m_container, platform::FromUtf8(webkit_script_dialog_get_message(dialog)), title, buttons);
     if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM)
         webkit_script_dialog_confirm_set_confirmed(dialog, answer == platform::IDOK);
     if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && answer == platform::IDOK)

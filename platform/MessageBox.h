@@ -3,13 +3,13 @@
 // the caption as its title and an OK button (with MB_OKCANCEL also Cancel), centred on
 // its owner (or on the screen).
 
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+class Window;
 
 inline constexpr unsigned MB_OK = 0x0;
 inline constexpr unsigned MB_OKCANCEL = 0x1;
@@ -17,7 +17,7 @@ inline constexpr unsigned MB_ICONERROR = 0x10;
 
 // What a box was asked to show; handed to a hook that replaces the real box.
 struct MessageBoxCall {
-    GtkWindow* owner = nullptr;
+    Window* owner = nullptr;
     std::u16string text;
     std::u16string caption;
     unsigned type = MB_OK;
@@ -27,9 +27,9 @@ using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 
 // Shows the box and waits until the player closes it; returns IDOK (1), or IDCANCEL (2)
 // when a box with Cancel was cancelled or closed. Returns IDOK at once, showing nothing,
-// while a quit request is pending; a quit request posted while the box is open closes it. Without a
-// display the text goes to standard error.
-int MessageBoxW(GtkWindow* owner, std::u16string_view text, std::u16string_view caption,
+// while a quit request is pending; a quit request posted while the box is open closes it.
+// Without a display the text goes to standard error.
+int MessageBoxW(Window* owner, std::u16string_view text, std::u16string_view caption,
                 unsigned type);
 
 // Replaces every later box with hook (an empty hook restores the real box); returns the

@@ -69,6 +69,10 @@ public:
     bool ShowWindow(int showCommand);
     bool IsWindowVisible() const;
     bool IsIconic() const;
+    // Brings the window up with the focus, restored when minimised, and its owned pop-ups
+    // above it; time is that of the user action that asked (X server time). A window not
+    // shown yet is left as it is.
+    void BringToFront(std::uint32_t time);
     // Centres over the owner (or alternateOwner), or on the screen's work area.
     void CenterWindow(Window* alternateOwner = nullptr);
     void Invalidate();
@@ -122,7 +126,8 @@ public:
     // colour OnCtlColor gives the control, else the window's background.
     virtual std::optional<COLORREF> OnCtlColorStatic(ChildWindow* control, CtlColorDC* dc);
     virtual void OnClose();
-    virtual bool OnKeyDown(guint keyval, GdkModifierType state);
+    // keyval: the key's symbol (GDK_KEY_...); modifiers: the held modifier keys' mask.
+    virtual bool OnKeyDown(unsigned keyval, unsigned modifiers);
     virtual void OnCommand(int id, int code);
     virtual int OnCreate();
     virtual void OnDestroy();
@@ -172,6 +177,7 @@ private:
     gulong m_ownerStateHandler = 0;
     std::vector<Window*> m_ownedPopups;
     bool m_hiddenWithOwner = false;
+    std::optional<std::uint32_t> m_presentOnRestore;  // asked forward while hidden with the owner
     std::unique_ptr<StackingWatch> m_stackingWatch;
     PopupStacking m_popupStacking = PopupStacking::AboveOwner;
     gulong m_ownerConfigureHandler = 0;

@@ -17,8 +17,11 @@
 #include "launch/LauncherDownload.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PortalPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -30,8 +33,6 @@ using launch::DownloadPhase;
 using launch::DownloadSnapshot;
 using launch::TransferError;
 using Clock = std::chrono::steady_clock;
-
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 
 const std::string& Body() {
     static const std::string body = [] {
@@ -72,7 +73,8 @@ protected:
     }
     std::unique_ptr<launch::LauncherDownloadJob> MakeJob(launch::RetryPolicy policy) {
         return std::make_unique<launch::LauncherDownloadJob>(
-            m_cdn.Url(kObject), Target().string(), launchtest::Sha256(Body()), m_limits, policy);
+            m_cdn.Url(testsupport::kLauncherObject), Target().string(),
+            testsupport::Sha256Hex(Body()), m_limits, policy);
     }
 
     testsupport::TempDir m_dir;
@@ -86,19 +88,20 @@ protected:
 };
 
 TEST_F(DownloadJob, BodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
-    m_cdn.ServeTruncated(kObject, Body().substr(0, 50000), Body().size());
+    m_cdn.ServeTruncated(testsupport::kLauncherObject, Body().substr(0, 50000), Body().size());
     auto job = MakeJob({3, 300ms});
     RecordingView view;
     // The server mends itself while the job waits to try again.
     view.react = [&](const DownloadSnapshot& s) {
-        if (s.phase == DownloadPhase::WaitingToRetry) m_cdn.Serve(kObject, Body());
+        if (s.phase == DownloadPhase::WaitingToRetry)
+            m_cdn.Serve(testsupport::kLauncherObject, Body());
     };
     EXPECT_EQ(launch::WaitForDownload(*job, &view), launch::DownloadWaitEnd::Finished);
     const launch::TransferResult r = job->Wait();
     ASSERT_TRUE(r.Succeeded()) << r.detail;
-    EXPECT_EQ(launchtest::ReadFile(Target()), Body());
+    EXPECT_EQ(testsupport::ReadFile(Target()), Body());
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"sorvan_vkr_launch.exe"});
-    EXPECT_EQ(m_cdn.RequestCount(kObject), 2);
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 2);
 
     ASSERT_TRUE(view.Saw(DownloadPhase::WaitingToRetry));
     for (const auto& s : view.shown) {
@@ -111,17 +114,79 @@ TEST_F(DownloadJob, BodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
     EXPECT_EQ(view.shown.back().attempt, 2);
 }
 
+// After a break the next attempt asks for the rest; whatever the server then answers, the
+// stored file is the whole body.
+struct ResumeCase : testsupport::NamedCase {
+    // What the server does once mended.
+    std::function<void(testsupport::HttpServer&)> mend;
+    std::vector<std::string> ranges;  // the Range header of each request
+};
+
+// Answers a request for "bytes=N-" with 206 and the body from N + shift on, labelled as
+// such, and 416 from status416 on; anything else with the whole body.
+testsupport::HttpHandler Ranged(std::int64_t shift, std::uint64_t status416 = UINT64_MAX) {
+    return [=](const testsupport::HttpRequest& r) {
+        const std::string range = r.Header("Range");
+        if (range.rfind("bytes=", 0) != 0)
+            return testsupport::HttpResponse{200, "application/octet-stream", Body()};
+        const std::uint64_t from = std::stoull(range.substr(6)) + shift;
+        if (from >= status416) return testsupport::HttpResponse{416, "text/plain", ""};
+        const std::string total = std::to_string(Body().size());
+        return testsupport::HttpResponse{
+            206,
+            "application/octet-stream",
+            Body().substr(from),
+            {{"Content-Range", "bytes " + std::to_string(from) + "-" +
+                                   std::to_string(Body().size() - 1) + "/" + total}}};
+    };
+}
+
+class DownloadResume : public DownloadJob, public testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(DownloadResume, StoresTheWholeBody) {
+    const ResumeCase& c = GetParam();
+    m_cdn.ServeTruncated(testsupport::kLauncherObject, Body().substr(0, 50000), Body().size());
+    auto job = MakeJob({3, 300ms});
+    RecordingView view;
+    view.react = [&](const DownloadSnapshot& s) {
+        if (s.phase == DownloadPhase::WaitingToRetry) c.mend(m_cdn);
+    };
+    EXPECT_EQ(launch::WaitForDownload(*job, &view), launch::DownloadWaitEnd::Finished);
+    const launch::TransferResult r = job->Wait();
+    ASSERT_TRUE(r.Succeeded()) << r.detail;
+    EXPECT_EQ(testsupport::ReadFile(Target()), Body());
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"sorvan_vkr_launch.exe"});
+    std::vector<std::string> ranges;
+    for (const testsupport::HttpRequest& request : m_cdn.Requests())
+        ranges.push_back(request.Header("Range"));
+    EXPECT_EQ(ranges, c.ranges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DownloadResume,
+    testing::Values(
+        ResumeCase{"the rest",
+                   [](auto& s) { s.Handle(testsupport::kLauncherObject, Ranged(0)); },
+                   {"", "bytes=50000-"}},
+        // A plain 200 answer: the body from its start, into an emptied file.
+        ResumeCase{"the whole body",
+                   [](auto& s) { s.ServeSlow(testsupport::kLauncherObject, Body(), 65536, 0ms); },
+                   {"", "bytes=50000-"}},
+        // The server's range does not begin where the file ends: asked again, whole.
+        ResumeCase{"another range",
+                   [](auto& s) { s.Handle(testsupport::kLauncherObject, Ranged(-1000)); },
+                   {"", "bytes=50000-", ""}},
+        ResumeCase{"range not satisfiable",
+                   [](auto& s) { s.Handle(testsupport::kLauncherObject, Ranged(0, 0)); },
+                   {"", "bytes=50000-", ""}}),
+    testsupport::CaseName{});
+
 // How many attempts each kind of failure gets, with two retries allowed.
-struct RetryCase {
-    const char* name;
+struct RetryCase : testsupport::NamedCase {
     std::function<void(testsupport::HttpServer&)> arrange;
     TransferError error;
     int requests;
 };
-
-void PrintTo(const RetryCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DownloadRetries : public DownloadJob, public testing::WithParamInterface<RetryCase> {};
 
@@ -131,30 +196,34 @@ TEST_P(DownloadRetries, AreBoundedAndOnlyForStallsAndBreaks) {
     auto job = MakeJob(kQuickRetries);
     EXPECT_EQ(launch::WaitForDownload(*job, nullptr), launch::DownloadWaitEnd::Finished);
     EXPECT_EQ(job->Wait().error, c.error);
-    EXPECT_EQ(m_cdn.RequestCount(kObject), c.requests);
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), c.requests);
     EXPECT_TRUE(DirectoryEntries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DownloadRetries,
-    testing::Values(RetryCase{"breaks off",
-                              [](auto& s) {
-                                  s.ServeTruncated(kObject, Body().substr(0, 999), Body().size());
-                              },
-                              TransferError::Truncated, 3},
-                    RetryCase{"stalls", [](auto& s) { s.ServeStall(kObject, Body().size()); },
-                              TransferError::TimedOut, 3},
-                    RetryCase{"404", [](auto& s) { s.ServeStatus(kObject, 404); },
-                              TransferError::HttpStatus, 1},
-                    RetryCase{"503", [](auto& s) { s.ServeStatus(kObject, 503); },
-                              TransferError::HttpStatus, 1},
-                    RetryCase{"digest mismatch",
-                              [](auto& s) {
-                                  std::string tampered = Body();
-                                  tampered[10] ^= 1;
-                                  s.Serve(kObject, tampered);
-                              },
-                              TransferError::DigestMismatch, 1}));
+    testing::Values(
+        RetryCase{"breaks off",
+                  [](auto& s) {
+                      s.ServeTruncated(testsupport::kLauncherObject, Body().substr(0, 999),
+                                       Body().size());
+                  },
+                  TransferError::Truncated, 3},
+        RetryCase{"stalls",
+                  [](auto& s) { s.ServeStall(testsupport::kLauncherObject, Body().size()); },
+                  TransferError::TimedOut, 3},
+        RetryCase{"404", [](auto& s) { s.ServeStatus(testsupport::kLauncherObject, 404); },
+                  TransferError::HttpStatus, 1},
+        RetryCase{"503", [](auto& s) { s.ServeStatus(testsupport::kLauncherObject, 503); },
+                  TransferError::HttpStatus, 1},
+        RetryCase{"digest mismatch",
+                  [](auto& s) {
+                      std::string tampered = Body();
+                      tampered[10] ^= 1;
+                      s.Serve(testsupport::kLauncherObject, tampered);
+                  },
+                  TransferError::DigestMismatch, 1}),
+    testsupport::CaseName{});
 
 TEST_F(DownloadJob, CancelStopsATransferOrAPauseAndLeavesNothing) {
     struct Case {
@@ -163,10 +232,14 @@ TEST_F(DownloadJob, CancelStopsATransferOrAPauseAndLeavesNothing) {
         DownloadPhase cancelIn;
     };
     const Case cases[] = {
-        {"while receiving", [&] { m_cdn.ServeSlow(kObject, Body(), 4096, 50ms); },
+        {"while receiving",
+         [&] { m_cdn.ServeSlow(testsupport::kLauncherObject, Body(), 4096, 50ms); },
          DownloadPhase::Receiving},
         {"while waiting to retry",
-         [&] { m_cdn.ServeTruncated(kObject, Body().substr(0, 999), Body().size()); },
+         [&] {
+             m_cdn.ServeTruncated(testsupport::kLauncherObject, Body().substr(0, 999),
+                                  Body().size());
+         },
          DownloadPhase::WaitingToRetry},
     };
     for (const Case& c : cases) {
@@ -196,22 +269,18 @@ TEST_F(DownloadJob, CancelStopsATransferOrAPauseAndLeavesNothing) {
 
 // The download is given up, quietly and promptly, when the run it was started from is
 // ending: the main window closing, or a quit request.
-struct EndCase {
-    const char* name;
+struct EndCase : testsupport::NamedCase {
     std::function<void(platform::ModalLoop&)> end;
 };
-
-void PrintTo(const EndCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DownloadWhileClosing : public DownloadJob, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(DownloadWhileClosing, IsCancelledWithoutABox) {
-    m_cdn.ServeSlow(kObject, Body(), 4096, 100ms);
+    m_cdn.ServeSlow(testsupport::kLauncherObject, Body(), 4096, 100ms);
     testsupport::MessageBoxRecorder boxes;
     testsupport::ScopedEnv host("VARNOSK_CDN_HOST", m_cdn.HostPort().c_str());
-    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(Body()).c_str());
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256",
+                                  testsupport::Sha256Hex(Body()).c_str());
 
     platform::ModalLoop outer;
     std::optional<bool> downloaded;
@@ -239,11 +308,11 @@ TEST_P(DownloadWhileClosing, IsCancelledWithoutABox) {
     EXPECT_TRUE(DirectoryEntries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DownloadWhileClosing,
-                         testing::Values(EndCase{"the enclosing run ends",
-                                                 [](platform::ModalLoop& l) { l.Quit(); }},
-                                         EndCase{"a quit request", [](platform::ModalLoop&) {
-                                                     platform::PostQuitMessage(16);
-                                                 }}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DownloadWhileClosing,
+    testing::Values(EndCase{"the enclosing run ends", [](platform::ModalLoop& l) { l.Quit(); }},
+                    EndCase{"a quit request",
+                            [](platform::ModalLoop&) { platform::PostQuitMessage(16); }}),
+    testsupport::CaseName{});
 
 }  // namespace

@@ -6,21 +6,17 @@
 
 #include "launch/LoginTicket.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 
 namespace {
 
-struct TicketCase {
-    const char* label;
+struct TicketCase : testsupport::NamedCase {
     const char* json;  // narrow text as the page's text arrives in a UTF-8 locale
     bool parsed;
     const char16_t* args;    // the argument text; null when the ticket is not usable
     const char16_t* logged;  // line 2 of the ticket log
     const char* problem;
 };
-
-void PrintTo(const TicketCase& c, std::ostream* os) {
-    *os << c.label;
-}
 
 class Ticket : public testing::TestWithParam<TicketCase> {
 protected:
@@ -84,17 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr, nullptr, "member \"server_id\" is not a string"},
         TicketCase{"MemberNull",
                    R"({"uid":null,"token":"T0k","server_id":"7","other":"x","sign":"S"})", true,
-                   nullptr, nullptr, "member \"uid\" is not a string"}));
+                   nullptr, nullptr, "member \"uid\" is not a string"}),
+    testsupport::CaseName{});
 
-struct MaskCase {
-    const char* label;
+struct MaskCase : testsupport::NamedCase {
     const char* text;
     const char* masked;
 };
-
-void PrintTo(const MaskCase& c, std::ostream* os) {
-    *os << c.label;
-}
 
 class TicketMasking : public testing::TestWithParam<MaskCase> {};
 
@@ -122,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"NotJsonCutInsideTheSecret", R"({"uid":"u","token":"SECRET)",
                  R"({"uid":"u","token":"***)"},
         MaskCase{"CommentKeptAsIs", "{\"uid\":\"u\" // \"token\":\"c\"\n}",
-                 "{\"uid\":\"u\" // \"token\":\"c\"\n}"}));
+                 "{\"uid\":\"u\" // \"token\":\"c\"\n}"}),
+    testsupport::CaseName{});
 
 }  // namespace
