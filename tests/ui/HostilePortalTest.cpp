@@ -198,12 +198,6 @@ protected:
             << "; reports: " << testing::PrintToString(Reports());
         ClickPage(px, py);
     }
-    // What the launcher stand-in recorded; it may still be writing when the program
-    // has ended.
-    std::vector<std::vector<std::string>> Launches() {
-        WaitUntil([&] { return !run.LauncherCalls().empty(); }, 5s);
-        return run.LauncherCalls();
-    }
     // Windows of the program besides the main window and the browser dialog.
     std::vector<::Window> OtherWindows() {
         std::vector<::Window> other;
@@ -289,7 +283,7 @@ TEST_P(CallbackFromStranger, IsRefusedAndThePortalsOwnLoginStillWorks) {
                     CallbackUrl("PORTAL") + "'; }, 3000);</script>");
     Start();
     EXPECT_EQ(run.WaitForExit(30s), 16) << run.Output();
-    EXPECT_EQ(Launches(), (std::vector<std::vector<std::string>>{{Argument("PORTAL")}}))
+    EXPECT_EQ(run.LauncherCalls(), (std::vector<std::vector<std::string>>{{Argument("PORTAL")}}))
         << run.Output();
     const std::string signal = GetParam().signal;
     if (signal[0] == '/')
@@ -322,7 +316,7 @@ TEST_F(HostilePortal, ThePortalsCodeButtonStartsTheLauncher) {
     Start();
     ClickReported("code");
     EXPECT_EQ(run.WaitForExit(30s), 16) << run.Output();
-    const auto calls = Launches();
+    const auto calls = run.LauncherCalls();
     ASSERT_EQ(calls.size(), 1u) << run.Output();
     EXPECT_EQ(calls[0][0].rfind(",id^" + Trusted(kCallback) + "?code=", 0), 0u) << calls[0][0];
     EXPECT_NE(calls[0][0].find(",auth_key^"), std::string::npos);
@@ -345,7 +339,7 @@ TEST_F(HostilePortal, TheQrPanelInATrustedFrameStartsTheLauncher) {
     Start();
     ClickReported("scan");
     EXPECT_EQ(run.WaitForExit(30s), 16) << run.Output();
-    const auto calls = Launches();
+    const auto calls = run.LauncherCalls();
     ASSERT_EQ(calls.size(), 1u) << run.Output();
     EXPECT_EQ(calls[0][0].rfind(",id^" + Trusted(kCallback) + "?code=", 0), 0u) << calls[0][0];
     EXPECT_NE(calls[0][0].find(",parent^vkr_qr"), std::string::npos) << calls[0][0];
@@ -360,7 +354,7 @@ TEST_F(HostilePortal, ATrustedServerRedirectToTheCallbackStartsTheLauncher) {
                 "  location.href = '/sso/done'; }, 500));</script>");
     Start();
     EXPECT_EQ(run.WaitForExit(30s), 16) << run.Output();
-    EXPECT_EQ(Launches(), (std::vector<std::vector<std::string>>{{Argument("SSO")}}));
+    EXPECT_EQ(run.LauncherCalls(), (std::vector<std::vector<std::string>>{{Argument("SSO")}}));
 }
 
 // ---- Ways out of the portal ---------------------------------------------------------
