@@ -57,8 +57,9 @@ bool CallbackGate::IsTrustedInitiator(std::string_view referer) const {
 
 bool CallbackGate::AdmitRequest(std::string_view target, std::optional<std::string_view> referer) {
     // A callback elsewhere never counts, so it may load like any other page.
-    if (!IsTrustedCodeCallback(target)) return true;
-    if (referer && IsTrustedInitiator(*referer)) {
+    if (!IsCodeCallback(platform::FromUtf8(target)) || !settings::IsTrustedAddress(target))
+        return true;
+    if (IsTrustedCodeCallback(target) && referer && IsTrustedInitiator(*referer)) {
         m_admitted.emplace(target);
         return true;
     }

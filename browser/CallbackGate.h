@@ -22,8 +22,8 @@
 class CallbackGate {
 public:
     // A navigation request about to be made (first request or redirect). False for a
-    // trusted code callback that no trusted document started: it must not load. Every
-    // other request passes.
+    // code callback on a trusted host that no trusted document started, or whose address
+    // carries user information: it must not load. Every other request passes.
     bool AdmitRequest(std::string_view target, std::optional<std::string_view> referer);
     // A hop of a redirect chain towards target; chainTrusted says whether every address
     // before it lay on a trusted host.

@@ -269,6 +269,9 @@ protected:
         withUser.insert(withUser.find("//") + 2, "user:pw@");
         server.Serve("/trusted/user-info", attempt("S7", "location.href = '" + withUser + "';"),
                      "text/html");
+        withUser.replace(withUser.find("S7"), 2, "S8");
+        server.Serve("/trusted/user-info-top", attempt("S8", "top.location = '" + withUser + "';"),
+                     "text/html");
     }
 };
 
@@ -302,8 +305,12 @@ INSTANTIATE_TEST_SUITE_P(
                     StrangerRoad{"RedirectsTheFrameThePortalOpened", "/ad/302", "/ad/302"},
                     StrangerRoad{"HoldsATrustedPageThatGoesThere", "/ad/holds-self", "tried S5"},
                     StrangerRoad{"HoldsATrustedPageThatSendsTopThere", "/ad/holds-top", "tried S6"},
-                    StrangerRoad{"TrustedPageWithUserInformation", "/trusted/user-info",
-                                 "tried S7"}),
+                    // User information in the address: not the portal's roads, whoever
+                    // starts them.
+                    StrangerRoad{"TrustedFrameGoesToAnAddressWithUserInformation",
+                                 "/trusted/user-info", "tried S7"},
+                    StrangerRoad{"TrustedFrameSendsTopToAnAddressWithUserInformation",
+                                 "/trusted/user-info-top", "tried S8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Code callback: the portal's own roads -----------------------------------------

@@ -56,6 +56,9 @@ TEST_F(CallbackGateTest, TheDocumentThatStartedTheNavigationDecides) {
         {"http://u:p@portal.example:8080/", false},
         {"file:///home/player/page.html", false},
     };
+    // Nothing makes an address with user information a login, so it does not even load.
+    EXPECT_FALSE(m_gate.AdmitRequest("http://u:p@portal.example:8080/plumo/codeCallback.htm?code=a",
+                                     kPortalPage));
     for (const auto& c : cases) {
         CallbackGate gate;
         const std::optional<std::string_view> referer =
