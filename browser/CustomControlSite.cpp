@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/LoginApp.h"
+#include "browser/DownloadRefusal.h"
 #include "browser/ExternalBridge.h"
 #include "browser/PageScripts.h"
 #include "launch/ImpIDispatch.h"
@@ -21,6 +22,7 @@ WebKitWebView* CCustomControlSite::CreateControl() {
                            [](gpointer site) { delete static_cast<CCustomControlSite*>(site); });
     ApplySettings(view);
     ApplyHostInfo(view);
+    RefusePageDownloads(view);
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
     // The page's window.external is whatever the host hands out, asked afresh for
