@@ -60,6 +60,7 @@ bool CLoginActiveDlg::OnInitDialog() {
 
     m_strPortalUrl = u"http://" + FromUtf8(settings::PortalHost()) + u"/url/weiduan.php?gn=vkr";
     m_browser.SetEventSink(this, this);
+    m_browser.SetStartAddress(m_strPortalUrl);
     m_browser.Navigate(m_strPortalUrl);
     // Shown by the first completed navigation.
     m_browser.ShowWindow(platform::SW_HIDE);
