@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/LoginApp.h"
+#include "browser/WebSandbox.h"
 #include "platform/MessageLoop.h"
 #include "platform/Startup.h"
 #include "settings/Settings.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
         return 1;
     }
+    // Before any web process exists.
+    EnableWebSandbox();
     theApp.InitInstance();
     return platform::QuitRequested().value_or(0);
 }

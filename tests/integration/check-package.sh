@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, as a packager would, into a fresh
 # directory, and checks it: the files a desktop needs, and Depends naming the package of
-# every library the program links plus the fonts it needs at run time.
+# every library the program links plus the fonts and sandbox programs it needs at run time.
 # Usage: check-package.sh <cpack> <build dir>
 set -euo pipefail
 cpack=$1
@@ -41,5 +41,7 @@ for soname in $(readelf -d "$out/root/usr/bin/varnosk" | sed -n 's/.*(NEEDED).*\
 done
 has fonts-wqy-zenhei
 has fonts-liberation
+has bubblewrap
+has xdg-dbus-proxy
 [ "$(dpkg-deb -f "$deb" Recommends)" = wine ] || fail "Recommends is not wine"
 echo "package: $(basename "$deb") ok"

@@ -64,6 +64,27 @@ void ProgramRun::UseServer(const std::string& hostPort) {
     SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
 }
 
+void ProgramRun::BindOver(const fs::path& source, const fs::path& target) {
+    m_binds.emplace_back(source.string(), target.string());
+}
+
+// unshare and sh each exec the next, so the pid started is the program's own.
+static std::vector<std::string> BindingPrefix(
+    const std::vector<std::pair<std::string, std::string>>& binds) {
+    if (binds.empty()) return {};
+    std::vector<std::string> prefix{"/usr/bin/unshare", "--mount", "--propagation", "private"};
+    if (geteuid() != 0) prefix.insert(prefix.begin() + 1, "--map-root-user");
+    std::string script;
+    for (std::size_t i = 0; i < binds.size(); ++i)
+        script += "mount --bind \"$" + std::to_string(2 * i + 1) + "\" \"$" +
+                  std::to_string(2 * i + 2) + "\" || exit 125; ";
+    prefix.insert(prefix.end(),
+                  {"/bin/sh", "-c",
+                   script + "shift " + std::to_string(2 * binds.size()) + "; exec \"$@\"", "sh"});
+    for (const auto& [source, target] : binds) prefix.insert(prefix.end(), {source, target});
+    return prefix;
+}
+
 void ProgramRun::Start(const std::vector<std::string>& args) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -83,7 +104,8 @@ void ProgramRun::Start(const std::vector<std::string>& args) {
     for (std::string& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> argStrings{m_program.string()};
+    std::vector<std::string> argStrings = BindingPrefix(m_binds);
+    argStrings.push_back(m_program.string());
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& s : argStrings) argv.push_back(s.data());
@@ -96,8 +118,7 @@ void ProgramRun::Start(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const int rc =
-        posix_spawn(&m_pid, m_program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + m_program.string());
 }

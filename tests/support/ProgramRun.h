@@ -50,6 +50,11 @@ public:
     // a UTF-8 locale, with the renderer the program uses by default.
     void UseServer(const std::string& hostPort);
 
+    // The program sees source's contents at target (a file over a system file, in a
+    // mount namespace of its own; the host's files stay as they are). Needs root, or
+    // user namespaces (the program then runs as root of its own namespace).
+    void BindOver(const std::filesystem::path& source, const std::filesystem::path& target);
+
     // Starts the program; stdout and stderr go to "output.txt" in the directory.
     void Start(const std::vector<std::string>& args = {});
     pid_t Pid() const { return m_pid; }
@@ -62,6 +67,7 @@ private:
     TempDir m_dir;
     std::filesystem::path m_program;
     std::map<std::string, std::optional<std::string>> m_env;
+    std::vector<std::pair<std::string, std::string>> m_binds;
     pid_t m_pid = -1;
     std::optional<int> m_exit;
 };
