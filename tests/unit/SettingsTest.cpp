@@ -16,6 +16,31 @@ TEST(Settings, EnvironmentOverridesDefaults) {
     EXPECT_EQ(settings::LauncherSha256(), "abcdef");
 }
 
+TEST(Settings, OriginsCarryTheSchemeWrittenOrHttp) {
+    const struct {
+        const char* value;
+        const char* origin;
+    } cases[] = {
+        {"portal.example:8080", "http://portal.example:8080"},
+        {"https://portal.example", "https://portal.example"},
+        {" HTTPS://Portal.example:8443/ ", "https://Portal.example:8443"},
+        {"http://[::1]:8000", "http://[::1]:8000"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv portal("VARNOSK_PORTAL_HOST", c.value);
+        ScopedEnv cdn("VARNOSK_CDN_HOST", c.value);
+        EXPECT_EQ(settings::PortalOrigin(), c.origin) << c.value;
+        EXPECT_EQ(settings::CdnOrigin(), c.origin) << c.value;
+    }
+}
+
+TEST(Settings, APortalGivenWithASchemeIsTrustedOnlyOverIt) {
+    ScopedEnv portal("VARNOSK_PORTAL_HOST", "https://portal.example");
+    ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", nullptr);
+    EXPECT_TRUE(settings::IsTrustedAddress("https://portal.example/url/weiduan.php"));
+    EXPECT_FALSE(settings::IsTrustedAddress("http://portal.example/url/weiduan.php"));
+}
+
 TEST(Settings, LaunchRunnerIsWineUnlessSet) {
     {
         ScopedEnv unset("VARNOSK_LAUNCH_RUNNER", nullptr);
@@ -89,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"a.example, b.example", "http://b.example/x", true},
         TrustCase{"portal.example", "file:///portal.example", false},
         TrustCase{"portal.example", "not a url", false},
-        TrustCase{"[::1]:8000", "http://[::1]:8000/x", true}));
+        TrustCase{"[::1]:8000", "http://[::1]:8000/x", true},
+        // An entry with a scheme holds for that scheme only; one without, for both.
+        TrustCase{"https://portal.example", "https://portal.example/x", true},
+        TrustCase{"https://portal.example", "http://portal.example/x", false},
+        TrustCase{"HTTPS://portal.example:8443/", "https://portal.example:8443/x", true},
+        TrustCase{"https://portal.example:8443", "http://portal.example:8443/x", false},
+        TrustCase{"http://portal.example", "https://portal.example/x", false},
+        TrustCase{"portal.example", "https://portal.example/x", true},
+        TrustCase{"ftp://portal.example", "ftp://portal.example/x", false}));
 
 }  // namespace
