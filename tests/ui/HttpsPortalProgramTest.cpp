@@ -12,14 +12,15 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/Sha256.h"
+#include "support/CaseName.h"
 #include "support/Command.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
@@ -34,22 +35,7 @@ using testsupport::HttpServer;
 using testsupport::TlsFiles;
 using testsupport::WaitUntil;
 
-constexpr const char* kPortal = "/url/weiduan.php";
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr const char* kSystemBundle = "/etc/ssl/certs/ca-certificates.crt";
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::string Sha256(const std::string& data) {
-    platform::Sha256 sha;
-    sha.Update(data.data(), data.size());
-    return sha.HexDigest();
-}
 
 // A test CA and server certificates for 127.0.0.1: one it signed, one for another host
 // that it signed, one that signs itself.
@@ -63,7 +49,8 @@ public:
         Server("other-host", "DNS:portal.example", true);
         Server("self-signed", "IP:127.0.0.1,DNS:localhost", false);
         // The system's trust store with the test CA in it.
-        std::ofstream(m_dir / "bundle.pem") << Read(kSystemBundle) << Read(m_dir / "ca.pem");
+        std::ofstream(m_dir / "bundle.pem")
+            << testsupport::ReadFile(kSystemBundle) << testsupport::ReadFile(m_dir / "ca.pem");
     }
 
     TlsFiles Files(const std::string& name) const {
@@ -158,18 +145,18 @@ TEST_P(HttpsPortalProgram, CertificatesAreCheckedAndFailuresNamed) {
 
     testsupport::ProgramRun run(VARNOSK_BINARY);
     run.PlaceRecordingLauncher();
-    const std::string launcher = Read(run.Dir() / "sorvan_vkr_launch.exe");
+    const std::string launcher = testsupport::ReadFile(run.Dir() / "sorvan_vkr_launch.exe");
     fs::remove(run.Dir() / "sorvan_vkr_launch.exe");
-    portal->Serve(kPortal, PortalPage(), "text/html; charset=utf-8");
+    portal->Serve(testsupport::kPortalPage, PortalPage(), "text/html; charset=utf-8");
     portal->Serve("/report", "");
-    download.Serve(kObject, launcher);
+    download.Serve(testsupport::kLauncherObject, launcher);
 
     run.UseServer(portal->HostPort());
     // scheme://127.0.0.1:port
     run.SetEnv("VARNOSK_PORTAL_HOST", portal->Url(""));
     run.SetEnv("VARNOSK_CDN_HOST", download.Url(""));
     if (*c.trustedHosts != '\0') run.SetEnv("VARNOSK_TRUSTED_HOSTS", c.trustedHosts);
-    run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256(launcher));
+    run.SetEnv("VARNOSK_LAUNCHER_SHA256", testsupport::Sha256Hex(launcher));
     run.BindOver(pki.Bundle(), kSystemBundle);
     run.Start();
 
@@ -183,7 +170,7 @@ TEST_P(HttpsPortalProgram, CertificatesAreCheckedAndFailuresNamed) {
         case Outcome::Launches:
             ASSERT_EQ(run.WaitForExit(60s), 16) << run.Output();
             EXPECT_EQ(reports(), std::vector<std::string>{"function"});
-            EXPECT_EQ(download.RequestCount(kObject), 1);
+            EXPECT_EQ(download.RequestCount(testsupport::kLauncherObject), 1);
             EXPECT_EQ(run.LauncherCalls(),
                       (std::vector<std::vector<std::string>>{{",id^u1,auth_key^t&7&o&s"}}));
             break;
@@ -192,8 +179,8 @@ TEST_P(HttpsPortalProgram, CertificatesAreCheckedAndFailuresNamed) {
                 [&] { return run.Output().find("refused the certificate") != std::string::npos; },
                 30s))
                 << run.Output();
-            const std::string line =
-                "varnosk: refused the certificate of " + portal->Url(kPortal) + "?gn=vkr " + c.said;
+            const std::string line = "varnosk: refused the certificate of " +
+                                     portal->Url(testsupport::kPortalPageAddress) + " " + c.said;
             EXPECT_NE(run.Output().find(line), std::string::npos) << line << "\n" << run.Output();
             std::this_thread::sleep_for(1s);
             testsupport::Screenshot(std::string("https-") + c.portalCertificate);
@@ -230,8 +217,6 @@ TEST_P(HttpsPortalProgram, CertificatesAreCheckedAndFailuresNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HttpsPortalProgram, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<HttpsCase>& info) {
-                             return "Case" + std::to_string(info.index);
-                         });
+                         testsupport::CaseName{});
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
@@ -24,19 +25,13 @@ using namespace std::chrono_literals;
 using testsupport::HttpRequest;
 using testsupport::HttpResponse;
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // Every file and directory under root with its contents: what the player would find.
 std::map<std::string, std::string> Tree(const fs::path& root) {
     std::map<std::string, std::string> tree;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string name = fs::relative(entry.path(), root).string();
-        tree[name] = entry.is_regular_file() ? Read(entry.path()) : std::string("<dir>");
+        tree[name] =
+            entry.is_regular_file() ? testsupport::ReadFile(entry.path()) : std::string("<dir>");
     }
     return tree;
 }
@@ -116,7 +111,7 @@ TEST(PageDownloadProgram, EveryDownloadOfAStrangersFrameIsRefusedAndTheHomeStays
     std::string portal = "<!doctype html><body style='margin:0'>portal";
     for (const DownloadRoad& road : kRoads)
         portal += "<iframe width=90 height=60 src='" + stranger + road.frame + "'></iframe>";
-    server.Serve("/url/weiduan.php", portal + "</body>", "text/html; charset=utf-8");
+    server.Serve(testsupport::kPortalPage, portal + "</body>", "text/html; charset=utf-8");
 
     testsupport::ProgramRun run(VARNOSK_BINARY);
     run.UseServer(server.HostPort());

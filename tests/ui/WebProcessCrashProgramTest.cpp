@@ -11,11 +11,12 @@
 #include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "platform/Sha256.h"
+#include "support/CaseName.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
 #include "support/Screenshot.h"
@@ -29,19 +30,11 @@ using testsupport::HttpRequest;
 using testsupport::HttpResponse;
 using testsupport::WaitUntil;
 
-constexpr const char* kPortal = "/url/weiduan.php";
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr const char* kWebProcess = "WebKitWebProcess";
 // Where the error page's 重新连接 lies, from the main window's top-left corner: the
 // browser area's centre column, below the middle of the 446-pixel-high page.
 constexpr int kRetryX = 560 + 315;
 constexpr int kRetryY = 177 + 266;
-
-std::string Sha256(const std::string& data) {
-    platform::Sha256 sha;
-    sha.Update(data.data(), data.size());
-    return sha.HexDigest();
-}
 
 struct CrashCase {
     const char* name;
@@ -65,15 +58,13 @@ protected:
         // Long enough that its slow download is still running when the test kills.
         std::ofstream(m_run.Dir() / "sorvan_vkr_launch.exe", std::ios::app)
             << "# " << std::string(32 * 1024, 'x') << "\n";
-        std::ifstream in(m_run.Dir() / "sorvan_vkr_launch.exe", std::ios::binary);
-        std::ostringstream launcher;
-        launcher << in.rdbuf();
+        const std::string launcher = testsupport::ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe");
         fs::remove(m_run.Dir() / "sorvan_vkr_launch.exe");
         m_run.UseServer(m_server.HostPort());
-        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256(launcher.str()));
+        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", testsupport::Sha256Hex(launcher));
         // Slow enough for a kill while it runs.
-        m_server.ServeSlow(kObject, launcher.str(), 2048, 150ms);
-        m_server.Handle(kPortal, [login = m_loginOnLoad](const HttpRequest&) {
+        m_server.ServeSlow(testsupport::kLauncherObject, launcher, 2048, 150ms);
+        m_server.Handle(testsupport::kPortalPage, [login = m_loginOnLoad](const HttpRequest&) {
             HttpResponse page;
             page.body = "<!doctype html><body style='background:#246;color:#fff'>portal";
             if (login->exchange(false))
@@ -84,7 +75,7 @@ protected:
         });
     }
 
-    int Loads() const { return m_server.RequestCount(kPortal); }
+    int Loads() const { return m_server.RequestCount(testsupport::kPortalPage); }
 
     // The web process now running, waiting for one other than `old`.
     pid_t NextWebProcess(pid_t old) {
@@ -112,7 +103,8 @@ TEST_P(WebProcessCrashProgram, PortalComesBackAndALoginWorks) {
     pid_t web = NextWebProcess(0);
     ASSERT_NE(web, 0) << m_run.Output();
     if (c.duringLogin) {
-        ASSERT_TRUE(WaitUntil([&] { return m_server.RequestCount(kObject) == 1; }, 20s));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return m_server.RequestCount(testsupport::kLauncherObject) == 1; }, 20s));
     }
 
     for (int kill = 1; kill <= c.kills; ++kill) {
@@ -154,14 +146,12 @@ TEST_P(WebProcessCrashProgram, PortalComesBackAndALoginWorks) {
         EXPECT_TRUE(m_run.Running()) << m_run.Output();
     }
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
-    EXPECT_EQ(m_server.RequestCount(kObject), 1);
+    EXPECT_EQ(m_server.RequestCount(testsupport::kLauncherObject), 1);
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u1,auth_key^t&7&o&s"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebProcessCrashProgram, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CrashCase>& info) {
-                             return "Case" + std::to_string(info.index);
-                         });
+                         testsupport::CaseName{});
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "support/CaseName.h"
 #include "support/Command.h"
 #include "support/HttpServer.h"
 #include "support/ProcessTree.h"
@@ -109,8 +110,6 @@ TEST_P(WebSandboxProgram, WebProcessesRunInBubblewrapWhereItCanAndALoginWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebSandboxProgram, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<SandboxCase>& info) {
-                             return "Case" + std::to_string(info.index);
-                         });
+                         testsupport::CaseName{});
 
 }  // namespace
