@@ -17,6 +17,7 @@ void WebProcessRecovery::Attach(WebKitWebView* view) {
     m_view = view;
     g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&m_view));
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnTerminated), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
 }
 
 void WebProcessRecovery::Detach() {
@@ -34,6 +35,11 @@ bool WebProcessRecovery::TakeReload() {
     return true;
 }
 
+void WebProcessRecovery::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    if (event == WEBKIT_LOAD_FINISHED)
+        static_cast<WebProcessRecovery*>(self)->m_errorPageLoading = false;
+}
+
 void WebProcessRecovery::OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                       gpointer self) {
     auto* recovery = static_cast<WebProcessRecovery*>(self);
@@ -47,10 +53,16 @@ void WebProcessRecovery::OnTerminated(WebKitWebView* view, WebKitWebProcessTermi
         webkit_web_view_load_uri(view, start.c_str());
         return;
     }
+    if (recovery->m_errorPageLoading) {
+        // Not even the error page could be shown: loading it again would only repeat that.
+        std::fprintf(stderr, "varnosk: the web process %s while showing the error page\n", why);
+        return;
+    }
     std::fprintf(stderr,
                  "varnosk: the web process %s again; %d reloads a minute are spent, showing "
                  "the error page\n",
                  why, kReloadsPerMinute);
+    recovery->m_errorPageLoading = true;
     const std::string page = page_scripts::LoadErrorPage(start);
     webkit_web_view_load_alternate_html(view, page.c_str(), start.c_str(), nullptr);
 }

@@ -28,10 +28,12 @@ public:
 private:
     static void OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                              gpointer self);
+    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     // Whether another reload fits in the last minute's allowance; records it when it does.
     bool TakeReload();
 
     WebKitWebView* m_view = nullptr;
     std::string m_startAddress;
     std::deque<std::int64_t> m_reloads;  // monotonic times (µs) of the recent reloads
+    bool m_errorPageLoading = false;     // shown after a crash, not yet finished loading
 };
