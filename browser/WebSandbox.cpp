@@ -94,6 +94,7 @@ std::string WebSandboxProblem() {
                                   "--",
                                   "true"};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 

@@ -97,8 +97,7 @@ enum class Outcome {
     NotTrusted,       // the page shows but gets no window.external
 };
 
-struct HttpsCase {
-    const char* name;
+struct HttpsCase : testsupport::NamedCase {
     const char* portalCertificate;  // empty: plain http
     const char* cdnCertificate;     // the download's server; empty: the portal's server
     const char* trustedHosts;       // VARNOSK_TRUSTED_HOSTS ("" leaves the portal)

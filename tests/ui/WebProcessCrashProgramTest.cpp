@@ -36,8 +36,7 @@ constexpr const char* kWebProcess = "WebKitWebProcess";
 constexpr int kRetryX = 560 + 315;
 constexpr int kRetryY = 177 + 266;
 
-struct CrashCase {
-    const char* name;
+struct CrashCase : testsupport::NamedCase {
     int kills;         // web processes killed one after the other
     bool duringLogin;  // the first kill comes while a login's download runs
     int portalLoads;   // start page loads once the kills are over

@@ -30,8 +30,7 @@ constexpr const char* kRefusal = "varnosk: the web sandbox cannot start here";
 
 enum class Bubblewrap { AsInstalled, FailsLikeWithoutNamespaces, NotRunnable };
 
-struct SandboxCase {
-    const char* name;
+struct SandboxCase : testsupport::NamedCase {
     Bubblewrap bubblewrap;
     const char* said;  // in the program's line when the sandbox stays off
 };
