@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "support/Command.h"
 #include "support/Files.h"
 
 extern char** environ;
@@ -86,10 +87,6 @@ void ProgramRun::UseServer(const std::string& hostPort) {
     SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
 }
 
-void ProgramRun::BindOver(const fs::path& source, const fs::path& target) {
-    m_binds.emplace_back(source.string(), target.string());
-}
-
 // unshare and sh each exec the next, so the pid started is the program's own.
 static std::vector<std::string> BindingPrefix(
     const std::vector<std::pair<std::string, std::string>>& binds) {
@@ -105,6 +102,19 @@ static std::vector<std::string> BindingPrefix(
                    script + "shift " + std::to_string(2 * binds.size()) + "; exec \"$@\"", "sh"});
     for (const auto& [source, target] : binds) prefix.insert(prefix.end(), {source, target});
     return prefix;
+}
+
+void ProgramRun::BindOver(const fs::path& source, const fs::path& target) {
+    m_binds.emplace_back(source.string(), target.string());
+}
+
+bool ProgramRun::CanBindOver() {
+    const TempDir probe;
+    std::ofstream(probe / "file") << "probe\n";
+    std::vector<std::string> argv =
+        BindingPrefix({{(probe / "file").string(), (probe / "file").string()}});
+    argv.push_back("/bin/true");
+    return RunCommand(argv).exitCode == 0;
 }
 
 void ProgramRun::Start(const std::vector<std::string>& args) {

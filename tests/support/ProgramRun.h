@@ -55,6 +55,8 @@ public:
     // mount namespace of its own; the host's files stay as they are). Needs root, or
     // user namespaces (the program then runs as root of its own namespace).
     void BindOver(const std::filesystem::path& source, const std::filesystem::path& target);
+    // Whether this system lets BindOver work (tests skip otherwise).
+    static bool CanBindOver();
 
     // Starts the program; stdout and stderr go to "output.txt" in the directory.
     void Start(const std::vector<std::string>& args = {});

@@ -136,6 +136,8 @@ class HttpsPortalProgram : public testing::TestWithParam<HttpsCase> {};
 
 TEST_P(HttpsPortalProgram, CertificatesAreCheckedAndFailuresNamed) {
     const HttpsCase& c = GetParam();
+    if (!testsupport::ProgramRun::CanBindOver())
+        GTEST_SKIP() << "no mount namespace here for the test's trust store";
     TestPki pki;
     std::unique_ptr<HttpServer> portal = MakeServer(pki, c.portalCertificate);
     std::unique_ptr<HttpServer> cdn =

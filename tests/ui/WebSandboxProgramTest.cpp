@@ -55,6 +55,8 @@ class WebSandboxProgram : public testing::TestWithParam<SandboxCase> {};
 
 TEST_P(WebSandboxProgram, WebProcessesRunInBubblewrapWhereItCanAndALoginWorks) {
     const SandboxCase& c = GetParam();
+    if (c.bubblewrap != Bubblewrap::AsInstalled && !testsupport::ProgramRun::CanBindOver())
+        GTEST_SKIP() << "no mount namespace here for the bubblewrap stand-in";
     testsupport::HttpServer server;
     server.Serve("/url/weiduan.php",
                  "<!doctype html><body>portal<script>setTimeout(() => window.external.AppLogin("
