@@ -1,5 +1,7 @@
 // Entry point: start the GUI platform, hand over to the application object, and end
-// the process with the quit request's code (0 when the main window closed itself).
+// the process with the quit request's code (0 when the main window closed itself). A
+// start on a display where a launcher already runs brings that one forward and ends
+// with 0.
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +10,9 @@
 #include "app/LoginApp.h"
 #include "browser/WebSandbox.h"
 #include "platform/MessageLoop.h"
+#include "platform/SingleInstance.h"
 #include "platform/Startup.h"
+#include "platform/Window.h"
 #include "settings/Settings.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +24,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
         return 1;
     }
+    platform::SingleInstance instance;
+    const bool first = instance.Claim([](std::uint32_t time) {
+        if (platform::Window* main = platform::MainWindow()) main->BringToFront(time);
+    });
+    if (!first) return 0;
     // Before any web process exists.
     EnableWebSandbox();
     theApp.InitInstance();

@@ -12,6 +12,9 @@ bool StartGui(int* argc, char*** argv, std::string* error) {
     setenv("GDK_BACKEND", "x11", 1);
     setenv("GDK_SCALE", "1", 1);
     setenv("GDK_DPI_SCALE", "1", 1);
+    // The windows' class (WM_CLASS "varnosk", "Varnosk"), which the desktop entry's
+    // StartupWMClass names, whatever the binary is called.
+    g_set_prgname("varnosk");
     if (!gtk_init_check(argc, argv)) {
         const char* display = std::getenv("DISPLAY");
         *error = display != nullptr && *display != '\0'
