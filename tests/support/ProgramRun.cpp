@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,11 +17,47 @@ extern char** environ;
 namespace testsupport {
 namespace fs = std::filesystem;
 
-ProgramRun::ProgramRun(const fs::path& binary) : m_program(m_dir / binary.filename()) {
+namespace {
+
+// Makes "$1" a read-only bind mount of itself, then runs the rest of the arguments.
+constexpr const char* kReadOnlyScript =
+    "mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" || exit 125; "
+    "shift; exec \"$@\"";
+
+}  // namespace
+
+ProgramRun::ProgramRun(const fs::path& binary)
+    : m_program(m_dir / binary.filename()), m_cwd(m_dir.Path()) {
     fs::copy_file(binary, m_program);
+    SetEnv("XDG_DATA_HOME", m_userDirs.DataHome());
+    SetEnv("XDG_STATE_HOME", m_userDirs.StateHome());
 }
 
-ProgramRun::ProgramRun(const fs::path& binary, InPlace) : m_program(binary) {}
+ProgramRun::ProgramRun(const fs::path& binary, InPlace) : m_program(binary), m_cwd(m_dir.Path()) {
+    SetEnv("XDG_DATA_HOME", m_userDirs.DataHome());
+    SetEnv("XDG_STATE_HOME", m_userDirs.StateHome());
+}
+
+bool ProgramRun::ReadOnlyMountSupported(std::string* why) {
+    TempDir probe;
+    // In there, the directory refuses a new file, to root as well.
+    const std::string command = std::string("unshare -m sh -c '") + kReadOnlyScript + "' sh '" +
+                                probe.Path().string() +
+                                "' sh -c 'touch \"$0/x\" 2>/dev/null || echo read-only' '" +
+                                probe.Path().string() + "' 2>&1";
+    std::string output;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p) != nullptr) output += buffer;
+        pclose(p);
+    }
+    if (output == "read-only\n") return true;
+    *why =
+        "a read-only bind mount in a mount namespace of its own is not permitted here "
+        "(unshare -m and mount --bind need CAP_SYS_ADMIN): " +
+        output;
+    return false;
+}
 
 ProgramRun::~ProgramRun() {
     if (m_pid <= 0 || m_exit) return;
@@ -41,8 +78,12 @@ void ProgramRun::PlaceRecordingLauncher() {
 }
 
 std::vector<std::vector<std::string>> ProgramRun::LauncherCalls() const {
+    return LauncherCalls(m_dir.Path());
+}
+
+std::vector<std::vector<std::string>> ProgramRun::LauncherCalls(const fs::path& dir) const {
     std::vector<std::vector<std::string>> calls;
-    std::ifstream in(m_dir / "launched.txt");
+    std::ifstream in(dir / "launched.txt");
     for (std::string line; std::getline(in, line);) {
         if (line == "---")
             calls.emplace_back();
@@ -83,7 +124,11 @@ void ProgramRun::Start(const std::vector<std::string>& args) {
     for (std::string& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> argStrings{m_program.string()};
+    std::vector<std::string> argStrings;
+    if (m_readOnly)
+        argStrings = {"/usr/bin/unshare",   "-m", "sh", "-c", kReadOnlyScript, "sh",
+                      m_dir.Path().string()};
+    argStrings.push_back(m_program.string());
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& s : argStrings) argv.push_back(s.data());
@@ -91,13 +136,12 @@ void ProgramRun::Start(const std::vector<std::string>& args) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, m_dir.Path().c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, m_cwd.c_str());
     const std::string output = (m_dir / "output.txt").string();
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const int rc =
-        posix_spawn(&m_pid, m_program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + m_program.string());
 }

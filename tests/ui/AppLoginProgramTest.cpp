@@ -109,11 +109,11 @@ TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
     EXPECT_EQ(m_portal.RequestCount(kObject), 1);
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
-    EXPECT_EQ(Lines(m_run.Dir() / "log.txt"),
+    EXPECT_EQ(Lines(m_run.Log("log.txt")),
               (std::vector<std::string>{
                   R"({"uid":"u42","token":"***","server_id":"7","other":"x","sign":"***"})",
                   "***&7&x&***"}));
-    const std::vector<std::string> launchLog = Lines(m_run.Dir() / "mzlog5083_.txt");
+    const std::vector<std::string> launchLog = Lines(m_run.Log("mzlog5083_.txt"));
     ASSERT_EQ(launchLog.size(), 2u);
     EXPECT_EQ(launchLog[1],
               "\"" + (m_run.Dir() / "sorvan_vkr_launch.exe").string() + "\" ,id^u42,auth_key^***");
@@ -135,7 +135,7 @@ TEST_F(AppLoginProgram, FrameOfAnUntrustedHostStartsNothing) {
     EXPECT_TRUE(m_run.Running()) << m_run.Output();
     EXPECT_EQ(m_portal.RequestCount(kObject), 0);
     EXPECT_TRUE(m_run.LauncherCalls().empty());
-    EXPECT_FALSE(fs::exists(m_run.Dir() / "log.txt"));
+    EXPECT_FALSE(fs::exists(m_run.Log("log.txt")));
 }
 
 TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAgain) {
@@ -162,8 +162,8 @@ TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAga
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"first returned"});
     EXPECT_EQ(m_portal.RequestCount(kObject), 2);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
-    EXPECT_EQ(Lines(m_run.Dir() / "log.txt").size(), 4u);
-    EXPECT_EQ(Lines(m_run.Dir() / "mzlog5083_.txt").size(), 2u);
+    EXPECT_EQ(Lines(m_run.Log("log.txt")).size(), 4u);
+    EXPECT_EQ(Lines(m_run.Log("mzlog5083_.txt")).size(), 2u);
 }
 
 }  // namespace
