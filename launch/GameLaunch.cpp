@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/LoginApp.h"
 #include "launch/FileLocations.h"
 #include "launch/LaunchCommand.h"
 #include "launch/LauncherDownload.h"
@@ -21,6 +20,9 @@ namespace {
 constexpr std::u16string_view kFailureText = u"启动游戏失败，请重新启动！";
 constexpr std::u16string_view kFailureCaption = u"【启动失败】";
 constexpr std::u16string_view kIncompleteText = u"登录信息不完整，无法启动游戏。请重新登录！";
+
+// theApp.m_launchArgs, as handed down by UseLaunchArgs.
+std::string* g_launchArgs = nullptr;
 
 bool PathFileExists(const std::u16string& path) {
     struct stat st {};
@@ -65,8 +67,12 @@ std::u16string GetModuleDir() {
     return launch::ModuleDirOf(platform::GetModuleFileNameW());
 }
 
+void UseLaunchArgs(std::string& launchArgs) {
+    g_launchArgs = &launchArgs;
+}
+
 void SetLaunchArgs(std::u16string_view text) {
-    theApp.m_launchArgs = platform::WideToNarrow(text);
+    if (g_launchArgs != nullptr) *g_launchArgs = platform::WideToNarrow(text);
 }
 
 void StartGameLauncher() {
@@ -75,7 +81,8 @@ void StartGameLauncher() {
 
 void StartGameLauncher(const std::u16string& programDir) {
     // Refuse before a download that could never be used.
-    if (!launch::HasLaunchParts(launch::LaunchParts(theApp.m_launchArgs))) {
+    const std::string launchArgs = g_launchArgs != nullptr ? *g_launchArgs : std::string();
+    if (!launch::HasLaunchParts(launch::LaunchParts(launchArgs))) {
         ReportIncompleteLogin();
         return;
     }
@@ -86,7 +93,7 @@ void StartGameLauncher(const std::u16string& programDir) {
         platform::MakePrivateDirectory(platform::WideToNarrow(dir));
         if (!DownloadLauncher(path)) return;
     }
-    RunLauncher(platform::NarrowToWide(theApp.m_launchArgs), programDir);
+    RunLauncher(platform::NarrowToWide(launchArgs), programDir);
 }
 
 void RunLauncher(std::u16string_view argText) {

@@ -14,12 +14,19 @@ inline constexpr std::u16string_view kLauncherFileName = u"sorvan_vkr_launch.exe
 inline constexpr const char* kLaunchLogName = "mzlog5083_.txt";
 inline constexpr int kLaunchQuitCode = 16;
 
-// Stores text, in the locale's character set, as theApp.m_launchArgs (replacing it).
+// Where the launcher argument text lives: theApp.m_launchArgs, handed down by the
+// application before the first login. SetLaunchArgs is its only writer, StartGameLauncher
+// its only reader; until it is handed down there is no text (nothing is stored, and a
+// start finds the login incomplete).
+void UseLaunchArgs(std::string& launchArgs);
+
+// Stores text, in the locale's character set, as the launcher argument text (replacing it).
 void SetLaunchArgs(std::u16string_view text);
 
-// Starts the game launcher with theApp.m_launchArgs: downloads it first when it is not
-// where it is kept (launch::LauncherDir); keeps the application running when the download fails or
-// the argument text lacks an id or auth_key part (the player is told and may log in again).
+// Starts the game launcher with the launcher argument text: downloads it first when it is not
+// where it is kept (launch::LauncherDir); keeps the application running when the download
+// fails or the argument text lacks an id or auth_key part (the player is told and may log in
+// again).
 void StartGameLauncher();
 // The same with programDir taking the program's directory's place.
 void StartGameLauncher(const std::u16string& programDir);

@@ -5,12 +5,12 @@
 #include "launch/CommandLine.h"
 #include "launch/FileLocations.h"
 #include "launch/LaunchFailure.h"
-#include "launch/Settings.h"
 #include "launch/WindowsExecutable.h"
 #include "platform/Process.h"
 #include "platform/ProgramSearch.h"
 #include "platform/StartEnvironment.h"
 #include "platform/UserDirs.h"
+#include "settings/Settings.h"
 
 namespace launch {
 namespace {

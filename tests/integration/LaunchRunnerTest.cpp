@@ -132,14 +132,8 @@ std::string Expand(std::string text, const fs::path& bin) {
     return text;
 }
 
-class Runner : public testing::Test {
+class Runner : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-    void TearDown() override {
-        platform::ClearQuitRequest();
-        theApp.m_launchArgs.clear();
-    }
-
     testsupport::TempDir m_program;
     testsupport::TempDir m_bin;    // the fake runners: "wine" and "my-runner"
     testsupport::TempDir m_empty;  // a PATH without any runner

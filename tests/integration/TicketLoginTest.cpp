@@ -10,8 +10,7 @@
 
 #include "LaunchTestSupport.h"
 #include "app/LoginApp.h"
-#include "browser/LoginActiveDlg.h"
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 #include "launch/LoginTicket.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
@@ -20,6 +19,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/UserDirs.h"
+#include "ui/LoginActiveDlg.h"
 
 namespace {
 
@@ -29,14 +29,8 @@ using launchtest::RecordedArgs;
 
 constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 
-class TicketLogin : public testing::Test {
+class TicketLogin : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-    void TearDown() override {
-        platform::ClearQuitRequest();
-        theApp.m_launchArgs.clear();
-    }
-
     void Login(const std::u16string& json) {
         RunTicketLogin(
             json, [this] { ++m_disconnects; }, platform::NarrowToWide(m_program.Path().string()));
@@ -172,10 +166,8 @@ TEST_F(TicketLogin, ASecondLoginWhileTheFirstDownloadsIsRefusedWithoutEffect) {
 }
 
 // window.external.AppLogin reaches the browser dialog's handler, which logs what it got.
-class ExternalAppLogin : public testing::Test {
+class ExternalAppLogin : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-
     void Call(std::vector<platform::VARIANT> reversedArgs) {
         platform::DISPPARAMS params{reversedArgs.data(), nullptr,
                                     static_cast<platform::UINT>(reversedArgs.size()), 0};

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/LoginApp.h"
 #include "browser/CustomOccManager.h"
+#include "browser/ImpIDispatch.h"
 #include "browser/Utf8.h"
 #include "browser/WebBrowser2.h"
-#include "launch/ImpIDispatch.h"
 #include "platform/Window.h"
 #include "support/HttpServer.h"
 #include "support/ScopedEnv.h"
@@ -170,7 +169,7 @@ TEST_F(WebBrowserEvents, ADocumentThatIsNotHtmlListsNoLinks) {
 
 TEST_F(WebBrowserEvents, EveryHostedBrowserHasTheHostsExternalObject) {
     CImpIDispatch external;
-    theApp.m_pExternal = &external;
+    AfxGetControlContainer()->SetExternal(&external);
     ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", server.HostPort().c_str());
     server.Serve("/probe",
                  "<html><body><script>document.title = window.external.xxyyzz;</script>"
@@ -178,7 +177,7 @@ TEST_F(WebBrowserEvents, EveryHostedBrowserHasTheHostsExternalObject) {
                  "text/html");
     ASSERT_TRUE(Load("/probe"));
     EXPECT_EQ(Title(), "Wibble");
-    theApp.m_pExternal = nullptr;
+    AfxGetControlContainer()->SetExternal(nullptr);
 }
 
 TEST_F(WebBrowserEvents, AnUnreachablePortalGivesAnErrorPageThatCanTryAgain) {
