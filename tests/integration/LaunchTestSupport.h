@@ -14,6 +14,7 @@
 #include "app/LoginApp.h"
 #include "launch/GameLaunch.h"
 #include "platform/MessageLoop.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 namespace launchtest {
@@ -43,9 +44,11 @@ void InstallRecorder(const std::filesystem::path& dir);
 // letting the default main context reap children meanwhile).
 std::optional<std::vector<std::string>> RecordedArgs(const std::filesystem::path& dir);
 
-std::string ReadFile(const std::filesystem::path& path);
-std::vector<std::string> ReadLines(const std::filesystem::path& path);
-std::string Sha256(const std::string& data);
+using testsupport::ReadFile;
+using testsupport::ReadLines;
+inline std::string Sha256(const std::string& data) {
+    return testsupport::Sha256Hex(data);
+}
 
 // Enters a fresh working directory for the life of the object.
 class WorkingDirectory {

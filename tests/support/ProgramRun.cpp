@@ -106,6 +106,7 @@ void ProgramRun::UseServer(const std::string& hostPort) {
 }
 
 void ProgramRun::Start(const std::vector<std::string>& args) {
+    m_exit.reset();
     std::map<std::string, std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;

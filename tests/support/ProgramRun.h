@@ -69,7 +69,8 @@ public:
     // a UTF-8 locale, with the renderer the program uses by default.
     void UseServer(const std::string& hostPort);
 
-    // Starts the program; stdout and stderr go to "output.txt" in the directory.
+    // Starts the program; stdout and stderr go to "output.txt" in the directory. Once it
+    // has ended it may be started again.
     void Start(const std::vector<std::string>& args = {});
     pid_t Pid() const { return m_pid; }
     bool Running();

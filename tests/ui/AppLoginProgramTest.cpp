@@ -12,13 +12,18 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/Sha256.h"
+#include "support/FileText.h"
 #include "support/HttpServer.h"
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
+#include "support/UserDirs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::ReadLines;
+using testsupport::Sha256Hex;
 using namespace std::chrono_literals;
 using testsupport::HttpRequest;
 using testsupport::HttpResponse;
@@ -27,26 +32,6 @@ constexpr const char* kPortal = "/url/weiduan.php";
 constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr const char* kTicket =
     R"({"uid":"u42","token":"T0k3n","server_id":"7","other":"x","sign":"S1gn"})";
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::vector<std::string> Lines(const fs::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string Sha256(const std::string& data) {
-    platform::Sha256 sha;
-    sha.Update(data.data(), data.size());
-    return sha.HexDigest();
-}
 
 // A page whose script reports to "/report" on the server that served it, then logs in.
 std::string Page(const std::string& script) {
@@ -64,10 +49,10 @@ protected:
     void SetUp() override {
         // The stand-in launcher, served for download instead of lying next to the program.
         m_run.PlaceRecordingLauncher();
-        m_launcher = Read(m_run.Dir() / "sorvan_vkr_launch.exe");
+        m_launcher = ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe");
         fs::remove(m_run.Dir() / "sorvan_vkr_launch.exe");
         m_run.UseServer(m_portal.HostPort());
-        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256(m_launcher));
+        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256Hex(m_launcher));
     }
 
     void ServeLauncher() { m_portal.Serve(kObject, m_launcher); }
@@ -101,6 +86,8 @@ TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
                         kTicket + "');"),
                    "text/html; charset=utf-8");
     ServeLauncher();
+    testsupport::TempDir cwd;
+    m_run.SetWorkingDirectory(cwd.Path());
     m_run.Start();
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
@@ -109,14 +96,17 @@ TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
     EXPECT_EQ(m_portal.RequestCount(kObject), 1);
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
-    EXPECT_EQ(Lines(m_run.Log("log.txt")),
+    EXPECT_EQ(ReadLines(m_run.Log("log.txt")),
               (std::vector<std::string>{
                   R"({"uid":"u42","token":"***","server_id":"7","other":"x","sign":"***"})",
                   "***&7&x&***"}));
-    const std::vector<std::string> launchLog = Lines(m_run.Log("mzlog5083_.txt"));
+    const std::vector<std::string> launchLog = ReadLines(m_run.Log("mzlog5083_.txt"));
     ASSERT_EQ(launchLog.size(), 2u);
     EXPECT_EQ(launchLog[1],
               "\"" + (m_run.Dir() / "sorvan_vkr_launch.exe").string() + "\" ,id^u42,auth_key^***");
+    // Both logs in the private state directory, nothing where the program was started.
+    EXPECT_EQ(testsupport::PermissionBits(m_run.Dirs().StateDir()), 0700u);
+    EXPECT_TRUE(fs::is_empty(cwd.Path()));
 }
 
 TEST_F(AppLoginProgram, FrameOfAnUntrustedHostStartsNothing) {
@@ -162,8 +152,8 @@ TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAga
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"first returned"});
     EXPECT_EQ(m_portal.RequestCount(kObject), 2);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
-    EXPECT_EQ(Lines(m_run.Log("log.txt")).size(), 4u);
-    EXPECT_EQ(Lines(m_run.Log("mzlog5083_.txt")).size(), 2u);
+    EXPECT_EQ(ReadLines(m_run.Log("log.txt")).size(), 4u);
+    EXPECT_EQ(ReadLines(m_run.Log("mzlog5083_.txt")).size(), 2u);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Sha256.h"
+#include "support/FileText.h"
 #include "support/HttpServer.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
@@ -35,19 +35,6 @@ constexpr const char* kCallback = "/plumo/codeCallback.htm";
 constexpr const char* kTicket =
     R"({"uid":"u42","token":"T0k3n","server_id":"7","other":"x","sign":"S1gn"})";
 constexpr const char* kProgressTitle = "下载游戏启动器";
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::string Sha256(const std::string& data) {
-    platform::Sha256 sha;
-    sha.Update(data.data(), data.size());
-    return sha.HexDigest();
-}
 
 // A page whose script can report to "/report" on the server that served it.
 std::string Page(const std::string& body, const std::string& script) {
@@ -71,11 +58,11 @@ protected:
     void SetUp() override {
         // The recording stand-in, padded after its end so that the download takes a while.
         m_run.PlaceRecordingLauncher();
-        m_launcher = Read(m_run.Dir() / "sorvan_vkr_launch.exe") + "exit 0\n";
+        m_launcher = ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe") + "exit 0\n";
         for (int i = 0; i < 6000; ++i) m_launcher += "# padding padding padding padding padding\n";
         fs::remove(m_run.Dir() / "sorvan_vkr_launch.exe");
         m_run.UseServer(m_server.HostPort());
-        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256(m_launcher));
+        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256Hex(m_launcher));
         m_x.MoveTo(0, 0);
     }
 
@@ -192,7 +179,7 @@ TEST_F(LauncherDownloadProgram, WindowsAnswerDuringASlowDownloadThatThenStartsTh
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
-    EXPECT_EQ(Read(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
+    EXPECT_EQ(ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
     EXPECT_EQ(m_server.RequestCount(kObject), 1);
 }
 
@@ -338,7 +325,7 @@ TEST_F(LauncherDownloadProgram, ABodyThatBreaksOffOnceIsStoredWholeAfterTheRetry
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     EXPECT_EQ(m_server.RequestCount(kObject), 2);
-    EXPECT_EQ(Read(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
+    EXPECT_EQ(ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
 }
 
