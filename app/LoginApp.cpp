@@ -47,7 +47,7 @@ bool CLoginApp::InitInstance() {
         // -1 also ends a run that a quit request ended; the box then closes at once,
         // so it is seen only when the main window could not be created.
         if (result == -1)
-            platform::MessageBoxW(nullptr, u"启动游戏失败，请重新启动！", u"【启动失败】",
+            platform::MessageBoxW(nullptr, kStartFailureText, kStartFailureCaption,
                                   platform::MB_OK);
 
         dlg.m_pActiveDlg.reset();

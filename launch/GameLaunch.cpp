@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::u16string_view kFailureText = u"启动游戏失败，请重新启动！";
-constexpr std::u16string_view kFailureCaption = u"【启动失败】";
 constexpr std::u16string_view kIncompleteText = u"登录信息不完整，无法启动游戏。请重新登录！";
 
 // theApp.m_launchArgs, as handed down by UseLaunchArgs.
@@ -30,7 +28,7 @@ bool PathFileExists(const std::u16string& path) {
 }
 
 void ReportIncompleteLogin() {
-    platform::MessageBoxW(nullptr, kIncompleteText, kFailureCaption, platform::MB_OK);
+    platform::MessageBoxW(nullptr, kIncompleteText, kStartFailureCaption, platform::MB_OK);
 }
 
 // The box keeps its one line of text; the cause follows on a second line, and on
@@ -38,9 +36,9 @@ void ReportIncompleteLogin() {
 void ReportStartFailure(const std::u16string& cause) {
     std::fprintf(stderr, "varnosk: the game launcher did not start: %s\n",
                  platform::WideToNarrow(cause).c_str());
-    std::u16string text(kFailureText);
+    std::u16string text(kStartFailureText);
     if (!cause.empty()) text += u"\n" + cause;
-    platform::MessageBoxW(nullptr, text, kFailureCaption, platform::MB_OK);
+    platform::MessageBoxW(nullptr, text, kStartFailureCaption, platform::MB_OK);
 }
 
 }  // namespace

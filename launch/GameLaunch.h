@@ -12,7 +12,11 @@
 
 inline constexpr std::u16string_view kLauncherFileName = u"sorvan_vkr_launch.exe";
 inline constexpr const char* kLaunchLogName = "mzlog5083_.txt";
+// The code the program ends with after a launch attempt, and after a confirmed close.
 inline constexpr int kLaunchQuitCode = 16;
+// The box of a start that failed: the game launcher's, or the main window's own.
+inline constexpr std::u16string_view kStartFailureText = u"启动游戏失败，请重新启动！";
+inline constexpr std::u16string_view kStartFailureCaption = u"【启动失败】";
 
 // Where the launcher argument text lives: theApp.m_launchArgs, handed down by the
 // application before the first login. SetLaunchArgs is its only writer, StartGameLauncher

@@ -61,10 +61,7 @@ int CLoginDlg::OnNcHitTest(platform::Point screen) {
 }
 
 void CLoginDlg::OnMove(int, int) {
-    if (!IsWindow() || m_bMainLeadsMove == 0 || !m_pActiveDlg || !m_pActiveDlg->IsWindow()) return;
-    const platform::Rect main = GetWindowRect();
-    const platform::Rect browser = m_pActiveDlg->GetWindowRect();
-    m_pActiveDlg->MoveWindow(main.left, main.top, browser.Width(), browser.Height(), true);
+    if (m_bMainLeadsMove != 0 && m_pActiveDlg) CarryAlong(*m_pActiveDlg);
 }
 
 void CLoginDlg::OnShowWindow(bool show, int status) {

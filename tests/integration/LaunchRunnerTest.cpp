@@ -20,6 +20,7 @@
 #include "platform/MessageLoop.h"
 #include "platform/ProgramSearch.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -265,10 +266,6 @@ struct VerdictCase {
     const char16_t* cause;
 };
 
-void PrintTo(const VerdictCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class RunnerVerdict : public Runner, public testing::WithParamInterface<VerdictCase> {};
 
 TEST_P(RunnerVerdict, ARunnerEndingAtOnceUnsuccessfullyIsAFailedStartWithItsCause) {
@@ -302,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"no PE header", kWindowsProgram, "exit 3",
                     u"wine 未能运行游戏启动器（退出代码 3）。"},
         VerdictCase{"killed", kWindowsProgram, "kill -9 $$",
-                    u"wine 未能运行游戏启动器（被信号 9 终止）。"}));
+                    u"wine 未能运行游戏启动器（被信号 9 终止）。"}),
+    testsupport::CaseName{});
 
 // What the runner finds in its environment: WINEPREFIX, and where it points.
 class RunnerPrefix : public Runner {

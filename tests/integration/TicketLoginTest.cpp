@@ -14,6 +14,7 @@
 #include "launch/LoginTicket.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
@@ -82,6 +83,7 @@ TEST_F(TicketLogin, TextThatIsNotJsonIsOnlyLogged) {
 }
 
 struct UnusableCase {
+    const char* name;
     const char16_t* json;
     const char* named;  // what the diagnostic names
 };
@@ -107,12 +109,15 @@ TEST_P(UnusableTicket, StartsNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UnusableTicket,
-    testing::Values(UnusableCase{uR"(["u42","T"])", "not a JSON object"},
-                    UnusableCase{uR"({"uid":"u42","token":"T","server_id":"7","other":"x"})",
+    testing::Values(UnusableCase{"array", uR"(["u42","T"])", "not a JSON object"},
+                    UnusableCase{"member missing",
+                                 uR"({"uid":"u42","token":"T","server_id":"7","other":"x"})",
                                  "\"sign\" is missing"},
-                    UnusableCase{uR"({"uid":"u42","token":"T","server_id":7,"other":"x",)"
+                    UnusableCase{"member not a string",
+                                 uR"({"uid":"u42","token":"T","server_id":7,"other":"x",)"
                                  uR"("sign":"S"})",
-                                 "\"server_id\" is not a string"}));
+                                 "\"server_id\" is not a string"}),
+    testsupport::CaseName{});
 
 TEST_F(TicketLogin, AfterARefusedDownloadASecondLoginRunsTheWholeRoadAgain) {
     const std::string body = launchtest::RecorderScript();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
 #include "support/FileText.h"
 #include "support/HttpServer.h"
 #include "support/ProgramRun.h"
@@ -151,10 +152,6 @@ struct MissingPart {
     const char* told;  // in the box's cause, which the program also prints
 };
 
-void PrintTo(const MissingPart& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class WineMissingPart : public WineProgram, public testing::WithParamInterface<MissingPart> {};
 
 TEST_P(WineMissingPart, TheFailureBoxSaysWhichPartIsMissing) {
@@ -192,6 +189,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MissingPart{"amd64", 0x8664,
                                 "64 位（amd64）的游戏启动器：缺少运行 64 位 "
                                 "Windows 程序的部分（Wine 的 wine64）"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 }  // namespace
