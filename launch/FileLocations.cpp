@@ -21,7 +21,8 @@ std::string StateDir() {
 }
 
 std::u16string LauncherDir(const std::u16string& programDir) {
-    if (access(platform::WideToNarrow(programDir).c_str(), W_OK) == 0) return programDir;
+    // Making a file in a directory takes write and search permission on it.
+    if (access(platform::WideToNarrow(programDir).c_str(), W_OK | X_OK) == 0) return programDir;
     return platform::NarrowToWide(DataDir());
 }
 

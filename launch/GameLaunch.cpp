@@ -87,7 +87,7 @@ void StartGameLauncher(const std::u16string& programDir) {
     const std::u16string dir = launch::LauncherDir(programDir);
     const std::u16string path = launch::LauncherPath(dir);
     if (!PathFileExists(path)) {
-        // The data directory is made only when a launcher is to be stored in it.
+        // The data directory may not be there yet.
         platform::MakePrivateDirectory(platform::WideToNarrow(dir));
         if (!DownloadLauncher(path)) return;
     }
