@@ -21,6 +21,7 @@
 #include "platform/ProgramSearch.h"
 #include "platform/TextConv.h"
 #include "support/CaseName.h"
+#include "support/Files.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -29,8 +30,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using launchtest::ReadLines;
 using launchtest::RecordedArgs;
+using testsupport::ReadLines;
 
 // Embedded NULs: the length comes from the array, not from strlen.
 constexpr char kWindowsProgramBytes[] = "MZ\x90\0\3\0\0\0\4\0this is no real program";
@@ -313,7 +314,7 @@ protected:
         testsupport::ScopedEnv runnerEnv("VARNOSK_LAUNCH_RUNNER", nullptr);
         RunLauncher(u"u42,T", platform::NarrowToWide(m_program.Path().string()));
         EXPECT_TRUE(m_boxes.Calls().empty());
-        return launchtest::ReadFile(m_bin / "prefix");
+        return testsupport::ReadFile(m_bin / "prefix");
     }
 };
 
@@ -345,7 +346,7 @@ TEST_F(Runner, ARunnerStillRunningAfterTheWatchCountsAsStarted) {
     EXPECT_LT(took, launch::kRunnerVerdictTime + std::chrono::seconds(5));
     EXPECT_EQ(ReadLines(m_dirs.Log("mzlog5083_.txt")).at(0), "33");
     EXPECT_TRUE(m_boxes.Calls().empty());
-    const std::string pid = launchtest::ReadFile(m_bin / "pid");
+    const std::string pid = testsupport::ReadFile(m_bin / "pid");
     ASSERT_FALSE(pid.empty());
     kill(std::stoi(pid), SIGKILL);
 }

@@ -12,7 +12,7 @@ namespace launchtest {
 namespace fs = std::filesystem;
 
 std::string RecorderScript() {
-    return ReadFile(fs::path(VARNOSK_FIXTURES_DIR) / "record-args.sh");
+    return testsupport::ReadFile(fs::path(VARNOSK_FIXTURES_DIR) / "record-args.sh");
 }
 
 void InstallRecorder(const fs::path& dir) {
@@ -30,7 +30,7 @@ std::optional<std::vector<std::string>> RecordedArgs(const fs::path& dir) {
     }
     if (!fs::exists(record)) return std::nullopt;
     std::vector<std::string> args;
-    const std::string data = ReadFile(record);
+    const std::string data = testsupport::ReadFile(record);
     size_t start = 0;
     for (size_t nul; (nul = data.find('\0', start)) != std::string::npos; start = nul + 1)
         args.push_back(data.substr(start, nul - start));

@@ -14,7 +14,7 @@
 #include "app/LoginApp.h"
 #include "launch/GameLaunch.h"
 #include "platform/MessageLoop.h"
-#include "support/FileText.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace launchtest {
@@ -43,12 +43,6 @@ void InstallRecorder(const std::filesystem::path& dir);
 // The arguments the test launcher recorded in dir, once it has run (waits up to 10 s,
 // letting the default main context reap children meanwhile).
 std::optional<std::vector<std::string>> RecordedArgs(const std::filesystem::path& dir);
-
-using testsupport::ReadFile;
-using testsupport::ReadLines;
-inline std::string Sha256(const std::string& data) {
-    return testsupport::Sha256Hex(data);
-}
 
 // Enters a fresh working directory for the life of the object.
 class WorkingDirectory {

@@ -12,8 +12,9 @@
 #include <sstream>
 #include <thread>
 
-#include "support/FileText.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/UserDirs.h"
@@ -27,9 +28,12 @@ using testsupport::Sha256Hex;
 using namespace std::chrono_literals;
 using testsupport::HttpRequest;
 using testsupport::HttpResponse;
+using testsupport::kLauncherObject;
+using testsupport::kPortalPage;
+using testsupport::ReadFile;
+using testsupport::ReadLines;
+using testsupport::Sha256Hex;
 
-constexpr const char* kPortal = "/url/weiduan.php";
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr const char* kTicket =
     R"({"uid":"u42","token":"T0k3n","server_id":"7","other":"x","sign":"S1gn"})";
 
@@ -55,7 +59,7 @@ protected:
         m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256Hex(m_launcher));
     }
 
-    void ServeLauncher() { m_portal.Serve(kObject, m_launcher); }
+    void ServeLauncher() { m_portal.Serve(kLauncherObject, m_launcher); }
 
     // The reports the pages made, in order, waiting up to a while for count of them.
     std::vector<std::string> Reports(testsupport::HttpServer& server, std::size_t count) {
@@ -79,7 +83,7 @@ protected:
 };
 
 TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
-    m_portal.Serve(kPortal,
+    m_portal.Serve(kPortalPage,
                    Page(std::string("report([window.external.xxyyzz, typeof "
                                     "window.external.appLogin].join(' '));\n"
                                     "window.external.AppLogin('") +
@@ -93,7 +97,7 @@ TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     // The program ends as soon as the call has returned, before the page goes on.
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"Wibble undefined"});
-    EXPECT_EQ(m_portal.RequestCount(kObject), 1);
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 1);
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
     EXPECT_EQ(ReadLines(m_run.Log("log.txt")),
@@ -116,27 +120,28 @@ TEST_F(AppLoginProgram, FrameOfAnUntrustedHostStartsNothing) {
                        "'); r = 'returned'; } catch (e) { r = e.name; }\n"
                        "report(typeof window.external.AppLogin + ' ' + r);"),
                   "text/html; charset=utf-8");
-    m_portal.Serve(kPortal, "<!doctype html><iframe src='" + foreign.Url("/frame") + "'></iframe>",
+    m_portal.Serve(kPortalPage,
+                   "<!doctype html><iframe src='" + foreign.Url("/frame") + "'></iframe>",
                    "text/html; charset=utf-8");
     ServeLauncher();
     m_run.Start();
 
     EXPECT_EQ(Reports(foreign, 1), std::vector<std::string>{"undefined TypeError"});
     EXPECT_TRUE(m_run.Running()) << m_run.Output();
-    EXPECT_EQ(m_portal.RequestCount(kObject), 0);
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 0);
     EXPECT_TRUE(m_run.LauncherCalls().empty());
     EXPECT_FALSE(fs::exists(m_run.Log("log.txt")));
 }
 
 TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAgain) {
     m_portal.Serve(
-        kPortal,
+        kPortalPage,
         Page(std::string("window.external.AppLogin('") + kTicket +
              "');\nreport('first returned');\nwindow.external.AppLogin('" + kTicket + "');"),
         "text/html; charset=utf-8");
     // Refused once, then served.
     auto calls = std::make_shared<std::atomic<int>>(0);
-    m_portal.Handle(kObject, [this, calls](const HttpRequest&) {
+    m_portal.Handle(kLauncherObject, [this, calls](const HttpRequest&) {
         HttpResponse response;
         if ((*calls)++ == 0) {
             response.status = 404;
@@ -150,7 +155,7 @@ TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAga
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"first returned"});
-    EXPECT_EQ(m_portal.RequestCount(kObject), 2);
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 2);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
     EXPECT_EQ(ReadLines(m_run.Log("log.txt")).size(), 4u);
     EXPECT_EQ(ReadLines(m_run.Log("mzlog5083_.txt")).size(), 2u);

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "support/CaseName.h"
-#include "support/FileText.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/UserDirs.h"
@@ -25,8 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testsupport;
 
-constexpr const char* kPortal = "/url/weiduan.php";
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr const char* kTicket =
     R"({"uid":"u42","token":"T0k3n","server_id":"7","other":"x","sign":"S1gn"})";
 constexpr const char* kWord = ",id^u42,auth_key^T0k3n&7&x&S1gn";
@@ -52,7 +51,7 @@ class UserFilesProgram : public testing::Test {
 protected:
     void SetUp() override {
         m_run.UseServer(m_server.HostPort());
-        m_server.Serve(kPortal,
+        m_server.Serve(kPortalPage,
                        std::string("<!doctype html><script>window.external.AppLogin('") + kTicket +
                            "');</script>",
                        "text/html; charset=utf-8");
@@ -71,7 +70,7 @@ TEST_F(UserFilesProgram, AReadOnlyProgramDirectoryKeepsTheLauncherInTheDataDirec
     m_run.PlaceRecordingLauncher();
     const std::string launcher = ReadFile(Launcher());
     fs::remove(Launcher());
-    m_server.Serve(kObject, launcher);
+    m_server.Serve(kLauncherObject, launcher);
     m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256Hex(launcher));
     m_run.MakeDirectoryReadOnly();
     const fs::path data = m_run.Dirs().DataDir();
@@ -83,7 +82,7 @@ TEST_F(UserFilesProgram, AReadOnlyProgramDirectoryKeepsTheLauncherInTheDataDirec
         m_run.Start();
         ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
         EXPECT_EQ(m_run.LauncherCalls(data).size(), static_cast<size_t>(start));
-        EXPECT_EQ(m_server.RequestCount(kObject), 1);
+        EXPECT_EQ(m_server.RequestCount(kLauncherObject), 1);
     }
     EXPECT_EQ(m_run.LauncherCalls(data).back(), std::vector<std::string>{kWord});
     EXPECT_EQ(ReadFile(data / "sorvan_vkr_launch.exe"), launcher);

@@ -1,4 +1,4 @@
-#include "support/FileText.h"
+#include "support/Files.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,5 @@
 #pragma once
-// Reading back what a test's program wrote: a file's bytes, its lines, a digest.
+// Reading back what the program and the test launcher wrote.
 
 #include <filesystem>
 #include <string>
@@ -7,11 +7,11 @@
 
 namespace testsupport {
 
-// The whole file (empty when it cannot be read).
+// The whole file, bytes as they are; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
-// Its lines, without their line feeds.
+// The file's lines without their line ends; none when it cannot be read.
 std::vector<std::string> ReadLines(const std::filesystem::path& path);
-// The lower-case hex SHA-256 of data.
+// Lower-case hex SHA-256 of data.
 std::string Sha256Hex(const std::string& data);
 
 }  // namespace testsupport
