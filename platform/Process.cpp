@@ -56,7 +56,7 @@ void ReapChild(GPid pid, gint status, gpointer data) {
 }
 
 void DropWaitStatus(gpointer data) {
-    delete static_cast<WaitStatus*>(data);
+    delete static_cast<WaitStatus*>(data);  // NOLINT(cppcoreguidelines-owning-memory)
 }
 
 std::vector<char*> Pointers(const std::vector<std::string>& strings) {
@@ -123,6 +123,7 @@ StartResult StartProcess(const std::string& program, const std::vector<std::stri
     if (rc != 0) return {StartErrorCode(rc, program), -1, nullptr};
     TraceMark("process-started");
     auto status = std::make_shared<std::optional<int>>();
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the watch's destroy notify frees it
     g_child_watch_add_full(G_PRIORITY_DEFAULT, pid, ReapChild, new WaitStatus(status),
                            DropWaitStatus);
     return {kStartSucceeded, pid, status};
