@@ -96,17 +96,12 @@ TEST_F(Launch, LogGainsTwoLinesInTheStateDirectoryWithSecretsMasked) {
     EXPECT_EQ(lines[4], QuotedLauncher() + " ,id^u\\n99,auth_key^***");
 }
 
-struct FailureCase {
-    const char* name;
+struct FailureCase : testsupport::NamedCase {
     void (*arrange)(const fs::path& programDir);
     const char* subdir;  // the program directory inside the temporary one
     unsigned code;
     const char16_t* cause;  // how the box's second line begins
 };
-
-void PrintTo(const FailureCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class StartFailure : public Launch, public testing::WithParamInterface<FailureCase> {};
 
@@ -167,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "p", 11, u"游戏启动器不是本系统能运行的程序"}),
     testsupport::CaseName{});
 
-struct IncompleteCase {
-    const char* name;
+struct IncompleteCase : testsupport::NamedCase {
     const char16_t* argText;
 };
 

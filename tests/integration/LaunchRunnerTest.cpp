@@ -112,8 +112,7 @@ TEST(WindowsExecutable, IsARegularFileBeginningWithMZ) {
 
 enum class Ran { Runner, Launcher, Nothing };
 
-struct RunnerCase {
-    const char* name;
+struct RunnerCase : testsupport::NamedCase {
     bool windowsLauncher;  // else the test launcher script
     const char* setting;   // VARNOSK_LAUNCH_RUNNER, "{bin}" for the runners' directory;
                            // null leaves it unset (the default, wine)
@@ -123,10 +122,6 @@ struct RunnerCase {
     const char* shownRunner;  // how the log shows the runner, "{bin}" as above; null: none
     const char16_t* cause;    // part of the failure box's second line; null: no box
 };
-
-void PrintTo(const RunnerCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::string Expand(std::string text, const fs::path& bin) {
     const auto at = text.find("{bin}");
@@ -260,8 +255,7 @@ TEST(WindowsExecutable, MachineComesFromThePeHeader) {
 
 // A runner that cannot run the launcher says so on standard error and ends at once, as
 // Wine without its 32-bit part does; the player is told which part is missing.
-struct VerdictCase {
-    const char* name;
+struct VerdictCase : testsupport::NamedCase {
     std::string launcher;
     const char* runnerEnd;  // the fake runner's last command
     const char16_t* cause;

@@ -1,7 +1,5 @@
 #include "support/ProgramRun.h"
 
-#include "support/Files.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,7 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
+
+#include "support/Files.h"
 
 extern char** environ;
 
@@ -25,6 +26,17 @@ namespace {
 constexpr const char* kReadOnlyScript =
     "mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" || exit 125; "
     "shift; exec \"$@\"";
+
+// Whether a process still runs the launcher at `launcher` (its shell's command line names
+// it). The program does not wait for the launcher it starts, so a start can still be
+// writing its record when the program has ended.
+bool LauncherRunning(const fs::path& launcher) {
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error))
+        if (ReadFile(it->path() / "cmdline").find(launcher.string()) != std::string::npos)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -84,6 +96,10 @@ std::vector<std::vector<std::string>> ProgramRun::LauncherCalls() const {
 }
 
 std::vector<std::vector<std::string>> ProgramRun::LauncherCalls(const fs::path& dir) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (LauncherRunning(dir / "sorvan_vkr_launch.exe") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<std::vector<std::string>> calls;
     std::ifstream in(dir / "launched.txt");
     for (std::string line; std::getline(in, line);) {

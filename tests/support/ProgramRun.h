@@ -45,7 +45,8 @@ public:
     // one per line after a line "---", to "launched.txt" in the directory.
     void PlaceRecordingLauncher();
     // What the stand-in recorded: one entry per start, its arguments in order; in dir
-    // when it was started from there (the data directory).
+    // when it was started from there (the data directory). Waits (up to 5 s) for a
+    // stand-in that still runs.
     std::vector<std::vector<std::string>> LauncherCalls() const;
     std::vector<std::vector<std::string>> LauncherCalls(const std::filesystem::path& dir) const;
 

@@ -145,8 +145,7 @@ TEST_F(WineProgram, GetsAPrefixOfTheProgramsOwn) {
     EXPECT_EQ(PermissionBits(m_run.Dirs().DataDir()), 0700u);
 }
 
-struct MissingPart {
-    const char* name;
+struct MissingPart : NamedCase {
     std::uint16_t machine;
     const char* told;  // in the box's cause, which the program also prints
 };
