@@ -3,10 +3,12 @@
 #include <string>
 
 #include "browser/CustomOccManager.h"
+#include "browser/DownloadRefusal.h"
 #include "browser/ExternalBridge.h"
 #include "browser/ImpIDispatch.h"
 #include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
+#include "browser/TlsFailure.h"
 
 namespace {
 constexpr char kSiteKey[] = "varnosk-control-site";
@@ -27,6 +29,8 @@ WebKitWebView* CCustomControlSite::CreateControl() {
     });
     ApplySettings(view);
     ApplyHostInfo(view);
+    RefusePageDownloads(view);
+    ShowTlsFailures(view);
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
     m_dialogs.Attach(view);
@@ -73,6 +77,13 @@ gboolean CCustomControlSite::OnContextMenu(WebKitWebView*, WebKitContextMenu*, G
     return site->m_xDocHostUIHandler.ShowContextMenu() == platform::S_OK;
 }
 
+// The retry starts over from the portal, wherever the failed address was.
+std::string CCustomControlSite::RetryAddress(WebKitWebView* view, const char* failingUri) {
+    const auto* home = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kHomeAddressKey));
+    const char* retry = home != nullptr ? home : failingUri;
+    return retry != nullptr ? retry : "";
+}
+
 gboolean CCustomControlSite::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
                                           const char* failingUri, GError* error, gpointer) {
     // A load given up on purpose (a new navigation, a response not to be shown) is no
@@ -82,11 +93,9 @@ gboolean CCustomControlSite::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return FALSE;
     // The main frame never shows another host, not even its error: the portal stays.
-    if (!MayShowInMainFrame(failingUri != nullptr ? failingUri : "")) return TRUE;
-    // The retry starts over from the portal, wherever the failed address was.
-    const auto* home = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kHomeAddressKey));
-    const char* retry = home != nullptr ? home : failingUri;
-    const std::string page = page_scripts::LoadErrorPage(retry != nullptr ? retry : "");
+    const std::string retry = RetryAddress(view, failingUri);
+    if (!MayShowInMainFrame(failingUri != nullptr ? failingUri : "", retry)) return TRUE;
+    const std::string page = page_scripts::LoadErrorPage(retry);
     webkit_web_view_load_alternate_html(view, page.c_str(), failingUri, nullptr);
     return TRUE;
 }

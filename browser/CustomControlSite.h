@@ -8,6 +8,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 #include "browser/PageDialogs.h"
 #include "platform/Automation.h"
 
@@ -32,8 +34,10 @@ public:
     platform::Window* Container() const { return m_pContainer; }
 
     // Object data of the view: the address (a C string) that the error page's retry
-    // goes to; without it, the address that failed.
+    // goes to.
     static constexpr char kHomeAddressKey[] = "varnosk-home-address";
+    // Where an error page's retry goes: that address, or else the one that failed.
+    static std::string RetryAddress(WebKitWebView* view, const char* failingUri);
 
     // How the host wants the browser's user interface.
     class XDocHostUIHandler {

@@ -25,6 +25,24 @@ bool IsLocalDocument(const std::string& scheme) {
     return scheme == "about" || scheme == "data" || scheme == "blob";
 }
 
+// scheme://host:port of a web address, in lower case; empty for anything else.
+std::string WebOrigin(std::string_view uri) {
+    GUri* parsed = g_uri_parse(std::string(uri).c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (parsed == nullptr) return {};
+    const std::string scheme = Scheme(uri);
+    const char* host = g_uri_get_host(parsed);
+    int port = g_uri_get_port(parsed);
+    if (port < 0) port = scheme == "https" ? 443 : 80;
+    std::string origin;
+    if (IsWeb(scheme) && host != nullptr && *host != '\0') {
+        gchar* lower = g_ascii_strdown(host, -1);
+        origin = scheme + "://" + lower + ":" + std::to_string(port);
+        g_free(lower);
+    }
+    g_uri_unref(parsed);
+    return origin;
+}
+
 }  // namespace
 
 NavigationVerdict DecideNavigation(const NavigationRequest& request) {
@@ -43,6 +61,8 @@ NavigationVerdict DecideNavigation(const NavigationRequest& request) {
     return NavigationVerdict::Refuse;
 }
 
-bool MayShowInMainFrame(std::string_view uri) {
-    return settings::IsTrustedAddress(uri) || uri == "about:blank";
+bool MayShowInMainFrame(std::string_view uri, std::string_view startAddress) {
+    if (settings::IsTrustedAddress(uri) || uri == "about:blank") return true;
+    const std::string origin = WebOrigin(uri);
+    return !origin.empty() && origin == WebOrigin(startAddress);
 }

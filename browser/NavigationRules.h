@@ -20,6 +20,7 @@ struct NavigationRequest {
 
 NavigationVerdict DecideNavigation(const NavigationRequest& request);
 
-// Whether the main frame may show this address: a trusted host over http(s), or an
-// empty page.
-bool MayShowInMainFrame(std::string_view uri);
+// Whether the main frame may show this address: a trusted host over http(s), the origin
+// of the portal's start address (the program's own choice, trusted or not), or an empty
+// page.
+bool MayShowInMainFrame(std::string_view uri, std::string_view startAddress);

@@ -129,6 +129,7 @@ void CWebBrowser2::ConnectEvents(WebKitWebView* view) {
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(view, "resource-load-started", G_CALLBACK(OnResourceLoadStarted), this);
+    m_recovery.Attach(view);
 
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     g_signal_connect(content, "script-message-received::varnoskFrame", G_CALLBACK(OnFrameMessage),
@@ -148,6 +149,7 @@ void CWebBrowser2::ConnectEvents(WebKitWebView* view) {
 
 void CWebBrowser2::DisconnectEvents() {
     if (m_view == nullptr) return;
+    m_recovery.Detach();
     g_signal_handlers_disconnect_by_data(m_view, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
     g_object_remove_weak_pointer(G_OBJECT(m_view), reinterpret_cast<gpointer*>(&m_view));
@@ -161,10 +163,6 @@ void CWebBrowser2::SetEventSink(DWebBrowserEvents2* browserEvents,
 }
 
 void CWebBrowser2::Navigate(std::u16string_view url) {
-    if (m_home.empty()) {
-        m_home = platform::ToUtf8(url);
-        SetHomeOnView();
-    }
     if (m_view != nullptr)
         webkit_web_view_load_uri(m_view, platform::ToUtf8(url).c_str());
     else
@@ -177,6 +175,12 @@ HtmlDocument CWebBrowser2::GetDocument() const {
 
 WebKitWebView* CWebBrowser2::GetView() const {
     return m_view;
+}
+
+void CWebBrowser2::SetStartAddress(std::u16string_view url) {
+    m_home = platform::ToUtf8(url);
+    m_recovery.SetStartAddress(m_home);
+    SetHomeOnView();
 }
 
 void CWebBrowser2::SetHomeOnView() {
@@ -206,7 +210,7 @@ gboolean CWebBrowser2::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
         const char* uri =
             webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
         if (!webkit_response_policy_decision_is_main_frame_main_resource(response) ||
-            MayShowInMainFrame(uri != nullptr ? uri : ""))
+            MayShowInMainFrame(uri != nullptr ? uri : "", browser->m_home))
             return FALSE;
         std::fprintf(stderr,
                      "varnosk: kept the page on the portal: refused to show another "

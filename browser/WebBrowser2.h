@@ -14,6 +14,7 @@
 #include "browser/BrowserEvents.h"
 #include "browser/CallbackGate.h"
 #include "browser/HtmlDocument.h"
+#include "browser/WebProcessRecovery.h"
 #include "platform/ChildWindow.h"
 
 class CWebBrowser2 : public platform::ChildWindow {
@@ -38,6 +39,9 @@ public:
     // While OnNavigateComplete2 runs: whether that navigation is a code callback that a
     // trusted page started (see CallbackGate), and so may start the launcher.
     bool IsAcceptedCodeCallback() const { return m_acceptedCallback; }
+    // Where the view goes back to by itself when its web process has died, and where the
+    // error page's retry goes.
+    void SetStartAddress(std::u16string_view url);
 
 protected:
     GtkWidget* CreateControlWidget(const platform::DialogItem& item) override;
@@ -73,9 +77,10 @@ private:
     GCancellable* m_calls;            // cancelled when the browser goes, so no call returns late
     WebKitWebView* m_view = nullptr;  // the widget, while it exists
     std::optional<std::string> m_pendingUrl;
-    std::string m_home;  // the first address navigated to: where the error page retries
+    std::string m_home;  // the start address
     CallbackGate m_callbacks;
     bool m_acceptedCallback = false;
+    WebProcessRecovery m_recovery;
     guint m_startSource = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // for callbacks that outlive us
 };

@@ -439,7 +439,9 @@ TEST_P(WaysOut, TheMainFrameStaysOnThePortal) {
     x.Wait(1s);
     EXPECT_GT(AliveReports(), before) << "the portal's page is gone";
     EXPECT_FALSE(Reported("landed"));
-    if (opened.empty()) EXPECT_TRUE(browser.Opened().empty());
+    if (opened.empty()) {
+        EXPECT_TRUE(browser.Opened().empty());
+    }
     EXPECT_TRUE(OtherWindows().empty());
     EXPECT_TRUE(run.Running());
 }

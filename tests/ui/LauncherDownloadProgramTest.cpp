@@ -382,7 +382,7 @@ TEST_F(LauncherDownloadProgram, ASecondLoginDuringTheFirstStartsNothingExtra) {
         (std::vector<std::vector<std::string>>{{",id^" + callback + "?code=first,auth_key^k1"}}));
     EXPECT_EQ(m_server.RequestCount(kLauncherObject), 1);
     EXPECT_EQ(Reports(), std::vector<std::string>{"second AppLogin returned"});
-    EXPECT_FALSE(fs::exists(m_run.Dir() / "log.txt")) << "the refused ticket is not logged";
+    EXPECT_FALSE(fs::exists(m_run.Log("log.txt"))) << "the refused ticket is not logged";
     const std::string output = m_run.Output();
     EXPECT_NE(output.find("code-callback login ignored"), std::string::npos) << output;
     EXPECT_NE(output.find("AppLogin login ignored"), std::string::npos) << output;

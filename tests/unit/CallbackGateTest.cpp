@@ -141,11 +141,16 @@ TEST(NavigationRules, WhereThePageMayGo) {
         EXPECT_EQ(DecideNavigation({c.uri, c.newWindow, c.click}), c.verdict)
             << c.uri << " new window " << c.newWindow << " click " << c.click;
 
-    EXPECT_TRUE(MayShowInMainFrame(kPortalPage));
-    EXPECT_TRUE(MayShowInMainFrame("about:blank"));
-    for (const char* uri : {"http://ads.example/", "http://portal.example:9/", "file:///etc/passwd",
-                            "data:text/html,x", "blob:http://portal.example:8080/1", ""})
-        EXPECT_FALSE(MayShowInMainFrame(uri)) << uri;
+    // The start address's own origin shows even where the list leaves it out.
+    const char* start = "http://Start.example/url/weiduan.php?gn=vkr";
+    for (const char* uri : {kPortalPage, "about:blank", "http://start.example:80/other"})
+        EXPECT_TRUE(MayShowInMainFrame(uri, start)) << uri;
+    for (const char* uri :
+         {"http://ads.example/", "http://portal.example:9/", "https://start.example/",
+          "http://start.example:8080/", "file:///etc/passwd", "data:text/html,x",
+          "blob:http://portal.example:8080/1", ""})
+        EXPECT_FALSE(MayShowInMainFrame(uri, start)) << uri;
+    EXPECT_FALSE(MayShowInMainFrame("", ""));
 }
 
 }  // namespace
