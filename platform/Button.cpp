@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/AlphaRegion.h"
+
 namespace platform {
 
 Button::~Button() {
@@ -100,17 +102,36 @@ void Button::ReportLeaveLater() {
     if (m_leaveIdle == 0) m_leaveIdle = g_idle_add(OnLeaveIdle, this);
 }
 
+DRAWITEMSTRUCT Button::DrawRequest(cairo_t* cr, int width, int height) const {
+    DRAWITEMSTRUCT item;
+    item.CtlID = GetDlgCtrlID();
+    item.itemState = IsPushed() ? ODS_SELECTED : 0;
+    item.rcItem = Rect{0, 0, width, height};
+    item.hDC = cr;
+    return item;
+}
+
 gboolean Button::OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer self) {
     auto* b = static_cast<Button*>(self);
     if ((b->GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW) return TRUE;
-    DRAWITEMSTRUCT item;
-    item.CtlID = b->GetDlgCtrlID();
-    item.itemState = b->IsPushed() ? ODS_SELECTED : 0;
-    item.rcItem =
-        Rect{0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)};
-    item.hDC = cr;
-    b->DrawItem(item);
+    b->DrawItem(b->DrawRequest(cr, gtk_widget_get_allocated_width(widget),
+                               gtk_widget_get_allocated_height(widget)));
     return TRUE;
+}
+
+cairo_region_t* Button::CreatePaintedRegion() {
+    const Rect r = GetClientRectInParent();
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, std::max(1, r.Width()), std::max(1, r.Height()));
+    if ((GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW) {
+        cairo_t* cr = cairo_create(surface);
+        DrawItem(DrawRequest(cr, r.Width(), r.Height()));
+        cairo_destroy(cr);
+    }
+    // Mostly opaque pixels only: a shape has no soft edge.
+    cairo_region_t* region = RegionFromAlpha(surface, 128);
+    cairo_surface_destroy(surface);
+    return region;
 }
 
 gboolean Button::OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self) {

@@ -78,7 +78,15 @@ bool ChildWindow::IsWindowVisible() const {
 }
 
 void ChildWindow::Invalidate() {
-    if (m_widget != nullptr) gtk_widget_queue_draw(m_widget);
+    if (m_widget == nullptr) return;
+    gtk_widget_queue_draw(m_widget);
+    // Without a compositor the parent's shape follows what its controls paint.
+    if (!IsCompositing()) m_parent->UpdateShape();
+}
+
+cairo_region_t* ChildWindow::CreatePaintedRegion() {
+    const cairo_rectangle_int_t all{0, 0, m_rect.Width(), m_rect.Height()};
+    return cairo_region_create_rectangle(&all);
 }
 
 void ChildWindow::NotifyParent(int code) {

@@ -46,6 +46,10 @@ public:
     bool IsWindowVisible() const;
     void Invalidate();
 
+    // The part of the control that its paint covers (control pixels, owned by the
+    // caller): by default all of it.
+    virtual cairo_region_t* CreatePaintedRegion();
+
     // Sends a notification (e.g. BN_CLICKED) to the parent as a command.
     void NotifyParent(int code);
 

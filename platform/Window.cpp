@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/AlphaRegion.h"
 #include "platform/ChildWindow.h"
 #include "platform/DialogTemplate.h"
 #include "platform/StackingWatch.h"
@@ -22,31 +23,6 @@ constexpr COLORREF kDefaultBackground = RGB(240, 240, 240);
 void SetSourceColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
                          ((c >> 16) & 0xFF) / 255.0);
-}
-
-// The pixels of a premultiplied ARGB32 surface whose alpha is at least minAlpha, as a
-// region of horizontal runs.
-cairo_region_t* RegionFromAlpha(cairo_surface_t* surface, std::uint32_t minAlpha) {
-    cairo_region_t* region = cairo_region_create();
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        int x = 0;
-        while (x < width) {
-            while (x < width && (row[x] >> 24) < minAlpha) ++x;
-            const int start = x;
-            while (x < width && (row[x] >> 24) >= minAlpha) ++x;
-            if (x > start) {
-                const cairo_rectangle_int_t run{start, y, x - start, 1};
-                cairo_region_union_rectangle(region, &run);
-            }
-        }
-    }
-    return region;
 }
 
 }  // namespace
@@ -290,12 +266,22 @@ cairo_region_t* Window::CreateShapeRegion() const {
     }
     cairo_region_t* region = cairo_region_create();
     if (!m_colorKey) return region;  // layered without an appearance yet: invisible
-    // Colour-keyed: the background is the key colour, so only the controls remain.
+    // Colour-keyed: the background is the key colour, so only the controls remain. With a
+    // compositor their whole rectangles take the mouse; without one, what a control leaves
+    // unpainted would show black, so the shape keeps only what it paints.
+    const bool compositing = IsCompositing();
     for (ChildWindow* child : m_children) {
         if (!child->IsWindowVisible()) continue;
         const Rect r = child->GetClientRectInParent();
-        const cairo_rectangle_int_t rect{r.left, r.top, r.Width(), r.Height()};
-        cairo_region_union_rectangle(region, &rect);
+        if (compositing) {
+            const cairo_rectangle_int_t rect{r.left, r.top, r.Width(), r.Height()};
+            cairo_region_union_rectangle(region, &rect);
+            continue;
+        }
+        cairo_region_t* painted = child->CreatePaintedRegion();
+        cairo_region_translate(painted, r.left, r.top);
+        cairo_region_union(region, painted);
+        cairo_region_destroy(painted);
     }
     return region;
 }
