@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/InputMethod.h"
+
 namespace platform {
 
 bool StartGui(int* argc, char*** argv, std::string* error) {
@@ -12,6 +14,7 @@ bool StartGui(int* argc, char*** argv, std::string* error) {
     setenv("GDK_BACKEND", "x11", 1);
     setenv("GDK_SCALE", "1", 1);
     setenv("GDK_DPI_SCALE", "1", 1);
+    ChooseInputMethodBeforeGui();
     if (!gtk_init_check(argc, argv)) {
         const char* display = std::getenv("DISPLAY");
         *error = display != nullptr && *display != '\0'
@@ -19,6 +22,7 @@ bool StartGui(int* argc, char*** argv, std::string* error) {
                      : std::string("no X display: DISPLAY is not set");
         return false;
     }
+    ChooseInputMethodAfterGui();
     return true;
 }
 
