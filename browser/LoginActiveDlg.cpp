@@ -121,7 +121,11 @@ void CLoginActiveDlg::OnBnClickedClose() {
 void CLoginActiveDlg::OnBeforeNavigate2(std::u16string_view) {}
 
 void CLoginActiveDlg::OnNavigateComplete2(std::u16string_view url) {
-    if (!m_browser.IsWindowVisible()) m_browser.ShowWindow(platform::SW_SHOW);
+    if (!m_browser.IsWindowVisible()) {
+        m_browser.ShowWindow(platform::SW_SHOW);
+        // The player types into the portal at once, without clicking it first.
+        m_browser.SetFocus();
+    }
     if (!IsCodeCallback(url)) return;
     if (!IsAcceptedCodeCallback(url)) {
         // The address carries a login code: it is not written anywhere.

@@ -147,6 +147,10 @@ HtmlDocument CWebBrowser2::GetDocument() const {
     return HtmlDocument(m_view, m_calls);
 }
 
+GtkWidget* CWebBrowser2::FocusWidget() const {
+    return m_view != nullptr ? GTK_WIDGET(m_view) : GetSafeHwnd();
+}
+
 WebKitWebView* CWebBrowser2::GetView() const {
     return m_view;
 }

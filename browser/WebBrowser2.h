@@ -37,6 +37,8 @@ public:
 protected:
     GtkWidget* CreateControlWidget(const platform::DialogItem& item) override;
     void PreSubclassWindow() override;
+    // The view once it exists, else the holder.
+    GtkWidget* FocusWidget() const override;
 
 private:
     GtkWidget* CreateHolder();

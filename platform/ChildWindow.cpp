@@ -73,6 +73,13 @@ bool ChildWindow::ShowWindow(int showCommand) {
     return wasVisible;
 }
 
+void ChildWindow::SetFocus() {
+    GtkWidget* target = FocusWidget();
+    if (target == nullptr || m_parent == nullptr || !m_parent->IsWindow()) return;
+    gtk_widget_grab_focus(target);
+    gtk_window_present(m_parent->GetSafeHwnd());
+}
+
 bool ChildWindow::IsWindowVisible() const {
     return m_widget != nullptr && gtk_widget_get_visible(m_widget);
 }

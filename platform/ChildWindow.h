@@ -43,6 +43,8 @@ public:
     // Raises the control above its siblings (for drawing and for input).
     void BringToTop();
     bool ShowWindow(int showCommand);
+    // Gives the control the keyboard focus and makes its window the active one.
+    void SetFocus();
     bool IsWindowVisible() const;
     void Invalidate();
 
@@ -71,6 +73,8 @@ protected:
     // The widget for a template item; the default is an empty drawing area.
     virtual GtkWidget* CreateControlWidget(const DialogItem& item);
     virtual void PreSubclassWindow() {}
+    // The widget that takes the keyboard for the control.
+    virtual GtkWidget* FocusWidget() const { return m_widget; }
 
 private:
     static void OnRealizeSignal(GtkWidget* widget, gpointer self);
