@@ -49,6 +49,8 @@ void CLoginActiveDlg::DoDataExchange() {
 bool CLoginActiveDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     m_hLayeredWnd = this;
+    // Untitled on the screen, as the main window's part; named for assistive technologies.
+    SetAccessibleName(u"Varnosk");
     m_brushBackground = m_colorKey;
     if ((GetExStyle() & platform::WS_EX_LAYERED) == 0)
         SetExStyle(GetExStyle() | platform::WS_EX_LAYERED);
@@ -75,6 +77,9 @@ void CLoginActiveDlg::InitButtons() {
     m_btnClose.SetPngImage(kCloseImage);
     m_btnMinimize.MoveWindow(kMinimizeRect, true);
     m_btnClose.MoveWindow(kCloseRect, true);
+    // The buttons show pictures only; assistive technologies read these.
+    m_btnMinimize.SetAccessibleName(u"最小化");
+    m_btnClose.SetAccessibleName(u"关闭");
 }
 
 void CLoginActiveDlg::OnMove(int, int) {

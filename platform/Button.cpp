@@ -27,6 +27,8 @@ GtkWidget* Button::CreateControlWidget(const DialogItem&) {
     g_signal_connect(area, "enter-notify-event", G_CALLBACK(OnCrossingSignal), this);
     g_signal_connect(area, "leave-notify-event", G_CALLBACK(OnCrossingSignal), this);
     g_signal_connect(area, "grab-broken-event", G_CALLBACK(OnGrabBrokenSignal), this);
+    // A drawing area stands in for the button: assistive technologies see a button.
+    atk_object_set_role(gtk_widget_get_accessible(area), ATK_ROLE_PUSH_BUTTON);
     return area;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Window.h"
+#include "platform/WindowText.h"
 
 namespace platform {
 
@@ -71,6 +72,10 @@ bool ChildWindow::ShowWindow(int showCommand) {
     gtk_widget_set_visible(m_widget, showCommand != SW_HIDE);
     m_parent->UpdateShape();
     return wasVisible;
+}
+
+void ChildWindow::SetAccessibleName(std::u16string_view name) {
+    if (m_widget != nullptr) SetAccessibleNameOf(m_widget, name);
 }
 
 void ChildWindow::SetFocus() {

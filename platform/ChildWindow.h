@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/DialogTemplate.h"
 #include "platform/WinTypes.h"
@@ -43,6 +44,9 @@ public:
     // Raises the control above its siblings (for drawing and for input).
     void BringToTop();
     bool ShowWindow(int showCommand);
+    // The name assistive technologies read for the control (a button without text has
+    // none of its own).
+    void SetAccessibleName(std::u16string_view name);
     // Gives the control the keyboard focus and makes its window the active one.
     void SetFocus();
     bool IsWindowVisible() const;

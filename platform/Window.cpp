@@ -27,6 +27,10 @@ void SetSourceColor(cairo_t* cr, COLORREF c) {
 
 }  // namespace
 
+void SetAccessibleNameOf(GtkWidget* widget, std::u16string_view name) {
+    atk_object_set_name(gtk_widget_get_accessible(widget), WindowTextToUtf8(name).c_str());
+}
+
 std::string WindowTextToUtf8(std::u16string_view text) {
     gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
                                   static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
@@ -121,6 +125,10 @@ void Window::SetWindowText(std::u16string_view text) {
 
 std::u16string Window::GetWindowText() const {
     return m_text;
+}
+
+void Window::SetAccessibleName(std::u16string_view name) {
+    if (m_window != nullptr) SetAccessibleNameOf(GTK_WIDGET(m_window), name);
 }
 
 void Window::SetIcon(GdkPixbuf* icon, bool big) {

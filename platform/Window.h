@@ -53,6 +53,8 @@ public:
     void SetWindowText(std::u16string_view text);
     std::u16string GetWindowText() const;
     void SetIcon(GdkPixbuf* icon, bool big);
+    // The name assistive technologies read for the window (its accessible object).
+    void SetAccessibleName(std::u16string_view name);
 
     Rect GetWindowRect() const;
     Rect GetClientRect() const;

@@ -42,6 +42,8 @@ bool CConfirmDlg::OnInitDialog() {
     // the confirm button from x 140 on.
     m_btnOK.MoveWindow(40, 72, 256, 26);
     m_btnCancel.MoveWindow(140, 72, 256, 26);
+    m_btnOK.SetAccessibleName(u"确定");
+    m_btnCancel.SetAccessibleName(u"取消");
 
     m_titleFont.CreatePointFont(120, u"Arial");
     m_staticTitle.SetFont(&m_titleFont, true);

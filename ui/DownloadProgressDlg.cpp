@@ -72,6 +72,7 @@ bool CDownloadProgressDlg::OnInitDialog() {
     m_btnCancel.SetPngImage(IDP_CANCEL);
     m_btnCancel.MoveWindow(kCancel.x, kCancel.y, m_btnCancel.m_nImageWidth,
                            m_btnCancel.m_nFrameHeight);
+    m_btnCancel.SetAccessibleName(u"取消");
 
     m_titleFont.CreatePointFont(120, u"Arial");
     m_staticTitle.SetFont(&m_titleFont, true);
