@@ -7,6 +7,7 @@
 
 #include "app/LoginApp.h"
 #include "launch/Settings.h"
+#include "platform/FontCoverage.h"
 #include "platform/MessageLoop.h"
 #include "platform/Startup.h"
 
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
         return 1;
     }
+    // The portal and every box are Chinese; without a font for it they show empty boxes.
+    if (!platform::HasFontForLanguage("zh-cn"))
+        std::fprintf(stderr,
+                     "varnosk: no font for Chinese text is installed, so the texts will show as "
+                     "empty boxes; install fonts-wqy-zenhei or fonts-noto-cjk.\n");
     theApp.InitInstance();
     return platform::QuitRequested().value_or(0);
 }
