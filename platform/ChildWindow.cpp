@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Window.h"
-#include "platform/WindowText.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 
@@ -75,7 +75,8 @@ bool ChildWindow::ShowWindow(int showCommand) {
 }
 
 void ChildWindow::SetAccessibleName(std::u16string_view name) {
-    if (m_widget != nullptr) SetAccessibleNameOf(m_widget, name);
+    if (m_widget != nullptr)
+        atk_object_set_name(gtk_widget_get_accessible(m_widget), ToUtf8(name).c_str());
 }
 
 void ChildWindow::SetFocus() {

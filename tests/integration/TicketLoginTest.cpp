@@ -4,21 +4,22 @@
 
 #include <chrono>
 #include <clocale>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 #include "LaunchTestSupport.h"
 #include "app/LoginApp.h"
-#include "browser/LoginActiveDlg.h"
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 #include "launch/LoginTicket.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "ui/LoginActiveDlg.h"
 
 namespace {
 
@@ -28,14 +29,8 @@ using launchtest::RecordedArgs;
 
 constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 
-class TicketLogin : public testing::Test {
+class TicketLogin : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-    void TearDown() override {
-        platform::ClearQuitRequest();
-        theApp.m_launchArgs.clear();
-    }
-
     void Login(const std::u16string& json) {
         RunTicketLogin(
             json, [this] { ++m_disconnects; }, platform::NarrowToWide(m_program.Path().string()));
@@ -83,6 +78,7 @@ TEST_F(TicketLogin, TextThatIsNotJsonIsOnlyLogged) {
 }
 
 struct UnusableCase {
+    const char* name;
     const char16_t* json;
     const char* named;  // what the diagnostic names
 };
@@ -108,12 +104,15 @@ TEST_P(UnusableTicket, StartsNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UnusableTicket,
-    testing::Values(UnusableCase{uR"(["u42","T"])", "not a JSON object"},
-                    UnusableCase{uR"({"uid":"u42","token":"T","server_id":"7","other":"x"})",
+    testing::Values(UnusableCase{"array", uR"(["u42","T"])", "not a JSON object"},
+                    UnusableCase{"member missing",
+                                 uR"({"uid":"u42","token":"T","server_id":"7","other":"x"})",
                                  "\"sign\" is missing"},
-                    UnusableCase{uR"({"uid":"u42","token":"T","server_id":7,"other":"x",)"
+                    UnusableCase{"member not a string",
+                                 uR"({"uid":"u42","token":"T","server_id":7,"other":"x",)"
                                  uR"("sign":"S"})",
-                                 "\"server_id\" is not a string"}));
+                                 "\"server_id\" is not a string"}),
+    testsupport::CaseName{});
 
 TEST_F(TicketLogin, AfterARefusedDownloadASecondLoginRunsTheWholeRoadAgain) {
     const std::string body = launchtest::RecorderScript();
@@ -167,10 +166,8 @@ TEST_F(TicketLogin, ASecondLoginWhileTheFirstDownloadsIsRefusedWithoutEffect) {
 }
 
 // window.external.AppLogin reaches the browser dialog's handler, which logs what it got.
-class ExternalAppLogin : public testing::Test {
+class ExternalAppLogin : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-
     void Call(std::vector<platform::VARIANT> reversedArgs) {
         platform::DISPPARAMS params{reversedArgs.data(), nullptr,
                                     static_cast<platform::UINT>(reversedArgs.size()), 0};
