@@ -65,6 +65,9 @@ private:
     void Leave();
     void ReportLeaveLater();
     DRAWITEMSTRUCT DrawRequest(cairo_t* cr, int width, int height) const;
+    void Paint(cairo_t* cr);
+    // A point of the control's logical pixels in design units.
+    Point ToDesign(double x, double y) const;
 
     static gboolean OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer self);
     static gboolean OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self);

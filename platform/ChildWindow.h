@@ -36,9 +36,14 @@ public:
     int GetDlgCtrlID() const { return m_id; }
     Window* GetParent() const { return m_parent; }
 
-    // Rectangle in the parent's client coordinates, and on the screen.
+    // Rectangle in the parent's client coordinates (design units), where it lies in the
+    // parent's logical pixels (at the parent's scale), and on the screen.
     Rect GetClientRectInParent() const { return m_rect; }
+    Rect PlacedRect() const;
     Rect GetWindowRect() const;
+    // The parent's scale changed: the control takes its place anew.
+    virtual void OnScaleChanged();
+    double Scale() const;
     void MoveWindow(int x, int y, int width, int height, bool repaint = true);
     void MoveWindow(const Rect& rect, bool repaint = true);
     // Raises the control above its siblings (for drawing and for input).
@@ -83,6 +88,7 @@ protected:
 private:
     static void OnRealizeSignal(GtkWidget* widget, gpointer self);
     void ApplyCursor();
+    void Place();
 
     Window* m_parent = nullptr;
     GtkWidget* m_widget = nullptr;

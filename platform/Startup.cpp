@@ -5,15 +5,15 @@
 #include <cstdlib>
 
 #include "platform/InputMethod.h"
+#include "platform/Scale.h"
 
 namespace platform {
 
 bool StartGui(int* argc, char*** argv, std::string* error) {
-    // The skin and every position are in physical pixels; the window system's own
-    // scaling would blur the artwork and misplace the browser.
+    // Text sizes follow the desktop's integer scale only, as the artwork does.
     setenv("GDK_BACKEND", "x11", 1);
-    setenv("GDK_SCALE", "1", 1);
     setenv("GDK_DPI_SCALE", "1", 1);
+    ChooseDesktopScaleBeforeGui();
     ChooseInputMethodBeforeGui();
     if (!gtk_init_check(argc, argv)) {
         const char* display = std::getenv("DISPLAY");

@@ -6,6 +6,7 @@
 #include "platform/AlphaRegion.h"
 #include "platform/ChildWindow.h"
 #include "platform/DialogTemplate.h"
+#include "platform/Scale.h"
 #include "platform/StackingWatch.h"
 #include "platform/Utf8.h"
 
@@ -74,9 +75,10 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
         }
     }
 
+    if (owner != nullptr) m_scale = owner->m_scale;
     ConnectSignals();
     gtk_window_move(m_window, rect.left, rect.top);
-    gtk_window_resize(m_window, std::max(1, rect.Width()), std::max(1, rect.Height()));
+    FixSize(rect.Width(), rect.Height());
 
     if (OnCreate() == -1) {
         DestroyWindow();
@@ -147,8 +149,33 @@ void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
     m_rect = Rect{x, y, x + width, y + height};
     if (m_window == nullptr) return;
     gtk_window_move(m_window, x, y);
-    gtk_window_resize(m_window, std::max(1, width), std::max(1, height));
+    FixSize(width, height);
     if (repaint) Invalidate();
+}
+
+// The windows are pictures of a fixed size: the window manager may not resize them (to
+// fit a small screen, say), only the program does.
+void Window::FixSize(int width, int height) {
+    GdkGeometry size{};
+    size.min_width = size.max_width = std::max(1, width);
+    size.min_height = size.max_height = std::max(1, height);
+    gtk_window_set_geometry_hints(
+        m_window, nullptr, &size,
+        static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gtk_window_resize(m_window, size.min_width, size.min_height);
+}
+
+void Window::SetScale(double scale) {
+    if (scale <= 0 || scale == m_scale) return;
+    m_scale = scale;
+    for (ChildWindow* child : m_children) child->OnScaleChanged();
+    for (Window* popup : m_ownedPopups) popup->SetScale(scale);
+    UpdateShape();
+    Invalidate();
+}
+
+int Window::Scaled(int designLength) const {
+    return ScaleLength(designLength, m_scale);
 }
 
 void Window::MoveWindow(const Rect& rect, bool repaint) {
@@ -230,13 +257,22 @@ void Window::SetLayeredSurface(cairo_surface_t* surface, Point dst, Size size) {
     if (m_layered != nullptr) cairo_surface_destroy(m_layered);
     if (m_layeredShape != nullptr) cairo_region_destroy(m_layeredShape);
     m_layeredShape = nullptr;
-    m_layered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
+    // Kept at the window's logical size and device scale, so that drawing it is a copy.
+    const int width = Scaled(size.cx), height = Scaled(size.cy);
+    const int device = m_window != nullptr ? gtk_widget_get_scale_factor(GTK_WIDGET(m_window)) : 1;
+    m_layered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width * device),
+                                           std::max(1, height * device));
+    cairo_surface_set_device_scale(m_layered, device, device);
     cairo_t* cr = cairo_create(m_layered);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (size.cx > 0 && size.cy > 0)
+        cairo_scale(cr, static_cast<double>(width) / size.cx,
+                    static_cast<double>(height) / size.cy);
     cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_destroy(cr);
-    MoveWindow(dst.x, dst.y, size.cx, size.cy, true);
+    MoveWindow(dst.x, dst.y, width, height, true);
     UpdateShape();
 }
 
@@ -269,7 +305,7 @@ cairo_region_t* Window::CreateShapeRegion() const {
     const bool compositing = IsCompositing();
     for (ChildWindow* child : m_children) {
         if (!child->IsWindowVisible()) continue;
-        const Rect r = child->GetClientRectInParent();
+        const Rect r = child->PlacedRect();
         if (compositing) {
             const cairo_rectangle_int_t rect{r.left, r.top, r.Width(), r.Height()};
             cairo_region_union_rectangle(region, &rect);
