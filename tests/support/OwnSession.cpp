@@ -8,10 +8,9 @@
 #include <fstream>
 #include <vector>
 
+#include "support/Environment.h"
 #include "support/TempDir.h"
 #include "support/XSession.h"
-
-extern char** environ;
 
 namespace testsupport {
 namespace {
@@ -32,28 +31,19 @@ std::optional<int> RerunInOwnSession(const std::string& test,
     }
     const TempDir dir;
     const std::string ranFile = (dir.Path() / "ran").string();
-    std::map<std::string, std::string> all;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const auto eq = entry.find('=');
-        if (eq != std::string::npos) all[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    for (const auto& [name, value] : env) all[name] = value;
-    all[kMarker] = test;
-    all[kRanFile] = ranFile;
-    all.erase("DISPLAY");
-    std::vector<std::string> envStrings;
-    for (const auto& [name, value] : all) envStrings.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
+    std::map<std::string, std::optional<std::string>> changes(env.begin(), env.end());
+    changes[kMarker] = test;
+    changes[kRanFile] = ranFile;
+    changes["DISPLAY"] = std::nullopt;
+    ChildEnvironment childEnv(changes);
 
     std::string withX = VARNOSK_SOURCE_DIR "/scripts/with-x";
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=" + test;
     char* args[] = {withX.data(), self.data(), filter.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, withX.c_str(), nullptr, nullptr, args, envp.data()) != 0) return 127;
+    if (posix_spawn(&pid, withX.c_str(), nullptr, nullptr, args, childEnv.Pointers()) != 0)
+        return 127;
     const std::optional<int> code = WaitForExit(pid, std::chrono::seconds(150));
     if (!code) return 124;
     return *code == 0 && !std::filesystem::exists(ranFile) ? std::optional<int>(125) : code;

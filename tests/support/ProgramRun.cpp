@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "support/Environment.h"
 
 namespace testsupport {
 namespace fs = std::filesystem;
@@ -65,23 +65,7 @@ void ProgramRun::UseServer(const std::string& hostPort) {
 }
 
 void ProgramRun::Start(const std::vector<std::string>& args) {
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const auto eq = entry.find('=');
-        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    for (const auto& [name, value] : m_env) {
-        if (value)
-            env[name] = *value;
-        else
-            env.erase(name);
-    }
-    std::vector<std::string> envStrings;
-    for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
+    ChildEnvironment env(m_env);
 
     std::vector<std::string> argStrings{m_program.string()};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
@@ -97,7 +81,7 @@ void ProgramRun::Start(const std::vector<std::string>& args) {
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     const int rc =
-        posix_spawn(&m_pid, m_program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn(&m_pid, m_program.c_str(), &actions, nullptr, argv.data(), env.Pointers());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + m_program.string());
 }
