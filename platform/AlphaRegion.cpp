@@ -1,6 +1,7 @@
 #include "platform/AlphaRegion.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace platform {
 
@@ -34,7 +35,7 @@ cairo_region_t* RegionFromAlpha(cairo_surface_t* scaled, std::uint32_t minAlpha)
     const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
         int x = 0;
         while (x < width) {
             while (x < width && (row[x] >> 24) < minAlpha) ++x;

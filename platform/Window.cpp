@@ -503,7 +503,7 @@ std::optional<COLORREF> Window::OnCtlColorStatic(ChildWindow* control, CtlColorD
 void Window::OnClose() {
     DestroyWindow();
 }
-bool Window::OnKeyDown(guint, GdkModifierType) {
+bool Window::OnKeyDown(unsigned, unsigned) {
     return false;
 }
 void Window::OnCommand(int, int) {}
@@ -647,8 +647,7 @@ gboolean Window::OnKeyPressSignal(GtkWidget* widget, GdkEventKey* event, gpointe
     GtkWindow* window = GTK_WINDOW(widget);
     if (gtk_window_get_focus(window) != nullptr && gtk_window_propagate_key_event(window, event))
         return TRUE;
-    return static_cast<Window*>(self)->OnKeyDown(event->keyval,
-                                                 static_cast<GdkModifierType>(event->state));
+    return static_cast<Window*>(self)->OnKeyDown(event->keyval, event->state);
 }
 
 gboolean Window::OnOwnerStateSignal(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -28,6 +28,11 @@ public:
     static constexpr int IDC_BROWSER = 1000;
     static constexpr int IDC_CLOSE = 1005;
     static constexpr int IDC_MINIMIZE = 1006;
+    // Where the browser and the buttons lie, in client pixels. The minimise button's
+    // window is taller than its 39-pixel frame.
+    static constexpr platform::Rect kBrowserRect{560, 177, 560 + 631, 177 + 446};
+    static constexpr platform::Rect kMinimizeRect{1173, 137, 1173 + 39, 137 + 75};
+    static constexpr platform::Rect kCloseRect{1208, 115, 1208 + 54, 115 + 54};
 
     explicit CLoginActiveDlg(CLoginDlg* pMain);
     ~CLoginActiveDlg() override;
@@ -35,6 +40,20 @@ public:
     // Creates the dialog from its template (132) as an owned pop-up of pParent.
     bool Create(int nIDTemplate, platform::Window* pParent);
 
+    // Ends every link connection and empties m_connections.
+    void DisconnectElementSinks();
+
+    platform::Window* m_hLayeredWnd = nullptr;
+    std::optional<platform::COLORREF> m_brushBackground;
+    platform::COLORREF m_colorKey;
+    CLoginDlg* m_pMainDlg;
+    std::u16string m_strPortalUrl;
+    CWebBrowser2 m_browser;
+    CPngButton m_btnMinimize;
+    CPngButton m_btnClose;
+    ConnectionTable m_connections;
+
+protected:
     // Window messages.
     void OnMove(int x, int y) override;
     int OnNcHitTest(platform::Point screen) override;
@@ -48,23 +67,10 @@ public:
     void OnNavigateComplete2(std::u16string_view url) override;
     void OnDocumentComplete(std::u16string_view url) override;
     void OnElementClick(const ElementEvent& event) override;
-    // Ends every link connection and empties m_connections.
-    void DisconnectElementSinks();
 
     // The page's login ticket, from window.external.AppLogin.
     void OnAppLogin(std::u16string json) override;
 
-    platform::Window* m_hLayeredWnd = nullptr;
-    std::optional<platform::COLORREF> m_brushBackground;
-    platform::COLORREF m_colorKey;
-    CLoginDlg* m_pMainDlg;
-    std::u16string m_strPortalUrl;
-    CWebBrowser2 m_browser;
-    CPngButton m_btnMinimize;
-    CPngButton m_btnClose;
-    ConnectionTable m_connections;
-
-protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
     // Enter and Escape leave the dialog as it is.

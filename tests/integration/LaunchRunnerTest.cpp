@@ -18,6 +18,7 @@
 #include "platform/ProgramSearch.h"
 #include "platform/TextConv.h"
 #include "support/CaseName.h"
+#include "support/Files.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -25,8 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using launchtest::ReadLines;
 using launchtest::RecordedArgs;
+using testsupport::ReadLines;
 
 // Embedded NULs: the length comes from the array, not from strlen.
 constexpr char kWindowsProgramBytes[] = "MZ\x90\0\3\0\0\0\4\0this is no real program";
@@ -102,8 +103,7 @@ TEST(WindowsExecutable, IsARegularFileBeginningWithMZ) {
 
 enum class Ran { Runner, Launcher, Nothing };
 
-struct RunnerCase {
-    const char* name;
+struct RunnerCase : testsupport::NamedCase {
     bool windowsLauncher;  // else the test launcher script
     const char* setting;   // VARNOSK_LAUNCH_RUNNER, "{bin}" for the runners' directory;
                            // null leaves it unset (the default, wine)
@@ -112,10 +112,6 @@ struct RunnerCase {
     Ran ran;
     const char* shownRunner;  // how the log shows the runner, "{bin}" as above; null: none
 };
-
-void PrintTo(const RunnerCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::string Expand(std::string text, const fs::path& bin) {
     const auto at = text.find("{bin}");

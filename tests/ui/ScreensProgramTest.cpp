@@ -176,8 +176,7 @@ TEST(Screens, WithoutACompositorEveryOpaqueSkinPixelOutsideThePageShows) {
     EXPECT_EQ(wrong, 0) << "of " << compared << " opaque pixels";
 }
 
-struct SmallScreen {
-    const char* name;
+struct SmallScreen : NamedCase {
     int width, height;
 };
 
@@ -224,8 +223,8 @@ TEST_P(SmallScreens, TheLauncherFitsAsOneAndDragsAsOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SmallScreens,
-                         testing::Values(SmallScreen{"1280 x 720", 1280, 720},
-                                         SmallScreen{"1024 x 768", 1024, 768}),
+                         testing::Values(SmallScreen{{"1280 x 720"}, 1280, 720},
+                                         SmallScreen{{"1024 x 768"}, 1024, 768}),
                          CaseName());
 
 // The artwork of a desktop of scale 2 is drawn at 2x, not enlarged: a detail of the title
@@ -281,8 +280,7 @@ TEST(Screens, KeysTypedRightAfterStartReachThePage) {
         << "Tab moved on to the second field";
 }
 
-struct InputMethodCase {
-    const char* name;
+struct InputMethodCase : NamedCase {
     std::map<std::string, std::string> env;
 };
 
@@ -321,8 +319,8 @@ TEST_P(WithoutAnInputMethodServer, ThePagePaintsAndTakesKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WithoutAnInputMethodServer,
-    testing::Values(InputMethodCase{"chinese locale", {{"LC_ALL", "zh_CN.UTF-8"}}},
-                    InputMethodCase{"xim by name", {{"GTK_IM_MODULE", "xim"}}}),
+    testing::Values(InputMethodCase{{"chinese locale"}, {{"LC_ALL", "zh_CN.UTF-8"}}},
+                    InputMethodCase{{"xim by name"}, {{"GTK_IM_MODULE", "xim"}}}),
     CaseName());
 
 }  // namespace
