@@ -95,6 +95,7 @@ void Window::ConnectSignals() {
     g_signal_connect(w, "motion-notify-event", G_CALLBACK(OnMotionSignal), this);
     g_signal_connect(w, "delete-event", G_CALLBACK(OnDeleteSignal), this);
     g_signal_connect(w, "key-press-event", G_CALLBACK(OnKeyPressSignal), this);
+    g_signal_connect(w, "focus-in-event", G_CALLBACK(OnFocusInSignal), this);
     g_signal_connect(w, "realize", G_CALLBACK(OnRealizeSignal), this);
     // Once more after mapping: a window manager that frames the window copies the shape
     // when it takes the window over, and may miss one set before.
@@ -648,6 +649,34 @@ gboolean Window::OnKeyPressSignal(GtkWidget* widget, GdkEventKey* event, gpointe
     if (gtk_window_get_focus(window) != nullptr && gtk_window_propagate_key_event(window, event))
         return TRUE;
     return static_cast<Window*>(self)->OnKeyDown(event->keyval, event->state);
+}
+
+gboolean Window::OnFocusInSignal(GtkWidget*, GdkEventFocus*, gpointer self) {
+    static_cast<Window*>(self)->PassFocusToPopup();
+    return FALSE;
+}
+
+// An application window that lies under pop-ups of its own (the main window under the
+// browser dialog) has nothing to type into: when the window manager activates it (a
+// click on it, Alt+Tab, the taskbar), the keyboard goes on to its topmost pop-up. Not
+// while a modal window of the program is shown: that one keeps the keyboard.
+void Window::PassFocusToPopup() {
+    if (m_kind != WindowKind::AppWindow) return;
+    GList* toplevels = gtk_window_list_toplevels();
+    bool modalShown = false;
+    for (GList* l = toplevels; l != nullptr; l = l->next)
+        if (gtk_window_get_modal(GTK_WINDOW(l->data)) &&
+            gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            modalShown = true;
+    g_list_free(toplevels);
+    if (modalShown) return;
+    for (auto it = m_ownedPopups.rbegin(); it != m_ownedPopups.rend(); ++it) {
+        Window* popup = *it;
+        if (popup->IsWindowVisible() && gtk_widget_get_sensitive(GTK_WIDGET(popup->m_window))) {
+            gtk_window_present_with_time(popup->m_window, gtk_get_current_event_time());
+            return;
+        }
+    }
 }
 
 gboolean Window::OnOwnerStateSignal(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -170,6 +170,8 @@ private:
     static gboolean OnMotionSignal(GtkWidget*, GdkEventMotion*, gpointer self);
     static gboolean OnDeleteSignal(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean OnKeyPressSignal(GtkWidget*, GdkEventKey*, gpointer self);
+    static gboolean OnFocusInSignal(GtkWidget*, GdkEventFocus*, gpointer self);
+    void PassFocusToPopup();
     static gboolean OnOwnerStateSignal(GtkWidget*, GdkEventWindowState*, gpointer self);
     static void OnRealizeSignal(GtkWidget*, gpointer self);
     static gboolean OnMapSignal(GtkWidget*, GdkEvent*, gpointer self);

@@ -267,8 +267,8 @@ TEST(Screens, AtScale2TheLauncherIs2668x1450WithItsArtworkAt2x) {
     EXPECT_GT(off1x / count, 4 * off2x / count + 1) << "not the 1x picture enlarged";
 }
 
-// Without a click: the page has the keyboard as soon as it shows, and Tab moves on to its
-// next field.
+// Without a click: the page has the keyboard as soon as it shows, Tab moves on to its
+// next field, and activating the main window leaves the keyboard with the page.
 TEST(Screens, KeysTypedRightAfterStartReachThePage) {
     Launcher launcher;
     ASSERT_TRUE(launcher.Start()) << launcher.Output();
@@ -278,6 +278,14 @@ TEST(Screens, KeysTypedRightAfterStartReachThePage) {
         << "the first field holds '" << launcher.Reported("a") << "'";
     EXPECT_TRUE(WaitUntil([&] { return launcher.Reported("b") == "x"; }, 5s))
         << "Tab moved on to the second field";
+
+    // The main window activated, as Alt+Tab or the taskbar does: the keys still go to the
+    // page.
+    launcher.x.RequestActivate(launcher.main);
+    launcher.x.Wait(500ms);
+    launcher.x.Key("y");
+    EXPECT_TRUE(WaitUntil([&] { return launcher.Reported("b") == "xy"; }, 5s))
+        << "the second field holds '" << launcher.Reported("b") << "'";
 }
 
 struct InputMethodCase : NamedCase {
