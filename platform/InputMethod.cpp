@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/StartEnvironment.h"
+
 namespace platform {
 namespace {
 
@@ -45,7 +47,7 @@ void ChooseInputMethodBeforeGui() {
     Display* display = XOpenDisplay(nullptr);
     const bool served = XimServerRunning(display);
     if (display != nullptr) XCloseDisplay(display);
-    if (!served) setenv("GTK_IM_MODULE", kBuiltInModule, 1);
+    if (!served) OverrideEnvironment("GTK_IM_MODULE", kBuiltInModule);
 }
 
 void ChooseInputMethodAfterGui() {

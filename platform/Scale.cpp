@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/StartEnvironment.h"
+
 namespace platform {
 namespace {
 
@@ -54,7 +56,7 @@ Rect ScaleRect(const Rect& rect, double scale) {
 void ChooseDesktopScaleBeforeGui() {
     if (std::getenv("GDK_SCALE") != nullptr) return;
     const int scale = static_cast<int>(ResourceDpi() / kDotsPerInchAtScale1);
-    if (scale >= 2) setenv("GDK_SCALE", std::to_string(scale).c_str(), 1);
+    if (scale >= 2) OverrideEnvironment("GDK_SCALE", std::to_string(scale).c_str());
 }
 
 int DesktopScale() {

@@ -6,15 +6,19 @@
 
 #include "platform/InputMethod.h"
 #include "platform/Scale.h"
+#include "platform/StartEnvironment.h"
 
 namespace platform {
 
 bool StartGui(int* argc, char*** argv, std::string* error) {
     // Text sizes follow the desktop's integer scale only, as the artwork does.
-    setenv("GDK_BACKEND", "x11", 1);
-    setenv("GDK_DPI_SCALE", "1", 1);
+    OverrideEnvironment("GDK_BACKEND", "x11");
+    OverrideEnvironment("GDK_DPI_SCALE", "1");
     ChooseDesktopScaleBeforeGui();
     ChooseInputMethodBeforeGui();
+    // The windows' class (WM_CLASS "varnosk", "Varnosk"), which the desktop entry's
+    // StartupWMClass names, whatever the binary is called.
+    g_set_prgname("varnosk");
     if (!gtk_init_check(argc, argv)) {
         const char* display = std::getenv("DISPLAY");
         *error = display != nullptr && *display != '\0'
