@@ -126,8 +126,13 @@ TEST_F(MainWindow, OpensCentredAtTheSkinsSizeWithTheBrowserDialogOverIt) {
 
     RunModal([&] {
         const Rect expected{293, 177, 293 + 1334, 177 + 725};  // centred on 1920 x 1080
-        EXPECT_EQ(dlg.GetWindowRect(), expected);
         ASSERT_NE(dlg.m_pActiveDlg, nullptr);
+        // The rectangles follow the server's configure notifications, and on a busy machine
+        // the answers to the first size and place requests may still be on their way.
+        PumpUntil([&] {
+            return dlg.GetWindowRect() == expected && dlg.m_pActiveDlg->GetWindowRect() == expected;
+        });
+        EXPECT_EQ(dlg.GetWindowRect(), expected);
         EXPECT_EQ(dlg.m_pActiveDlg->GetWindowRect(), expected);
         EXPECT_EQ(external.m_pOwner, dlg.m_pActiveDlg.get());
 
