@@ -3,6 +3,8 @@
 //  - the engine's floor, bench_floor_browser: a plain GTK window holding one WebKit view on
 //    the same portal page, run alternately with varnosk, run by run, in the same renderer
 //    setting (WebKit's DMA-BUF renderer off, then on);
+//  - for the skin on screen, the physical references bench_skin_xlib (a bare Xlib + cairo
+//    window) and bench_skin_gtk (a bare GTK window), each showing the skin's PNG alone;
 //  - for the ticket road, a bare posix_spawn of the same launcher file from here.
 // Times run from this process's CLOCK_MONOTONIC reading right before the program is
 // spawned to:
@@ -20,6 +22,10 @@
 // Run inside an X session with a window manager and a compositor (scripts/bench does):
 //     scripts/with-x build/bench/bench_startup [runs per setting, default 9]
 // Prints markdown for bench/RESULTS.md; BENCH_VERBOSE=1 adds each run to standard error.
+// For measuring one change: BENCH_ALT_BINARY=path and/or BENCH_ALT_ENV="NAME=VALUE ..."
+// (NAME alone removes it) add a second varnosk, run in the same rounds and reported
+// against the same floor runs; BENCH_QUICK=1 keeps to the DMA-BUF-off setting and leaves
+// out the ticket road.
 
 #include <signal.h>
 #include <spawn.h>
@@ -246,12 +252,38 @@ StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
     return sample;
 }
 
-StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& renderer) {
-    ProgramRun run(VARNOSK_BINARY);
+// A varnosk to run: the binary and the environment on top of the bench's.
+struct Variant {
+    std::string binary = VARNOSK_BINARY;
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+};
+
+// BENCH_ALT_BINARY and BENCH_ALT_ENV, when either is set.
+std::optional<Variant> AltVariant() {
+    const char* binary = std::getenv("BENCH_ALT_BINARY");
+    const char* env = std::getenv("BENCH_ALT_ENV");
+    if (binary == nullptr && env == nullptr) return std::nullopt;
+    Variant alt;
+    if (binary != nullptr) alt.binary = binary;
+    std::istringstream words(env != nullptr ? env : "");
+    for (std::string word; words >> word;) {
+        const auto eq = word.find('=');
+        if (eq == std::string::npos)
+            alt.env.emplace_back(word, std::nullopt);
+        else
+            alt.env.emplace_back(word.substr(0, eq), word.substr(eq + 1));
+    }
+    return alt;
+}
+
+StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& renderer,
+                         const Variant& variant) {
+    ProgramRun run(variant.binary);
     run.SetEnv("VARNOSK_TRACE_STARTUP", "1");
     run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
     run.SetEnv("VARNOSK_WEBKIT_DMABUF", renderer.dmabuf ? "1" : "0");
     run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", std::nullopt);
+    for (const auto& [name, value] : variant.env) run.SetEnv(name, value);
     const std::vector<SkinProbe> probes = SkinProbes(x);
     const long long t0 = NowUs();
     run.Start();
@@ -283,6 +315,27 @@ StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& 
     if (marks.count("document-completed")) sample.finishedMs = Ms(t0, marks["document-completed"]);
     Stop(run);
     return sample;
+}
+
+// A physical reference showing the skin: spawn to the skin read back from the screen, in ms.
+std::optional<double> RunReference(XSession& x, const char* binary) {
+    ProgramRun run(binary);
+    run.SetEnv("GDK_BACKEND", "x11");
+    const std::vector<SkinProbe> probes = SkinProbes(x);
+    const long long t0 = NowUs();
+    run.Start({VARNOSK_SKIN_PNG});
+    std::optional<double> shown;
+    WaitUntil(
+        [&] {
+            if (SkinShown(x, probes)) shown = Ms(t0, NowUs());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return shown.has_value();
+        },
+        std::chrono::seconds(10));
+    Stop(run);
+    // The next run's probes must see the screen without this window.
+    WaitUntil([&] { return !SkinShown(x, probes); }, std::chrono::seconds(2));
+    return shown;
 }
 
 // Ticket arrival to the launcher's process started, in ms; nothing when a mark is missing.
@@ -343,8 +396,13 @@ void Row(const char* what, const std::vector<double>& ours, const std::vector<do
                 Figure(floor, unit).c_str(), ratio.c_str(), targetText, met.c_str());
 }
 
-void ReportStartup(const Renderer& renderer, int runs, const std::vector<StartupSample>& ours,
-                   const std::vector<StartupSample>& floor) {
+// The physical references' skin on screen, read back, in ms.
+struct References {
+    std::vector<std::optional<double>> xlib, gtk;
+};
+
+void ReportStartup(const std::string& title, int runs, const std::vector<StartupSample>& ours,
+                   const std::vector<StartupSample>& floor, const References& refs) {
     const auto pick = [](const std::vector<StartupSample>& s, auto field) {
         std::vector<std::optional<double>> v;
         for (const auto& x : s) v.push_back(x.*field);
@@ -356,25 +414,34 @@ void ReportStartup(const Renderer& renderer, int runs, const std::vector<Startup
             if (x.*field > 0) v.push_back(x.*field);
         return v;
     };
-    std::printf("\n#### Renderer: %s\n\n", renderer.name);
-    std::printf("Median (min–max) of %d runs each, varnosk and the floor alternating.\n\n", runs);
+    std::printf("\n#### %s\n\n", title.c_str());
+    std::printf("Median (min–max) of %d runs each, varnosk and the floor alternating%s.\n\n", runs,
+                refs.xlib.empty() ? "" : " with the two references");
     std::printf("| figure | varnosk | floor | ratio | target | met |\n|---|---|---|---|---|---|\n");
     Row("skin on screen, read back from the screen, against the floor's page load",
-        pick(ours, &StartupSample::shownMs), pick(floor, &StartupSample::finishedMs), "ms", 0.45);
+        pick(ours, &StartupSample::shownMs), pick(floor, &StartupSample::finishedMs), "ms", 0.30);
     Row("skin's first frame handed to the X server (program's mark), against the floor's page "
         "load",
-        pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::finishedMs), "ms", 0.45);
+        pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::finishedMs), "ms", 0.30);
     Row("first frame handed to the X server: the skin (varnosk), the browser window (floor)",
         pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::frameMs), "ms",
         std::nullopt);
     Row("portal page: first navigation committed", pick(ours, &StartupSample::committedMs),
-        pick(floor, &StartupSample::committedMs), "ms", 1.0);
+        pick(floor, &StartupSample::committedMs), "ms", 0.90);
     Row("portal page: load finished", pick(ours, &StartupSample::finishedMs),
-        pick(floor, &StartupSample::finishedMs), "ms", 1.0);
+        pick(floor, &StartupSample::finishedMs), "ms", 0.95);
     Row("PSS, program and its WebKit processes", memory(ours, &StartupSample::pssMib),
-        memory(floor, &StartupSample::pssMib), "MiB", 1.1);
+        memory(floor, &StartupSample::pssMib), "MiB", 0.95);
     Row("the same processes' resident pages, each counted once",
-        memory(ours, &StartupSample::onceMib), memory(floor, &StartupSample::onceMib), "MiB", 1.1);
+        memory(ours, &StartupSample::onceMib), memory(floor, &StartupSample::onceMib), "MiB", 1.0);
+    if (refs.xlib.empty()) return;
+    Row("reference: a bare Xlib + cairo window showing the skin, read back, against the floor's "
+        "page load",
+        Values(refs.xlib), pick(floor, &StartupSample::finishedMs), "ms", std::nullopt);
+    Row("reference: a bare GTK window showing the skin, read back, against the floor's page load",
+        Values(refs.gtk), pick(floor, &StartupSample::finishedMs), "ms", std::nullopt);
+    Row("varnosk's skin on screen against the bare GTK window's",
+        pick(ours, &StartupSample::shownMs), Values(refs.gtk), "ms", std::nullopt);
 }
 
 }  // namespace
@@ -407,17 +474,34 @@ int main(int argc, char** argv) {
          false},
         {"DMA-BUF renderer on (`VARNOSK_WEBKIT_DMABUF=1`; the floor with WebKit's default)", true},
     };
+    const bool quick = std::getenv("BENCH_QUICK") != nullptr;
+    const std::optional<Variant> alt = AltVariant();
+    const Variant varnosk;
     for (const Renderer& renderer : renderers) {
-        // One pair first to warm the caches; it is not counted.
+        if (quick && renderer.dmabuf) continue;
+        // One round first to warm the caches; it is not counted.
         RunFloor(portal, renderer);
-        RunVarnosk(x, portal, renderer);
-        std::vector<StartupSample> ours, floor;
+        RunVarnosk(x, portal, renderer, varnosk);
+        if (alt) RunVarnosk(x, portal, renderer, *alt);
+        std::vector<StartupSample> ours, floor, other;
+        References refs;
         for (int i = 0; i < runs; ++i) {
             floor.push_back(RunFloor(portal, renderer));
-            ours.push_back(RunVarnosk(x, portal, renderer));
+            ours.push_back(RunVarnosk(x, portal, renderer, varnosk));
+            if (alt) other.push_back(RunVarnosk(x, portal, renderer, *alt));
+            // The references have no browser: one setting is enough.
+            if (renderer.dmabuf) continue;
+            refs.xlib.push_back(RunReference(x, VARNOSK_SKIN_XLIB));
+            refs.gtk.push_back(RunReference(x, VARNOSK_SKIN_GTK));
         }
-        ReportStartup(renderer, runs, ours, floor);
+        ReportStartup(std::string("Renderer: ") + renderer.name, runs, ours, floor, refs);
+        if (alt)
+            ReportStartup(
+                std::string("The alternative varnosk (BENCH_ALT_BINARY, BENCH_ALT_ENV), ") +
+                    renderer.name,
+                runs, other, floor, {});
     }
+    if (quick) return 0;
 
     HttpServer ticketPortal;
     ticketPortal.Serve(
