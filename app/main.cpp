@@ -7,13 +7,27 @@
 
 #include "app/LoginApp.h"
 #include "launch/Settings.h"
+#include "platform/EglVendors.h"
 #include "platform/MessageLoop.h"
+#include "platform/SessionBus.h"
+#include "platform/StartEnvironment.h"
 #include "platform/Startup.h"
 
 int main(int argc, char** argv) {
-    // WebKit reads its renderer switch once, when it starts; the environment is written
-    // here, before any thread exists.
-    if (!settings::WebKitDmabufRenderer()) setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
+    // The libraries read these once, when they start; the environment is written here,
+    // before any thread exists. The game launcher gets the environment as it was.
+    if (!settings::WebKitDmabufRenderer()) {
+        platform::OverrideEnvironment("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+        // Without that renderer nothing in this process draws with GL: GTK's GLX probe
+        // and WebKit's EGL set-up here would only load the drivers. The web process
+        // still gets EGL.
+        platform::OverrideEnvironment("GDK_GL", "disable");
+        platform::LoadNoEglVendors();
+    }
+    // Without a bus GLib would try to start one, running dbus-launch through every PATH
+    // entry, several times on the GUI thread and once in WebKit's network process.
+    if (!platform::SessionBusExists())
+        platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     std::string error;
     if (!platform::StartGui(&argc, &argv, &error)) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());

@@ -22,9 +22,9 @@
 // Run inside an X session with a window manager and a compositor (scripts/bench does):
 //     scripts/with-x build/bench/bench_startup [runs per setting, default 9]
 // Prints markdown for bench/RESULTS.md; BENCH_VERBOSE=1 adds each run to standard error.
-// For measuring one change: BENCH_ALT_BINARY=path and/or BENCH_ALT_ENV="NAME=VALUE ..."
-// (NAME alone removes it) add a second varnosk, run in the same rounds and reported
-// against the same floor runs; BENCH_QUICK=1 keeps to the DMA-BUF-off setting and leaves
+// For measuring a change: BENCH_ALT_BINARY=path[:path...] and/or BENCH_ALT_ENV="NAME=VALUE
+// ..." (NAME alone removes it) add further varnosks, run in the same rounds in turns and
+// reported against the same floor runs; BENCH_QUICK=1 keeps to the DMA-BUF-off setting and leaves
 // out the ticket road.
 
 #include <signal.h>
@@ -258,13 +258,13 @@ struct Variant {
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
 };
 
-// BENCH_ALT_BINARY and BENCH_ALT_ENV, when either is set.
-std::optional<Variant> AltVariant() {
-    const char* binary = std::getenv("BENCH_ALT_BINARY");
+// BENCH_ALT_BINARY (one or more paths, separated by ':') and BENCH_ALT_ENV, when either is
+// set.
+std::vector<Variant> AltVariants() {
+    const char* binaries = std::getenv("BENCH_ALT_BINARY");
     const char* env = std::getenv("BENCH_ALT_ENV");
-    if (binary == nullptr && env == nullptr) return std::nullopt;
+    if (binaries == nullptr && env == nullptr) return {};
     Variant alt;
-    if (binary != nullptr) alt.binary = binary;
     std::istringstream words(env != nullptr ? env : "");
     for (std::string word; words >> word;) {
         const auto eq = word.find('=');
@@ -273,7 +273,14 @@ std::optional<Variant> AltVariant() {
         else
             alt.env.emplace_back(word.substr(0, eq), word.substr(eq + 1));
     }
-    return alt;
+    if (binaries == nullptr) return {alt};
+    std::vector<Variant> alts;
+    std::istringstream paths(binaries);
+    for (std::string path; std::getline(paths, path, ':');) {
+        alt.binary = path;
+        alts.push_back(alt);
+    }
+    return alts;
 }
 
 StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& renderer,
@@ -475,31 +482,33 @@ int main(int argc, char** argv) {
         {"DMA-BUF renderer on (`VARNOSK_WEBKIT_DMABUF=1`; the floor with WebKit's default)", true},
     };
     const bool quick = std::getenv("BENCH_QUICK") != nullptr;
-    const std::optional<Variant> alt = AltVariant();
-    const Variant varnosk;
+    const std::vector<Variant> alts = AltVariants();
+    std::vector<Variant> varnosks{Variant{}};
+    varnosks.insert(varnosks.end(), alts.begin(), alts.end());
     for (const Renderer& renderer : renderers) {
         if (quick && renderer.dmabuf) continue;
         // One round first to warm the caches; it is not counted.
         RunFloor(portal, renderer);
-        RunVarnosk(x, portal, renderer, varnosk);
-        if (alt) RunVarnosk(x, portal, renderer, *alt);
-        std::vector<StartupSample> ours, floor, other;
+        for (const Variant& v : varnosks) RunVarnosk(x, portal, renderer, v);
+        std::vector<std::vector<StartupSample>> ours(varnosks.size());
+        std::vector<StartupSample> floor;
         References refs;
         for (int i = 0; i < runs; ++i) {
             floor.push_back(RunFloor(portal, renderer));
-            ours.push_back(RunVarnosk(x, portal, renderer, varnosk));
-            if (alt) other.push_back(RunVarnosk(x, portal, renderer, *alt));
+            // The varnosks take turns at going first.
+            for (std::size_t k = 0; k < varnosks.size(); ++k) {
+                const std::size_t v = (k + i) % varnosks.size();
+                ours[v].push_back(RunVarnosk(x, portal, renderer, varnosks[v]));
+            }
             // The references have no browser: one setting is enough.
             if (renderer.dmabuf) continue;
             refs.xlib.push_back(RunReference(x, VARNOSK_SKIN_XLIB));
             refs.gtk.push_back(RunReference(x, VARNOSK_SKIN_GTK));
         }
-        ReportStartup(std::string("Renderer: ") + renderer.name, runs, ours, floor, refs);
-        if (alt)
-            ReportStartup(
-                std::string("The alternative varnosk (BENCH_ALT_BINARY, BENCH_ALT_ENV), ") +
-                    renderer.name,
-                runs, other, floor, {});
+        ReportStartup(std::string("Renderer: ") + renderer.name, runs, ours[0], floor, refs);
+        for (std::size_t v = 1; v < varnosks.size(); ++v)
+            ReportStartup("Alternative varnosk " + varnosks[v].binary + ", " + renderer.name, runs,
+                          ours[v], floor, {});
     }
     if (quick) return 0;
 

@@ -4,14 +4,16 @@
 
 #include <cstdlib>
 
+#include "platform/StartEnvironment.h"
+
 namespace platform {
 
 bool StartGui(int* argc, char*** argv, std::string* error) {
     // The skin and every position are in physical pixels; the window system's own
     // scaling would blur the artwork and misplace the browser.
-    setenv("GDK_BACKEND", "x11", 1);
-    setenv("GDK_SCALE", "1", 1);
-    setenv("GDK_DPI_SCALE", "1", 1);
+    OverrideEnvironment("GDK_BACKEND", "x11");
+    OverrideEnvironment("GDK_SCALE", "1");
+    OverrideEnvironment("GDK_DPI_SCALE", "1");
     if (!gtk_init_check(argc, argv)) {
         const char* display = std::getenv("DISPLAY");
         *error = display != nullptr && *display != '\0'
