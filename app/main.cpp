@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/LoginApp.h"
-#include "launch/Settings.h"
 #include "platform/EglVendors.h"
 #include "platform/MessageLoop.h"
 #include "platform/SessionBus.h"
 #include "platform/StartEnvironment.h"
 #include "platform/Startup.h"
+#include "settings/Settings.h"
 
 int main(int argc, char** argv) {
     // The libraries read these once, when they start; the environment is written here,

@@ -26,14 +26,8 @@ constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr std::u16string_view kFailureText = u"启动游戏失败，请重新启动！";
 constexpr std::u16string_view kFailureCaption = u"【启动失败】";
 
-class Launch : public testing::Test {
+class Launch : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-    void TearDown() override {
-        platform::ClearQuitRequest();
-        theApp.m_launchArgs.clear();
-    }
-
     std::u16string ProgramDir() const { return platform::NarrowToWide(m_program.Path().string()); }
     fs::path LauncherFile() const { return m_program / "sorvan_vkr_launch.exe"; }
     std::string QuotedLauncher() const { return "\"" + LauncherFile().string() + "\""; }

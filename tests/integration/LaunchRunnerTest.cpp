@@ -122,14 +122,8 @@ std::string Expand(std::string text, const fs::path& bin) {
     return text;
 }
 
-class RunnerLaunch : public testing::TestWithParam<RunnerCase> {
+class RunnerLaunch : public launchtest::LaunchFixture<testing::TestWithParam<RunnerCase>> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-    void TearDown() override {
-        platform::ClearQuitRequest();
-        theApp.m_launchArgs.clear();
-    }
-
     testsupport::TempDir m_program;
     testsupport::TempDir m_bin;    // the fake runners: "wine" and "my-runner"
     testsupport::TempDir m_empty;  // a PATH without any runner

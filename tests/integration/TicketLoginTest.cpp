@@ -4,14 +4,13 @@
 
 #include <chrono>
 #include <clocale>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 #include "LaunchTestSupport.h"
 #include "app/LoginApp.h"
-#include "browser/LoginActiveDlg.h"
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 #include "launch/LoginTicket.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
@@ -19,6 +18,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "ui/LoginActiveDlg.h"
 
 namespace {
 
@@ -28,14 +28,8 @@ using launchtest::RecordedArgs;
 
 constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 
-class TicketLogin : public testing::Test {
+class TicketLogin : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-    void TearDown() override {
-        platform::ClearQuitRequest();
-        theApp.m_launchArgs.clear();
-    }
-
     void Login(const std::u16string& json) {
         RunTicketLogin(
             json, [this] { ++m_disconnects; }, platform::NarrowToWide(m_program.Path().string()));
@@ -167,10 +161,8 @@ TEST_F(TicketLogin, ASecondLoginWhileTheFirstDownloadsIsRefusedWithoutEffect) {
 }
 
 // window.external.AppLogin reaches the browser dialog's handler, which logs what it got.
-class ExternalAppLogin : public testing::Test {
+class ExternalAppLogin : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-
     void Call(std::vector<platform::VARIANT> reversedArgs) {
         platform::DISPPARAMS params{reversedArgs.data(), nullptr,
                                     static_cast<platform::UINT>(reversedArgs.size()), 0};

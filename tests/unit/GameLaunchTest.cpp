@@ -42,6 +42,7 @@ TEST(ModuleDir, IsTheRunningProgramsDirectory) {
 
 TEST(LaunchArgs, EachStoreReplacesTheWholeText) {
     setlocale(LC_ALL, "C.UTF-8");
+    UseLaunchArgs(theApp.m_launchArgs);
     SetLaunchArgs(u"u42,令牌&7");
     EXPECT_EQ(theApp.m_launchArgs, "u42,\xE4\xBB\xA4\xE7\x89\x8C&7");
     SetLaunchArgs(u"x");

@@ -1,11 +1,10 @@
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "browser/LoginActiveDlg.h"
 #include "platform/CompareString.h"
 #include "platform/StartupTrace.h"
 
