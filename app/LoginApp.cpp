@@ -2,6 +2,7 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
+#include "browser/ViewAhead.h"
 #include "launch/GameLaunch.h"
 #include "launch/LauncherDownload.h"
 #include "platform/ImageLayer.h"
@@ -36,6 +37,10 @@ bool CLoginApp::InitInstance() {
     platform::StartImageLayer(&m_gdiplusToken);
 
     {
+        // The portal page starts loading, and WebKit's processes with it, before the
+        // windows are made; the browser dialog's browser adopts the view.
+        CViewAhead portal(CLoginActiveDlg::PortalUrl());
+        ControlSiteManager().SetViewAhead(&portal);
         CLoginDlg dlg;
         platform::SetMainWindow(&dlg);
         const int result = dlg.DoModal();
@@ -46,6 +51,7 @@ bool CLoginApp::InitInstance() {
                                   platform::MB_OK);
 
         dlg.m_pActiveDlg.reset();
+        ControlSiteManager().SetViewAhead(nullptr);
         // Whatever its count: the pages that held it are gone with the browser.
         ControlSiteManager().SetExternal(nullptr);
         delete m_pExternal;

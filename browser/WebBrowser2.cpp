@@ -4,6 +4,7 @@
 #include "browser/CustomOccManager.h"
 #include "browser/JsValue.h"
 #include "browser/PageScripts.h"
+#include "browser/ViewAhead.h"
 #include "platform/StartupTrace.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
@@ -22,6 +23,10 @@ CWebBrowser2::CWebBrowser2() : m_calls(g_cancellable_new()) {}
 CWebBrowser2::~CWebBrowser2() {
     if (m_startSource != 0) g_source_remove(m_startSource);
     DisconnectEvents();
+    if (m_adopted != nullptr) {
+        gtk_widget_destroy(GTK_WIDGET(m_adopted));
+        g_object_unref(m_adopted);
+    }
     g_cancellable_cancel(m_calls);
     g_object_unref(m_calls);
 }
@@ -77,7 +82,15 @@ void CWebBrowser2::StartWhenShown() {
 void CWebBrowser2::StartView() {
     m_startSource = 0;
     GtkWidget* holder = GetSafeHwnd();
-    if (holder == nullptr || m_view != nullptr) return;
+    if (holder == nullptr) return;
+    if (m_adopted != nullptr) {
+        gtk_box_pack_start(GTK_BOX(holder), GTK_WIDGET(m_adopted), TRUE, TRUE, 0);
+        gtk_widget_show(GTK_WIDGET(m_adopted));
+        g_object_unref(m_adopted);  // the holder keeps it
+        m_adopted = nullptr;
+        return;
+    }
+    if (m_view != nullptr) return;
     platform::TraceMark("browser-start");
     GtkWidget* view = GTK_WIDGET(CreateView());
     gtk_box_pack_start(GTK_BOX(holder), view, TRUE, TRUE, 0);
@@ -90,27 +103,33 @@ void CWebBrowser2::StartView() {
 
 WebKitWebView* CWebBrowser2::CreateView() {
     DisconnectEvents();
-    // The registered manager's site sets the browser up; without one the view keeps
-    // WebKit's defaults.
-    CCustomOccManager* manager = AfxGetControlContainer();
-    CCustomControlSite* site = manager != nullptr ? manager->CreateSite(GetParent()) : nullptr;
-    WebKitWebView* view =
-        site != nullptr ? site->CreateControl() : WEBKIT_WEB_VIEW(webkit_web_view_new());
+    WebKitWebView* view = MakeView(GetParent());
     ConnectEvents(view);
     return view;
 }
 
-void CWebBrowser2::ConnectEvents(WebKitWebView* view) {
-    m_view = view;
-    g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&m_view));
-    g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
-    g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+// A view made ahead for this address becomes this browser's view, its page already on
+// the way. Its signals are connected here, before the main loop has run since it was
+// made, so that no event of the page is missed; the holder takes it once shown.
+bool CWebBrowser2::AdoptViewAhead(std::u16string_view url) {
+    CCustomOccManager* manager = AfxGetControlContainer();
+    CViewAhead* ahead = manager != nullptr ? manager->ViewAhead() : nullptr;
+    WebKitWebView* view = ahead != nullptr ? ahead->Take(url) : nullptr;
+    if (view == nullptr) return false;
+    m_pendingUrl.reset();
+    m_adopted = view;
+    ConnectEvents(view);
+    return true;
+}
 
+WebKitWebView* CWebBrowser2::MakeView(platform::Window* container) {
+    // The registered manager's site sets the browser up; without one the view keeps
+    // WebKit's defaults.
+    CCustomOccManager* manager = AfxGetControlContainer();
+    CCustomControlSite* site = manager != nullptr ? manager->CreateSite(container) : nullptr;
+    WebKitWebView* view =
+        site != nullptr ? site->CreateControl() : WEBKIT_WEB_VIEW(webkit_web_view_new());
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-    g_signal_connect(content, "script-message-received::varnoskFrame", G_CALLBACK(OnFrameMessage),
-                     this);
-    g_signal_connect(content, "script-message-received::varnoskLink", G_CALLBACK(OnLinkMessage),
-                     this);
     webkit_user_content_manager_register_script_message_handler_in_world(
         content, page_scripts::kFrameHandler, page_scripts::kWorld);
     webkit_user_content_manager_register_script_message_handler_in_world(
@@ -120,6 +139,19 @@ void CWebBrowser2::ConnectEvents(WebKitWebView* view) {
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, page_scripts::kWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
+    return view;
+}
+
+void CWebBrowser2::ConnectEvents(WebKitWebView* view) {
+    m_view = view;
+    g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&m_view));
+    g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    g_signal_connect(content, "script-message-received::varnoskFrame", G_CALLBACK(OnFrameMessage),
+                     this);
+    g_signal_connect(content, "script-message-received::varnoskLink", G_CALLBACK(OnLinkMessage),
+                     this);
 }
 
 void CWebBrowser2::DisconnectEvents() {
@@ -137,6 +169,7 @@ void CWebBrowser2::SetEventSink(DWebBrowserEvents2* browserEvents,
 }
 
 void CWebBrowser2::Navigate(std::u16string_view url) {
+    if (m_view == nullptr && AdoptViewAhead(url)) return;
     if (m_view != nullptr)
         webkit_web_view_load_uri(m_view, platform::ToUtf8(url).c_str());
     else

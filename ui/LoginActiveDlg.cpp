@@ -57,14 +57,17 @@ bool CLoginActiveDlg::OnInitDialog() {
                                               platform::LWA_COLORKEY | platform::LWA_ALPHA);
     m_browser.MoveWindow(kBrowserRect, true);
 
-    m_strPortalUrl =
-        u"http://" + platform::FromUtf8(settings::PortalHost()) + u"/url/weiduan.php?gn=vkr";
+    m_strPortalUrl = PortalUrl();
     m_browser.SetEventSink(this, this);
     m_browser.Navigate(m_strPortalUrl);
     // Shown by the first completed navigation.
     m_browser.ShowWindow(platform::SW_HIDE);
     InitButtons();
     return true;
+}
+
+std::u16string CLoginActiveDlg::PortalUrl() {
+    return u"http://" + platform::FromUtf8(settings::PortalHost()) + u"/url/weiduan.php?gn=vkr";
 }
 
 void CLoginActiveDlg::InitButtons() {

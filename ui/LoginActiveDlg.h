@@ -35,6 +35,9 @@ public:
     // Creates the dialog from its template (132) as an owned pop-up of pParent.
     bool Create(int nIDTemplate, platform::Window* pParent);
 
+    // The portal's login page, which the dialog's browser opens.
+    static std::u16string PortalUrl();
+
     // Window messages.
     void OnMove(int x, int y) override;
     int OnNcHitTest(platform::Point screen) override;
