@@ -61,6 +61,12 @@ namespace {
 constexpr auto kSettle = std::chrono::milliseconds(1500);
 constexpr auto kRunTimeout = std::chrono::seconds(20);
 
+// The desktop's theme as this bench was started: the X session's set-up (platform::
+// StartGui) gives this process the launcher's own, which the references must not inherit.
+const std::optional<std::string> kDesktopTheme =
+    std::getenv("GTK_THEME") != nullptr ? std::optional<std::string>(std::getenv("GTK_THEME"))
+                                        : std::nullopt;
+
 long long NowUs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -221,6 +227,7 @@ void Stop(ProgramRun& run) {
 StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
     ProgramRun run(VARNOSK_FLOOR_BROWSER);
     run.SetEnv("GDK_BACKEND", "x11");
+    run.SetEnv("GTK_THEME", kDesktopTheme);
     run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER",
                renderer.dmabuf ? std::nullopt : std::optional<std::string>("1"));
     const long long t0 = NowUs();
@@ -290,6 +297,7 @@ StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& 
     run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
     run.SetEnv("VARNOSK_WEBKIT_DMABUF", renderer.dmabuf ? "1" : "0");
     run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", std::nullopt);
+    run.SetEnv("GTK_THEME", kDesktopTheme);
     for (const auto& [name, value] : variant.env) run.SetEnv(name, value);
     const std::vector<SkinProbe> probes = SkinProbes(x);
     const long long t0 = NowUs();
@@ -328,6 +336,7 @@ StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& 
 std::optional<double> RunReference(XSession& x, const char* binary) {
     ProgramRun run(binary);
     run.SetEnv("GDK_BACKEND", "x11");
+    run.SetEnv("GTK_THEME", kDesktopTheme);
     const std::vector<SkinProbe> probes = SkinProbes(x);
     const long long t0 = NowUs();
     run.Start({VARNOSK_SKIN_PNG});

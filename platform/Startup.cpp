@@ -14,6 +14,9 @@ bool StartGui(int* argc, char*** argv, std::string* error) {
     OverrideEnvironment("GDK_BACKEND", "x11");
     OverrideEnvironment("GDK_SCALE", "1");
     OverrideEnvironment("GDK_DPI_SCALE", "1");
+    // The launcher's own small theme from the resource bundle, in place of parsing the
+    // desktop's full one for the first window.
+    OverrideEnvironment("GTK_THEME", "Varnosk");
     if (!gtk_init_check(argc, argv)) {
         const char* display = std::getenv("DISPLAY");
         *error = display != nullptr && *display != '\0'
