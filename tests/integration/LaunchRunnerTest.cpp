@@ -17,6 +17,8 @@
 #include "platform/MessageLoop.h"
 #include "platform/ProgramSearch.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
+#include "support/Files.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -24,8 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using launchtest::ReadLines;
 using launchtest::RecordedArgs;
+using testsupport::ReadLines;
 
 // Embedded NULs: the length comes from the array, not from strlen.
 constexpr char kWindowsProgramBytes[] = "MZ\x90\0\3\0\0\0\4\0this is no real program";
@@ -188,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunnerCase{"named runner missing", true, "my-runner", false, 2, Ran::Nothing, "my-runner"},
         RunnerCase{"absolute runner missing", true, "{bin}/none", true, 2, Ran::Nothing,
                    "{bin}/none"},
-        RunnerCase{"empty setting starts directly", true, "", true, 11, Ran::Nothing, nullptr}));
+        RunnerCase{"empty setting starts directly", true, "", true, 11, Ran::Nothing, nullptr}),
+    testsupport::CaseName{});
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ModulePath.h"
 #include "platform/TextConv.h"
 #include "platform/TextLog.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,11 +26,11 @@ TEST(TextLog, AppendsFlushedLines) {
         platform::TextLog log(file.string());
         log.WriteLine("one");
         // On disk before the log is closed.
-        EXPECT_EQ(launchtest::ReadFile(file), "kept\none\n");
+        EXPECT_EQ(testsupport::ReadFile(file), "kept\none\n");
         log.WriteLine("two\nthree\r");
     }
     platform::TextLog(file.string()).WriteLine("");
-    EXPECT_EQ(launchtest::ReadFile(file), "kept\none\ntwo\\nthree\\r\n\n");
+    EXPECT_EQ(testsupport::ReadFile(file), "kept\none\ntwo\\nthree\\r\n\n");
 }
 
 TEST(TextLog, UnopenableLogWritesNothingQuietly) {

@@ -12,8 +12,9 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/Sha256.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -22,31 +23,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::HttpRequest;
 using testsupport::HttpResponse;
+using testsupport::kLauncherObject;
+using testsupport::kPortalPage;
+using testsupport::ReadFile;
+using testsupport::ReadLines;
+using testsupport::Sha256Hex;
 
-constexpr const char* kPortal = "/url/weiduan.php";
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr const char* kTicket =
     R"({"uid":"u42","token":"T0k3n","server_id":"7","other":"x","sign":"S1gn"})";
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::vector<std::string> Lines(const fs::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string Sha256(const std::string& data) {
-    platform::Sha256 sha;
-    sha.Update(data.data(), data.size());
-    return sha.HexDigest();
-}
 
 // A page whose script reports to "/report" on the server that served it, then logs in.
 std::string Page(const std::string& script) {
@@ -64,13 +48,13 @@ protected:
     void SetUp() override {
         // The stand-in launcher, served for download instead of lying next to the program.
         m_run.PlaceRecordingLauncher();
-        m_launcher = Read(m_run.Dir() / "sorvan_vkr_launch.exe");
+        m_launcher = ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe");
         fs::remove(m_run.Dir() / "sorvan_vkr_launch.exe");
         m_run.UseServer(m_portal.HostPort());
-        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256(m_launcher));
+        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256Hex(m_launcher));
     }
 
-    void ServeLauncher() { m_portal.Serve(kObject, m_launcher); }
+    void ServeLauncher() { m_portal.Serve(kLauncherObject, m_launcher); }
 
     // The reports the pages made, in order, waiting up to a while for count of them.
     std::vector<std::string> Reports(testsupport::HttpServer& server, std::size_t count) {
@@ -94,7 +78,7 @@ protected:
 };
 
 TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
-    m_portal.Serve(kPortal,
+    m_portal.Serve(kPortalPage,
                    Page(std::string("report([window.external.xxyyzz, typeof "
                                     "window.external.appLogin].join(' '));\n"
                                     "window.external.AppLogin('") +
@@ -106,14 +90,14 @@ TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     // The program ends as soon as the call has returned, before the page goes on.
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"Wibble undefined"});
-    EXPECT_EQ(m_portal.RequestCount(kObject), 1);
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 1);
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
-    EXPECT_EQ(Lines(m_run.Dir() / "log.txt"),
+    EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt"),
               (std::vector<std::string>{
                   R"({"uid":"u42","token":"***","server_id":"7","other":"x","sign":"***"})",
                   "***&7&x&***"}));
-    const std::vector<std::string> launchLog = Lines(m_run.Dir() / "mzlog5083_.txt");
+    const std::vector<std::string> launchLog = ReadLines(m_run.Dir() / "mzlog5083_.txt");
     ASSERT_EQ(launchLog.size(), 2u);
     EXPECT_EQ(launchLog[1],
               "\"" + (m_run.Dir() / "sorvan_vkr_launch.exe").string() + "\" ,id^u42,auth_key^***");
@@ -126,27 +110,28 @@ TEST_F(AppLoginProgram, FrameOfAnUntrustedHostStartsNothing) {
                        "'); r = 'returned'; } catch (e) { r = e.name; }\n"
                        "report(typeof window.external.AppLogin + ' ' + r);"),
                   "text/html; charset=utf-8");
-    m_portal.Serve(kPortal, "<!doctype html><iframe src='" + foreign.Url("/frame") + "'></iframe>",
+    m_portal.Serve(kPortalPage,
+                   "<!doctype html><iframe src='" + foreign.Url("/frame") + "'></iframe>",
                    "text/html; charset=utf-8");
     ServeLauncher();
     m_run.Start();
 
     EXPECT_EQ(Reports(foreign, 1), std::vector<std::string>{"undefined TypeError"});
     EXPECT_TRUE(m_run.Running()) << m_run.Output();
-    EXPECT_EQ(m_portal.RequestCount(kObject), 0);
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 0);
     EXPECT_TRUE(m_run.LauncherCalls().empty());
     EXPECT_FALSE(fs::exists(m_run.Dir() / "log.txt"));
 }
 
 TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAgain) {
     m_portal.Serve(
-        kPortal,
+        kPortalPage,
         Page(std::string("window.external.AppLogin('") + kTicket +
              "');\nreport('first returned');\nwindow.external.AppLogin('" + kTicket + "');"),
         "text/html; charset=utf-8");
     // Refused once, then served.
     auto calls = std::make_shared<std::atomic<int>>(0);
-    m_portal.Handle(kObject, [this, calls](const HttpRequest&) {
+    m_portal.Handle(kLauncherObject, [this, calls](const HttpRequest&) {
         HttpResponse response;
         if ((*calls)++ == 0) {
             response.status = 404;
@@ -160,10 +145,10 @@ TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAga
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"first returned"});
-    EXPECT_EQ(m_portal.RequestCount(kObject), 2);
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 2);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
-    EXPECT_EQ(Lines(m_run.Dir() / "log.txt").size(), 4u);
-    EXPECT_EQ(Lines(m_run.Dir() / "mzlog5083_.txt").size(), 2u);
+    EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt").size(), 4u);
+    EXPECT_EQ(ReadLines(m_run.Dir() / "mzlog5083_.txt").size(), 2u);
 }
 
 }  // namespace

@@ -6,11 +6,12 @@
 
 #include "launch/LoginTicket.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 
 namespace {
 
 struct TicketCase {
-    const char* label;
+    const char* name;
     const char* json;  // narrow text as the page's text arrives in a UTF-8 locale
     bool parsed;
     const char16_t* args;    // the argument text; null when the ticket is not usable
@@ -19,7 +20,7 @@ struct TicketCase {
 };
 
 void PrintTo(const TicketCase& c, std::ostream* os) {
-    *os << c.label;
+    *os << c.name;
 }
 
 class Ticket : public testing::TestWithParam<TicketCase> {
@@ -84,16 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr, nullptr, "member \"server_id\" is not a string"},
         TicketCase{"MemberNull",
                    R"({"uid":null,"token":"T0k","server_id":"7","other":"x","sign":"S"})", true,
-                   nullptr, nullptr, "member \"uid\" is not a string"}));
+                   nullptr, nullptr, "member \"uid\" is not a string"}),
+    testsupport::CaseName{});
 
 struct MaskCase {
-    const char* label;
+    const char* name;
     const char* text;
     const char* masked;
 };
 
 void PrintTo(const MaskCase& c, std::ostream* os) {
-    *os << c.label;
+    *os << c.name;
 }
 
 class TicketMasking : public testing::TestWithParam<MaskCase> {};
@@ -122,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"NotJsonCutInsideTheSecret", R"({"uid":"u","token":"SECRET)",
                  R"({"uid":"u","token":"***)"},
         MaskCase{"CommentKeptAsIs", "{\"uid\":\"u\" // \"token\":\"c\"\n}",
-                 "{\"uid\":\"u\" // \"token\":\"c\"\n}"}));
+                 "{\"uid\":\"u\" // \"token\":\"c\"\n}"}),
+    testsupport::CaseName{});
 
 }  // namespace
