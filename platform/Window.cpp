@@ -26,13 +26,15 @@ void SetSourceColor(cairo_t* cr, COLORREF c) {
 
 // The pixels of a premultiplied ARGB32 surface whose alpha is at least minAlpha, as a
 // region of horizontal runs.
+// The surface may be on the X server: its pixels are read back then.
 cairo_region_t* RegionFromAlpha(cairo_surface_t* surface, std::uint32_t minAlpha) {
     cairo_region_t* region = cairo_region_create();
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
         int x = 0;
@@ -46,6 +48,7 @@ cairo_region_t* RegionFromAlpha(cairo_surface_t* surface, std::uint32_t minAlpha
             }
         }
     }
+    cairo_surface_unmap_image(surface, image);
     return region;
 }
 
@@ -324,10 +327,37 @@ void Window::RaiseChild(ChildWindow* child) {
     m_children.push_back(child);
 }
 
+// Once the window exists on the X server, its layered appearance moves there as well: the
+// window is drawn from the server's copy, and this process keeps no image of it (4 MB for
+// the skin). Its shape was worked out from the image already.
+void Window::KeepLayeredOnServer() {
+    if (m_layered == nullptr || cairo_surface_get_type(m_layered) != CAIRO_SURFACE_TYPE_IMAGE ||
+        m_window == nullptr)
+        return;
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(m_window));
+    if (window == nullptr) return;
+    cairo_surface_t* server = gdk_window_create_similar_surface(
+        window, CAIRO_CONTENT_COLOR_ALPHA, cairo_image_surface_get_width(m_layered),
+        cairo_image_surface_get_height(m_layered));
+    if (cairo_surface_status(server) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(server) == CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_surface_destroy(server);
+        return;
+    }
+    cairo_t* cr = cairo_create(server);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, m_layered, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(m_layered);
+    m_layered = server;
+}
+
 void Window::Draw(cairo_t* cr) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     if ((m_exStyle & WS_EX_LAYERED) != 0) {
+        KeepLayeredOnServer();
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
         cairo_paint(cr);
         if (m_layered != nullptr) {

@@ -83,6 +83,7 @@ public:
     // The layered appearance, see UpdateLayeredWindow and SetLayeredWindowAttributes.
     void SetLayeredSurface(cairo_surface_t* premultipliedArgb32, Point dst, Size size);
     void SetColorKey(COLORREF key);
+    // In this process until the window is first drawn, on the X server from then on.
     cairo_surface_t* LayeredSurface() const { return m_layered; }
     std::optional<COLORREF> ColorKey() const { return m_colorKey; }
     // Recomputes the input shape (and, without a compositor, the window's shape).
@@ -142,6 +143,7 @@ private:
     static gboolean OnOwnerConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);
     void MoveByOwnersMove();
     void Draw(cairo_t* cr);
+    void KeepLayeredOnServer();
     cairo_region_t* CreateShapeRegion() const;
 
     static gboolean OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self);
