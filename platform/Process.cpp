@@ -7,9 +7,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/StartEnvironment.h"
 #include "platform/StartupTrace.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -49,6 +48,15 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
+// argv-style: the strings' pointers, then a null pointer.
+std::vector<char*> Pointers(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 void ReapChild(GPid pid, gint /*status*/, gpointer /*data*/) {
     g_spawn_close_pid(pid);
 }
@@ -84,16 +92,16 @@ unsigned StartErrorCode(int error, const std::string& program) {
 }
 
 StartResult StartProcess(const std::string& program, const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    const std::vector<char*> args = Pointers(argv);
+    // The player's environment, without the program's own overrides.
+    const std::vector<std::string> env = StartEnvironment();
+    const std::vector<char*> envp = Pointers(env);
 
     SpawnSetup setup;
     setup.Prepare();
     pid_t pid = -1;
     const int rc =
-        posix_spawn(&pid, program.c_str(), setup.Actions(), setup.Attr(), args.data(), environ);
+        posix_spawn(&pid, program.c_str(), setup.Actions(), setup.Attr(), args.data(), envp.data());
     if (rc != 0) return {StartErrorCode(rc, program), -1};
     TraceMark("process-started");
     g_child_watch_add(pid, ReapChild, nullptr);

@@ -26,6 +26,15 @@ void SetSourceColor(cairo_t* cr, COLORREF c) {
 
 // The pixels of a premultiplied ARGB32 surface whose alpha is at least minAlpha, as a
 // region of horizontal runs.
+// from's pixels, alpha and all, at to's origin.
+void CopyPixels(cairo_surface_t* to, cairo_surface_t* from) {
+    cairo_t* cr = cairo_create(to);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, from, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
 // The surface may be on the X server: its pixels are read back then.
 cairo_region_t* RegionFromAlpha(cairo_surface_t* surface, std::uint32_t minAlpha) {
     cairo_region_t* region = cairo_region_create();
@@ -253,11 +262,7 @@ void Window::SetLayeredSurface(cairo_surface_t* surface, Point dst, Size size) {
     if (m_layeredShape != nullptr) cairo_region_destroy(m_layeredShape);
     m_layeredShape = nullptr;
     m_layered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
-    cairo_t* cr = cairo_create(m_layered);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    CopyPixels(m_layered, surface);
     MoveWindow(dst.x, dst.y, size.cx, size.cy, true);
     UpdateShape();
 }
@@ -344,11 +349,7 @@ void Window::KeepLayeredOnServer() {
         cairo_surface_destroy(server);
         return;
     }
-    cairo_t* cr = cairo_create(server);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, m_layered, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    CopyPixels(server, m_layered);
     cairo_surface_destroy(m_layered);
     m_layered = server;
 }
