@@ -77,15 +77,10 @@ TEST_F(TicketLogin, TextThatIsNotJsonIsOnlyLogged) {
     EXPECT_EQ(m_disconnects, 0);
 }
 
-struct UnusableCase {
-    const char* name;
+struct UnusableCase : testsupport::NamedCase {
     const char16_t* json;
     const char* named;  // what the diagnostic names
 };
-
-void PrintTo(const UnusableCase& c, std::ostream* os) {
-    *os << c.named;
-}
 
 class UnusableTicket : public TicketLogin, public testing::WithParamInterface<UnusableCase> {};
 

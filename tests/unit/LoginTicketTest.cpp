@@ -10,18 +10,13 @@
 
 namespace {
 
-struct TicketCase {
-    const char* name;
+struct TicketCase : testsupport::NamedCase {
     const char* json;  // narrow text as the page's text arrives in a UTF-8 locale
     bool parsed;
     const char16_t* args;    // the argument text; null when the ticket is not usable
     const char16_t* logged;  // line 2 of the ticket log
     const char* problem;
 };
-
-void PrintTo(const TicketCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Ticket : public testing::TestWithParam<TicketCase> {
 protected:
@@ -88,15 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr, nullptr, "member \"uid\" is not a string"}),
     testsupport::CaseName{});
 
-struct MaskCase {
-    const char* name;
+struct MaskCase : testsupport::NamedCase {
     const char* text;
     const char* masked;
 };
-
-void PrintTo(const MaskCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TicketMasking : public testing::TestWithParam<MaskCase> {};
 

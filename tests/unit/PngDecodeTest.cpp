@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/PngImage.h"
+#include "support/CaseName.h"
 #include "support/Pixels.h"
 #include "support/PngWriter.h"
 
@@ -39,15 +40,10 @@ TEST(PngDecode, PremultipliesEveryPixelExactly) {
             << "pixel " << i;
 }
 
-struct FormatCase {
-    const char* name;
+struct FormatCase : testsupport::NamedCase {
     testsupport::PngSpec spec;
     std::vector<std::uint32_t> expected;  // first row
 };
-
-void PrintTo(const FormatCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PngFormats : public testing::TestWithParam<FormatCase> {};
 
@@ -92,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Spec(1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}),
                    {0xFF12569A}},
         FormatCase{"PaletteWithAlpha", PaletteWithAlpha(), {0x80800000, 0xFF0000FF}}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 TEST(PngDecode, InterlacedMatchesProgressive) {
     const int w = 7, h = 5;  // odd sizes leave some Adam7 passes partly empty
