@@ -11,9 +11,11 @@
 #include "platform/SessionBus.h"
 #include "platform/StartEnvironment.h"
 #include "platform/Startup.h"
+#include "platform/StartupTrace.h"
 #include "settings/Settings.h"
 
 int main(int argc, char** argv) {
+    platform::TraceMark("main");
     // The libraries read these once, when they start; the environment is written here,
     // before any thread exists. The game launcher gets the environment as it was.
     if (!settings::WebKitDmabufRenderer()) {

@@ -164,6 +164,7 @@ struct Renderer {
 
 struct StartupSample {
     std::optional<double> shownMs;  // varnosk: the skin on screen, read back
+    std::optional<double> mainMs;   // main() reached: the program's libraries loaded
     std::optional<double> frameMs;  // first frame handed to the X server (trace mark)
     std::optional<double> committedMs, finishedMs;
     double pssMib = 0;
@@ -247,6 +248,7 @@ StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
     }
     LogRun("floor", run, t0);
     marks = Marks(run.Output(), "floor-trace: ");
+    if (marks.count("main")) sample.mainMs = Ms(t0, marks["main"]);
     if (marks.count("window-shown")) sample.frameMs = Ms(t0, marks["window-shown"]);
     if (marks.count("committed")) sample.committedMs = Ms(t0, marks["committed"]);
     if (marks.count("finished")) sample.finishedMs = Ms(t0, marks["finished"]);
@@ -319,6 +321,7 @@ StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& 
     LogRun("varnosk", run, t0);
     if (Verbose()) std::fprintf(stderr, "  skin on screen @%.0f\n", sample.shownMs.value_or(-1));
     marks = Marks(run.Output(), "varnosk-trace: ");
+    if (marks.count("main")) sample.mainMs = Ms(t0, marks["main"]);
     if (marks.count("skin-shown")) sample.frameMs = Ms(t0, marks["skin-shown"]);
     if (marks.count("navigation-committed"))
         sample.committedMs = Ms(t0, marks["navigation-committed"]);
@@ -434,6 +437,8 @@ void ReportStartup(const std::string& title, int runs, const std::vector<Startup
     Row("skin's first frame handed to the X server (program's mark), against the floor's page "
         "load",
         pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::finishedMs), "ms", 0.30);
+    Row("main() reached (the program's libraries loaded)", pick(ours, &StartupSample::mainMs),
+        pick(floor, &StartupSample::mainMs), "ms", std::nullopt);
     Row("first frame handed to the X server: the skin (varnosk), the browser window (floor)",
         pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::frameMs), "ms",
         std::nullopt);
