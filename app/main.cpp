@@ -9,10 +9,12 @@
 #include "platform/EglVendors.h"
 #include "platform/MessageLoop.h"
 #include "platform/SessionBus.h"
+#include "platform/Splash.h"
 #include "platform/StartEnvironment.h"
 #include "platform/Startup.h"
 #include "platform/StartupTrace.h"
 #include "settings/Settings.h"
+#include "ui/LoginDlg.h"
 
 int main(int argc, char** argv) {
     platform::TraceMark("main");
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
         return 1;
     }
+    // The skin on the screen at once, while the windows are being made.
+    const platform::Splash splash(CLoginDlg::kSkinImage);
     theApp.InitInstance();
     return platform::QuitRequested().value_or(0);
 }

@@ -223,23 +223,31 @@ void Window::CenterWindow(Window* alternateOwner) {
     Window* over = alternateOwner != nullptr         ? alternateOwner
                    : m_kind != WindowKind::AppWindow ? m_owner
                                                      : nullptr;
+    const Rect area = PrimaryWorkArea();
+    Rect target = area;
+    if (over != nullptr && over->IsWindowVisible() && !over->IsIconic())
+        target = over->GetWindowRect();
+    const int w = m_rect.Width();
+    const int h = m_rect.Height();
+    const Point at = CentreOver(target, area, {w, h});
+    MoveWindow(at.x, at.y, w, h, false);
+}
+
+Rect PrimaryWorkArea() {
     GdkRectangle area{};
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
     if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
     if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
+    return {area.x, area.y, area.x + area.width, area.y + area.height};
+}
 
-    Rect target{area.x, area.y, area.x + area.width, area.y + area.height};
-    if (over != nullptr && over->IsWindowVisible() && !over->IsIconic())
-        target = over->GetWindowRect();
-    const int w = m_rect.Width();
-    const int h = m_rect.Height();
-    int x = target.left + (target.Width() - w) / 2;
-    int y = target.top + (target.Height() - h) / 2;
-    // Keep the window on the work area, as far as it fits.
-    x = std::max(area.x, std::min(x, area.x + area.width - w));
-    y = std::max(area.y, std::min(y, area.y + area.height - h));
-    MoveWindow(x, y, w, h, false);
+Point CentreOver(const Rect& target, const Rect& area, Size size) {
+    const int x = target.left + (target.Width() - size.cx) / 2;
+    const int y = target.top + (target.Height() - size.cy) / 2;
+    // Kept on the work area, as far as it fits.
+    return {std::max(area.left, std::min(x, area.right - size.cx)),
+            std::max(area.top, std::min(y, area.bottom - size.cy))};
 }
 
 void Window::Invalidate() {

@@ -212,6 +212,11 @@ bool HasPerPixelAlpha();
 // Whether a compositing manager is running.
 bool IsCompositing();
 
+// The primary monitor's work area, in screen pixels.
+Rect PrimaryWorkArea();
+// Where a window of size goes, centred over target and kept on area as far as it fits.
+Point CentreOver(const Rect& target, const Rect& area, Size size);
+
 // The application's main window: the default owner of modal dialogs.
 void SetMainWindow(Window* window);
 Window* MainWindow();

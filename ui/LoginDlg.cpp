@@ -9,14 +9,13 @@ namespace {
 
 constexpr int kDialogTemplate = 102;
 constexpr unsigned kIcon = 128;
-constexpr unsigned kSkin = 155;
 constexpr int kBrowserDialogTemplate = 132;
 
 }  // namespace
 
 CLoginDlg::CLoginDlg() : platform::Dialog(kDialogTemplate), m_hIcon(platform::LoadIcon(kIcon)) {
     // The skin decodes while the windows are being made; OnInitDialog's Load takes it.
-    m_skin.m_png.DecodeAhead(kSkin);
+    m_skin.m_png.DecodeAhead(kSkinImage);
 }
 
 CLoginDlg::~CLoginDlg() = default;
@@ -39,7 +38,7 @@ bool CLoginDlg::OnInitDialog() {
     // The layer's windows have neither caption nor frame, so there is no caption to
     // remove here.
 
-    if (!m_skin.m_png.Load(kSkin)) return true;
+    if (!m_skin.m_png.Load(kSkinImage)) return true;
     MoveWindow(0, 0, m_skin.m_png.m_pImage->Width(), m_skin.m_png.m_pImage->Height(), true);
     CenterWindow();
     const platform::Rect rect = GetWindowRect();
