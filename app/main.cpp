@@ -1,5 +1,7 @@
 // Entry point: start the GUI platform, hand over to the application object, and end
-// the process with the quit request's code (0 when the main window closed itself).
+// the process with the quit request's code (0 when the main window closed itself). A
+// start on a display where a launcher already runs brings that one forward and ends
+// with 0.
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,17 +11,20 @@
 #include "platform/EglVendors.h"
 #include "platform/MessageLoop.h"
 #include "platform/SessionBus.h"
+#include "platform/SingleInstance.h"
 #include "platform/Splash.h"
 #include "platform/StartEnvironment.h"
 #include "platform/Startup.h"
 #include "platform/StartupTrace.h"
+#include "platform/Window.h"
 #include "settings/Settings.h"
 #include "ui/LoginDlg.h"
 
 int main(int argc, char** argv) {
     platform::TraceMark("main");
     // The libraries read these once, when they start; the environment is written here,
-    // before any thread exists. The game launcher gets the environment as it was.
+    // before any thread exists. Each override keeps the player's value for the game
+    // launcher (platform::StartEnvironment).
     if (!settings::WebKitDmabufRenderer()) {
         platform::OverrideEnvironment("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
         // Without that renderer nothing in this process draws with GL: GTK's GLX probe
@@ -37,6 +42,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
         return 1;
     }
+    platform::SingleInstance instance;
+    const bool first = instance.Claim([](std::uint32_t time) {
+        if (platform::Window* main = platform::MainWindow()) main->BringToFront(time);
+    });
+    if (!first) return 0;
     // The skin on the screen at once, while the windows are being made.
     const platform::Splash splash(CLoginDlg::kSkinImage);
     theApp.InitInstance();

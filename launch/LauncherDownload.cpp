@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "launch/ByteCount.h"
 #include "launch/DownloadJob.h"
 #include "launch/DownloadWait.h"
 #include "launch/LauncherTransfer.h"
@@ -53,8 +54,18 @@ std::u16string Cause(const launch::TransferResult& r) {
     }
 }
 
+// Waiting does not help a full disk: the player is told where room is needed, and how much.
+std::u16string DescribeNoSpace(const launch::TransferResult& r) {
+    std::u16string text = u"下载游戏启动器失败：磁盘空间不足（" + platform::NarrowToWide(r.detail);
+    if (r.bytesNeeded > 0) text += u"：需要 " + FormatByteCount(r.bytesNeeded);
+    text += (r.bytesNeeded > 0 ? u"，可用 " : u"：可用 ") + FormatByteCount(r.bytesFree);
+    text += u"）。\n请腾出磁盘空间后重新登录。";
+    return text;
+}
+
 // The cause for the player, then what the HTTP layer or the file system said.
 std::u16string Describe(const launch::TransferResult& r) {
+    if (r.error == TransferError::NoSpace) return DescribeNoSpace(r);
     std::u16string detail;
     if (r.error == TransferError::File) {
         detail = platform::NarrowToWide(r.detail) + u"：" +

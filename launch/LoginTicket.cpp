@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "launch/FileLocations.h"
 #include "launch/GameLaunch.h"
 #include "launch/LoginGuard.h"
 #include "platform/TextConv.h"
@@ -181,7 +182,7 @@ void RunTicketLogin(const std::u16string& json, const std::function<void()>& dis
     const launch::LoginGuard guard("AppLogin");
     if (!guard) return;
     // The log stays open until the launch is over, as the text's one record of it.
-    platform::TextLog log(kTicketLogName);
+    platform::TextLog log(launch::LogFilePath(kTicketLogName));
     const std::string narrow = platform::WideToNarrow(json);
     log.WriteLine(launch::MaskTicketSecrets(narrow));
 

@@ -2,10 +2,13 @@
 // A file that appears under its name only when complete: written under a temporary name
 // in the target's directory, flushed to disk, then renamed onto the target. Until then
 // the target is untouched, and an unfinished temporary file is removed with its owner.
+// Until it is committed, a file may be reopened empty (Open again) or added to.
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -18,6 +21,7 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Each returns 0 or the errno of the failure.
+    // Creates a new, empty temporary file; one opened before is removed.
     int Open();
     int Write(const void* data, size_t size);
     // Starts writing what was written so far to disk without waiting for it, so that the
@@ -31,6 +35,10 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     const std::string& Target() const { return m_target; }
+    // The directory the file is written in, and how many bytes an unprivileged writer
+    // may still put there (nothing when that cannot be told).
+    std::string Directory() const;
+    std::optional<std::uint64_t> FreeSpace() const;
     const std::string& TempPath() const { return m_tempPath; }
 
 private:

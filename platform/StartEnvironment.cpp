@@ -33,7 +33,8 @@ void OverrideEnvironment(const char* name, const char* value) {
     for (const Original& o : originals) known = known || o.name == name;
     if (!known) {
         const char* old = std::getenv(name);
-        originals.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
+        originals.push_back(
+            {name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
     }
     setenv(name, value, 1);
 }

@@ -17,6 +17,9 @@ bool StartGui(int* argc, char*** argv, std::string* error) {
     // The launcher's own small theme from the resource bundle, in place of parsing the
     // desktop's full one for the first window.
     OverrideEnvironment("GTK_THEME", "Varnosk");
+    // The windows' class (WM_CLASS "varnosk", "Varnosk"), which the desktop entry's
+    // StartupWMClass names, whatever the binary is called.
+    g_set_prgname("varnosk");
     if (!gtk_init_check(argc, argv)) {
         const char* display = std::getenv("DISPLAY");
         *error = display != nullptr && *display != '\0'

@@ -1,28 +1,77 @@
 #include "support/ProgramRun.h"
 
-#include "support/Files.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
+
+#include "support/Files.h"
 
 extern char** environ;
 
 namespace testsupport {
 namespace fs = std::filesystem;
 
-ProgramRun::ProgramRun(const fs::path& binary) : m_program(m_dir / binary.filename()) {
-    fs::copy_file(binary, m_program);
+namespace {
+
+// Makes "$1" a read-only bind mount of itself, then runs the rest of the arguments.
+constexpr const char* kReadOnlyScript =
+    "mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" || exit 125; "
+    "shift; exec \"$@\"";
+
+// Whether a process still runs the launcher at `launcher` (its shell's command line names
+// it). The program does not wait for the launcher it starts, so a start can still be
+// writing its record when the program has ended.
+bool LauncherRunning(const fs::path& launcher) {
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error))
+        if (ReadFile(it->path() / "cmdline").find(launcher.string()) != std::string::npos)
+            return true;
+    return false;
 }
 
-ProgramRun::ProgramRun(const fs::path& binary, InPlace) : m_program(binary) {}
+}  // namespace
+
+ProgramRun::ProgramRun(const fs::path& binary)
+    : m_program(m_dir / binary.filename()), m_cwd(m_dir.Path()) {
+    fs::copy_file(binary, m_program);
+    SetEnv("XDG_DATA_HOME", m_userDirs.DataHome());
+    SetEnv("XDG_STATE_HOME", m_userDirs.StateHome());
+}
+
+ProgramRun::ProgramRun(const fs::path& binary, InPlace) : m_program(binary), m_cwd(m_dir.Path()) {
+    SetEnv("XDG_DATA_HOME", m_userDirs.DataHome());
+    SetEnv("XDG_STATE_HOME", m_userDirs.StateHome());
+}
+
+bool ProgramRun::ReadOnlyMountSupported(std::string* why) {
+    TempDir probe;
+    // In there, the directory refuses a new file, to root as well.
+    const std::string command = std::string("unshare -m sh -c '") + kReadOnlyScript + "' sh '" +
+                                probe.Path().string() +
+                                "' sh -c 'touch \"$0/x\" 2>/dev/null || echo read-only' '" +
+                                probe.Path().string() + "' 2>&1";
+    std::string output;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p) != nullptr) output += buffer;
+        pclose(p);
+    }
+    if (output == "read-only\n") return true;
+    *why =
+        "a read-only bind mount in a mount namespace of its own is not permitted here "
+        "(unshare -m and mount --bind need CAP_SYS_ADMIN): " +
+        output;
+    return false;
+}
 
 ProgramRun::~ProgramRun() {
     if (m_pid <= 0 || m_exit) return;
@@ -43,8 +92,16 @@ void ProgramRun::PlaceRecordingLauncher() {
 }
 
 std::vector<std::vector<std::string>> ProgramRun::LauncherCalls() const {
+    return LauncherCalls(m_dir.Path());
+}
+
+std::vector<std::vector<std::string>> ProgramRun::LauncherCalls(const fs::path& dir) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (LauncherRunning(dir / "sorvan_vkr_launch.exe") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<std::vector<std::string>> calls;
-    std::ifstream in(m_dir / "launched.txt");
+    std::ifstream in(dir / "launched.txt");
     for (std::string line; std::getline(in, line);) {
         if (line == "---")
             calls.emplace_back();
@@ -67,6 +124,7 @@ void ProgramRun::UseServer(const std::string& hostPort) {
 }
 
 void ProgramRun::Start(const std::vector<std::string>& args) {
+    m_exit.reset();
     std::map<std::string, std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -85,7 +143,11 @@ void ProgramRun::Start(const std::vector<std::string>& args) {
     for (std::string& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> argStrings{m_program.string()};
+    std::vector<std::string> argStrings;
+    if (m_readOnly)
+        argStrings = {"/usr/bin/unshare",   "-m", "sh", "-c", kReadOnlyScript, "sh",
+                      m_dir.Path().string()};
+    argStrings.push_back(m_program.string());
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& s : argStrings) argv.push_back(s.data());
@@ -93,13 +155,12 @@ void ProgramRun::Start(const std::vector<std::string>& args) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, m_dir.Path().c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, m_cwd.c_str());
     const std::string output = (m_dir / "output.txt").string();
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const int rc =
-        posix_spawn(&m_pid, m_program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + m_program.string());
 }

@@ -16,10 +16,15 @@
 #include "support/HttpServer.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
+#include "support/UserDirs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::ReadLines;
+using testsupport::Sha256Hex;
 using namespace std::chrono_literals;
 using testsupport::HttpRequest;
 using testsupport::HttpResponse;
@@ -85,6 +90,8 @@ TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
                         kTicket + "');"),
                    "text/html; charset=utf-8");
     ServeLauncher();
+    testsupport::TempDir cwd;
+    m_run.SetWorkingDirectory(cwd.Path());
     m_run.Start();
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
@@ -93,14 +100,17 @@ TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
     EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 1);
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
-    EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt"),
+    EXPECT_EQ(ReadLines(m_run.Log("log.txt")),
               (std::vector<std::string>{
                   R"({"uid":"u42","token":"***","server_id":"7","other":"x","sign":"***"})",
                   "***&7&x&***"}));
-    const std::vector<std::string> launchLog = ReadLines(m_run.Dir() / "mzlog5083_.txt");
+    const std::vector<std::string> launchLog = ReadLines(m_run.Log("mzlog5083_.txt"));
     ASSERT_EQ(launchLog.size(), 2u);
     EXPECT_EQ(launchLog[1],
               "\"" + (m_run.Dir() / "sorvan_vkr_launch.exe").string() + "\" ,id^u42,auth_key^***");
+    // Both logs in the private state directory, nothing where the program was started.
+    EXPECT_EQ(testsupport::PermissionBits(m_run.Dirs().StateDir()), 0700u);
+    EXPECT_TRUE(fs::is_empty(cwd.Path()));
 }
 
 TEST_F(AppLoginProgram, FrameOfAnUntrustedHostStartsNothing) {
@@ -120,7 +130,7 @@ TEST_F(AppLoginProgram, FrameOfAnUntrustedHostStartsNothing) {
     EXPECT_TRUE(m_run.Running()) << m_run.Output();
     EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 0);
     EXPECT_TRUE(m_run.LauncherCalls().empty());
-    EXPECT_FALSE(fs::exists(m_run.Dir() / "log.txt"));
+    EXPECT_FALSE(fs::exists(m_run.Log("log.txt")));
 }
 
 TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAgain) {
@@ -147,8 +157,8 @@ TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAga
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"first returned"});
     EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 2);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
-    EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt").size(), 4u);
-    EXPECT_EQ(ReadLines(m_run.Dir() / "mzlog5083_.txt").size(), 2u);
+    EXPECT_EQ(ReadLines(m_run.Log("log.txt")).size(), 4u);
+    EXPECT_EQ(ReadLines(m_run.Log("mzlog5083_.txt")).size(), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
 #include <signal.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 #include "support/XSession.h"
 
 using namespace testsupport;
@@ -84,6 +86,29 @@ TEST(ProgramLife, TheStartPictureGoesOnceTheMainWindowIsThere) {
         std::getline(comm, name);
         EXPECT_EQ(name.rfind("WebKit", 0), 0u) << name << " is left running";
     }
+}
+
+// The window class is the program's own, not the binary's file name: the desktop entry's
+// StartupWMClass finds a renamed copy's windows too.
+TEST(ProgramLife, ARenamedBinaryKeepsTheWindowClassVarnosk) {
+    HttpServer portal;
+    portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
+    TempDir dir;
+    const std::filesystem::path renamed = dir / "renamed-launcher";
+    std::filesystem::copy_file(VARNOSK_BINARY, renamed);
+    ProgramRun run(renamed);
+    run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
+    run.Start();
+
+    XSession x;
+    const std::optional<::Window> main = x.WaitForWindow("Varnosk");
+    ASSERT_TRUE(main.has_value()) << run.Output();
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(x.display(), *main, &hint), 0);
+    EXPECT_STREQ(hint.res_name, "varnosk");
+    EXPECT_STREQ(hint.res_class, "Varnosk");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
 }
 
 TEST(ProgramLife, WithoutADisplayItSaysSoAndFails) {
