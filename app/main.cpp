@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     // Without a bus GLib would try to start one, running dbus-launch through every PATH
     // entry, several times on the GUI thread and once in WebKit's network process.
     if (!platform::SessionBusExists())
-        platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", platform::kNoBus);
     std::string error;
     if (!platform::StartGui(&argc, &argv, &error)) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());

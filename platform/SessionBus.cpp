@@ -3,13 +3,15 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform {
 
 bool SessionBusExists() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address != nullptr && *address != '\0') return true;
+    // "disabled:" is what the program itself sets where it found none.
+    if (address != nullptr && *address != '\0') return std::strcmp(address, kNoBus) != 0;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime == nullptr || *runtime == '\0') return false;
     struct stat st {};

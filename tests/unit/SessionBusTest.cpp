@@ -48,6 +48,7 @@ TEST(SessionBus, AnAddressOrASocketInTheRuntimeDirectoryIsABus) {
         {"unix:path=/run/user/1000/bus", nullptr, true},
         {nullptr, socketDir.c_str(), true},
         {"", socketDir.c_str(), true},
+        {"disabled:", socketDir.c_str(), false},
         {nullptr, fileDir.c_str(), false},
         {nullptr, emptyDir.c_str(), false},
         {"", "", false},
