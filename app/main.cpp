@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/LoginApp.h"
+#include "browser/WebSandbox.h"
 #include "platform/EglVendors.h"
 #include "platform/MessageLoop.h"
 #include "platform/SessionBus.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     if (!first) return 0;
     // The skin on the screen at once, while the windows are being made.
     const platform::Splash splash(CLoginDlg::kSkinImage);
+    // Before any web process exists.
+    EnableWebSandbox();
     theApp.InitInstance();
     return platform::QuitRequested().value_or(0);
 }

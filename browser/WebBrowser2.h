@@ -12,6 +12,7 @@
 
 #include "browser/BrowserEvents.h"
 #include "browser/HtmlDocument.h"
+#include "browser/WebProcessRecovery.h"
 #include "platform/ChildWindow.h"
 
 class CWebBrowser2 : public platform::ChildWindow {
@@ -34,6 +35,8 @@ public:
     HtmlDocument GetDocument() const;
     // The WebKit view; null until it has been made.
     WebKitWebView* GetView() const;
+    // Where the view goes back to by itself when its web process has died.
+    void SetStartAddress(std::u16string_view url);
 
     // A new view (floating reference) set up as every hosted browser's: the registered
     // site's settings and the page scripts, which must be in place before its first load.
@@ -66,6 +69,7 @@ private:
     WebKitWebView* m_view = nullptr;     // the widget, while it exists
     WebKitWebView* m_adopted = nullptr;  // a view made ahead, held until the holder takes it
     std::optional<std::string> m_pendingUrl;
+    WebProcessRecovery m_recovery;
     guint m_startSource = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // for callbacks that outlive us
 };

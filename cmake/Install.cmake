@@ -31,10 +31,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries come from dpkg-shlibdeps; the fonts are needed at run time only: Chinese
-# text (the dialogs, the portal) and Arial's metric-compatible stand-in.
+# The libraries come from dpkg-shlibdeps; the rest are needed at run time only: fonts for
+# Chinese text (the dialogs, the portal) and Arial's metric-compatible stand-in, and the
+# programs of WebKit's sandbox for the web processes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei | fonts-noto-cjk, fonts-liberation | fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-wqy-zenhei | fonts-noto-cjk, fonts-liberation | fonts-liberation2, bubblewrap, xdg-dbus-proxy")
 # The game's own launcher is a Windows program, started through the runner (wine).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine")
 include(CPack)

@@ -39,6 +39,8 @@ std::u16string Cause(const launch::TransferResult& r) {
             return u"下载服务器的重定向次数过多";
         case TransferError::UnsupportedAddress:
             return u"下载地址无效或被重定向到不支持的地址";
+        case TransferError::Certificate:
+            return u"下载服务器的安全证书未通过验证";
         case TransferError::Empty:
             return u"下载服务器返回了空文件";
         case TransferError::TooLarge:
@@ -102,7 +104,7 @@ bool IsSha256Hex(std::string_view digest) {
 }  // namespace launch
 
 std::string LauncherDownloadUrl() {
-    return "http://" + settings::CdnHost() + kLauncherObject;
+    return settings::CdnOrigin() + kLauncherObject;
 }
 
 bool DownloadLauncher(const std::u16string& path) {

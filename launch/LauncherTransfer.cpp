@@ -46,6 +46,8 @@ TransferError FromCurl(CURLcode code) {
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT:
             return TransferError::UnsupportedAddress;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return TransferError::Certificate;
         case CURLE_FILESIZE_EXCEEDED:
             return TransferError::TooLarge;
         case CURLE_ABORTED_BY_CALLBACK:
@@ -204,7 +206,12 @@ void Configure(CURL* curl, const std::string& url, const TransferLimits& limits,
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https address keeps to https through its redirects; certificates are always
+    // checked against the system's trust store.
+    const bool secure = g_ascii_strncasecmp(url.c_str(), "https://", 8) == 0;
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);

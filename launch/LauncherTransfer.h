@@ -41,6 +41,7 @@ enum class TransferError {
     Truncated,  // the connection closed before the announced length arrived
     TooManyRedirects,
     UnsupportedAddress,  // a malformed address or a redirect to a scheme other than http(s)
+    Certificate,         // the server's TLS certificate did not pass verification
     Network,             // any other failure of the HTTP layer
     Empty,               // a 200 answer without a body
     TooLarge,

@@ -55,6 +55,7 @@ bool CLoginActiveDlg::OnInitDialog() {
 
     m_strPortalUrl = PortalUrl();
     m_browser.SetEventSink(this, this);
+    m_browser.SetStartAddress(m_strPortalUrl);
     m_browser.Navigate(m_strPortalUrl);
     // Shown by the first completed navigation.
     m_browser.ShowWindow(platform::SW_HIDE);
@@ -63,7 +64,7 @@ bool CLoginActiveDlg::OnInitDialog() {
 }
 
 std::u16string CLoginActiveDlg::PortalUrl() {
-    return u"http://" + platform::FromUtf8(settings::PortalHost()) + u"/url/weiduan.php?gn=vkr";
+    return platform::FromUtf8(settings::PortalOrigin()) + u"/url/weiduan.php?gn=vkr";
 }
 
 void CLoginActiveDlg::InitButtons() {

@@ -3,8 +3,8 @@
 # test build, kept between runs), and checks it: the package is refused while the program
 # has no launcher digest; with one, it has the files a desktop needs, a desktop entry that
 # names the program's window class, a maintainer with an e-mail address, a copyright file,
-# and Depends naming the package of every library the program links plus the fonts it
-# needs at run time.
+# and Depends naming the package of every library the program links plus the fonts and
+# sandbox programs it needs at run time.
 # Usage: check-package.sh <cmake> <cpack> <source dir> <build dir>
 set -euo pipefail
 cmake=$1
@@ -75,5 +75,7 @@ for soname in $(readelf -d "$out/root/usr/bin/varnosk" | sed -n 's/.*(NEEDED).*\
 done
 has fonts-wqy-zenhei
 has fonts-liberation
+has bubblewrap
+has xdg-dbus-proxy
 [ "$(dpkg-deb -f "$deb" Recommends)" = wine ] || fail "Recommends is not wine"
 echo "package: $(basename "$deb") ok ($maintainer)"

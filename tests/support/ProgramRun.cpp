@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <stdio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "support/Command.h"
 #include "support/Files.h"
 
 extern char** environ;
@@ -22,10 +22,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Makes "$1" a read-only bind mount of itself, then runs the rest of the arguments.
-constexpr const char* kReadOnlyScript =
-    "mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" || exit 125; "
-    "shift; exec \"$@\"";
+// What runs before the program when it needs a mount namespace of its own: unshare, and
+// a shell that lays the bind mounts (files over files, a directory made read-only) and
+// execs the rest, so the pid started is the program's own. Empty when nothing is mounted.
+std::vector<std::string> MountPrefix(const std::vector<std::pair<std::string, std::string>>& binds,
+                                     const std::string& readOnlyDir) {
+    if (binds.empty() && readOnlyDir.empty()) return {};
+    std::vector<std::string> params;
+    const auto param = [&params](const std::string& value) {
+        params.push_back(value);
+        return "\"$" + std::to_string(params.size()) + "\"";
+    };
+    std::string script;
+    for (const auto& [source, target] : binds) {
+        const std::string from = param(source);
+        script += "mount --bind " + from + " " + param(target) + " || exit 125; ";
+    }
+    if (!readOnlyDir.empty()) {
+        const std::string dir = param(readOnlyDir);
+        script += "{ mount --bind " + dir + " " + dir + " && mount -o remount,ro,bind " + dir +
+                  "; } || exit 125; ";
+    }
+    script += "shift " + std::to_string(params.size()) + "; exec \"$@\"";
+    std::vector<std::string> prefix{"/usr/bin/unshare", "--mount", "--propagation", "private"};
+    if (geteuid() != 0) prefix.insert(prefix.begin() + 1, "--map-root-user");
+    prefix.insert(prefix.end(), {"/bin/sh", "-c", script, "sh"});
+    prefix.insert(prefix.end(), params.begin(), params.end());
+    return prefix;
+}
 
 // Whether a process still runs the launcher at `launcher` (its shell's command line names
 // it). The program does not wait for the launcher it starts, so a start can still be
@@ -55,16 +79,10 @@ ProgramRun::ProgramRun(const fs::path& binary, InPlace) : m_program(binary), m_c
 bool ProgramRun::ReadOnlyMountSupported(std::string* why) {
     TempDir probe;
     // In there, the directory refuses a new file, to root as well.
-    const std::string command = std::string("unshare -m sh -c '") + kReadOnlyScript + "' sh '" +
-                                probe.Path().string() +
-                                "' sh -c 'touch \"$0/x\" 2>/dev/null || echo read-only' '" +
-                                probe.Path().string() + "' 2>&1";
-    std::string output;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, p) != nullptr) output += buffer;
-        pclose(p);
-    }
+    std::vector<std::string> argv = MountPrefix({}, probe.Path().string());
+    argv.insert(argv.end(), {"/bin/sh", "-c", "touch \"$0/x\" 2>/dev/null || echo read-only",
+                             probe.Path().string()});
+    const std::string output = RunCommand(argv).output;
     if (output == "read-only\n") return true;
     *why =
         "a read-only bind mount in a mount namespace of its own is not permitted here "
@@ -123,6 +141,19 @@ void ProgramRun::UseServer(const std::string& hostPort) {
     SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
 }
 
+void ProgramRun::BindOver(const fs::path& source, const fs::path& target) {
+    m_binds.emplace_back(source.string(), target.string());
+}
+
+bool ProgramRun::CanBindOver() {
+    const TempDir probe;
+    std::ofstream(probe / "file") << "probe\n";
+    std::vector<std::string> argv =
+        MountPrefix({{(probe / "file").string(), (probe / "file").string()}}, {});
+    argv.push_back("/bin/true");
+    return RunCommand(argv).exitCode == 0;
+}
+
 void ProgramRun::Start(const std::vector<std::string>& args) {
     m_exit.reset();
     std::map<std::string, std::string> env;
@@ -143,10 +174,8 @@ void ProgramRun::Start(const std::vector<std::string>& args) {
     for (std::string& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> argStrings;
-    if (m_readOnly)
-        argStrings = {"/usr/bin/unshare",   "-m", "sh", "-c", kReadOnlyScript, "sh",
-                      m_dir.Path().string()};
+    std::vector<std::string> argStrings =
+        MountPrefix(m_binds, m_readOnly ? m_dir.Path().string() : std::string());
     argStrings.push_back(m_program.string());
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;

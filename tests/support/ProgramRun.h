@@ -70,6 +70,13 @@ public:
     // a UTF-8 locale, with the renderer the program uses by default.
     void UseServer(const std::string& hostPort);
 
+    // The program sees source's contents at target (a file over a system file, in the
+    // same mount namespace of its own; the host's files stay as they are). Needs root, or
+    // user namespaces (the program then runs as root of its own namespace).
+    void BindOver(const std::filesystem::path& source, const std::filesystem::path& target);
+    // Whether this system lets BindOver work (tests skip otherwise).
+    static bool CanBindOver();
+
     // Starts the program; stdout and stderr go to "output.txt" in the directory. Once it
     // has ended it may be started again.
     void Start(const std::vector<std::string>& args = {});
@@ -86,6 +93,7 @@ private:
     std::filesystem::path m_cwd;
     bool m_readOnly = false;
     std::map<std::string, std::optional<std::string>> m_env;
+    std::vector<std::pair<std::string, std::string>> m_binds;
     pid_t m_pid = -1;
     std::optional<int> m_exit;
 };
