@@ -10,6 +10,7 @@
 #include "app/LoginApp.h"
 #include "browser/WebSandbox.h"
 #include "platform/EglVendors.h"
+#include "platform/FontCoverage.h"
 #include "platform/MessageLoop.h"
 #include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
     if (!first) return 0;
     // The skin on the screen at once, while the windows are being made.
     const platform::Splash splash(CLoginDlg::kSkinImage);
+    // The portal and every box are Chinese; without a font for it they show empty boxes.
+    if (!platform::HasFontForLanguage("zh-cn"))
+        std::fprintf(stderr,
+                     "varnosk: no font for Chinese text is installed, so the texts will show as "
+                     "empty boxes; install fonts-wqy-zenhei or fonts-noto-cjk.\n");
     // Before any web process exists.
     EnableWebSandbox();
     theApp.InitInstance();

@@ -95,6 +95,7 @@ void CWebBrowser2::StartView() {
     GtkWidget* view = GTK_WIDGET(CreateView());
     gtk_box_pack_start(GTK_BOX(holder), view, TRUE, TRUE, 0);
     gtk_widget_show(view);
+    webkit_web_view_set_zoom_level(m_view, Scale());
     if (m_pendingUrl) {
         webkit_web_view_load_uri(m_view, m_pendingUrl->c_str());
         m_pendingUrl.reset();
@@ -180,6 +181,15 @@ void CWebBrowser2::Navigate(std::u16string_view url) {
 
 HtmlDocument CWebBrowser2::GetDocument() const {
     return HtmlDocument(m_view, m_calls);
+}
+
+void CWebBrowser2::OnScaleChanged() {
+    platform::ChildWindow::OnScaleChanged();
+    if (m_view != nullptr) webkit_web_view_set_zoom_level(m_view, Scale());
+}
+
+GtkWidget* CWebBrowser2::FocusWidget() const {
+    return m_view != nullptr ? GTK_WIDGET(m_view) : GetSafeHwnd();
 }
 
 WebKitWebView* CWebBrowser2::GetView() const {

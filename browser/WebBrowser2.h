@@ -45,6 +45,11 @@ public:
 protected:
     GtkWidget* CreateControlWidget(const platform::DialogItem& item) override;
     void PreSubclassWindow() override;
+    // The view once it exists, else the holder.
+    GtkWidget* FocusWidget() const override;
+    // The page is zoomed by the dialog's scale, so that it fills the scaled browser area
+    // as it fills the browser area at scale 1.
+    void OnScaleChanged() override;
 
 private:
     GtkWidget* CreateHolder();

@@ -11,8 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+
 #include "platform/PngImage.h"
 #include "platform/Resource.h"
+#include "platform/Scale.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -68,6 +74,20 @@ constexpr guint kPollMs = 5;
     }
 }
 
+// The size in a PNG's header (IHDR, right after the signature), without decoding it.
+std::optional<Size> PngSize(std::span<const std::uint8_t> png) {
+    constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin()) ||
+        !std::equal(png.begin() + 12, png.begin() + 16, "IHDR"))
+        return std::nullopt;
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<int>((std::uint32_t{png[at]} << 24) |
+                                (std::uint32_t{png[at + 1]} << 16) |
+                                (std::uint32_t{png[at + 2]} << 8) | png[at + 3]);
+    };
+    return Size{be32(16), be32(20)};
+}
+
 // A message box (a start-up failure) is never to be hidden under the picture.
 bool MessageBoxShown() {
     GList* windows = gtk_window_list_toplevels();
@@ -86,6 +106,11 @@ Splash::Splash(unsigned id) : m_started(Clock::now()), m_endAt(m_started + kMaxL
     if (display == nullptr || !GDK_IS_X11_DISPLAY(display) || !IsCompositing() ||
         !HasPerPixelAlpha())
         return;
+    // The picture is shown pixel for pixel: where the main window is scaled (the desktop's
+    // scale, or a work area too small for it) it would not match.
+    const auto resource = FindResource(RT_PNG, id);
+    const std::optional<Size> size = resource ? PngSize(resource->Bytes()) : std::nullopt;
+    if (!size || DesktopScale() != 1 || FitScale(*size) < 1) return;
     const Rect area = PrimaryWorkArea();
     const int inheritedX = ConnectionNumber(gdk_x11_display_get_xdisplay(display));
     const pid_t parent = getpid();

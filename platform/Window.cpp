@@ -1,10 +1,14 @@
 #include "platform/Window.h"
 
+#include <cairo-xlib.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "platform/AlphaRegion.h"
 #include "platform/ChildWindow.h"
 #include "platform/DialogTemplate.h"
+#include "platform/Scale.h"
 #include "platform/StackingWatch.h"
 #include "platform/Utf8.h"
 
@@ -24,8 +28,6 @@ void SetSourceColor(cairo_t* cr, COLORREF c) {
                          ((c >> 16) & 0xFF) / 255.0);
 }
 
-// The pixels of a premultiplied ARGB32 surface whose alpha is at least minAlpha, as a
-// region of horizontal runs.
 // from's pixels, alpha and all, at to's origin.
 void CopyPixels(cairo_surface_t* to, cairo_surface_t* from) {
     cairo_t* cr = cairo_create(to);
@@ -35,30 +37,19 @@ void CopyPixels(cairo_surface_t* to, cairo_surface_t* from) {
     cairo_destroy(cr);
 }
 
-// The surface may be on the X server: its pixels are read back then.
-cairo_region_t* RegionFromAlpha(cairo_surface_t* surface, std::uint32_t minAlpha) {
-    cairo_region_t* region = cairo_region_create();
-    cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
-    cairo_surface_flush(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    const int width = cairo_image_surface_get_width(image);
-    const int height = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
-        int x = 0;
-        while (x < width) {
-            while (x < width && (row[x] >> 24) < minAlpha) ++x;
-            const int start = x;
-            while (x < width && (row[x] >> 24) >= minAlpha) ++x;
-            if (x > start) {
-                const cairo_rectangle_int_t run{start, y, x - start, 1};
-                cairo_region_union_rectangle(region, &run);
-            }
-        }
-    }
-    cairo_surface_unmap_image(surface, image);
-    return region;
+// The surface itself when it is in memory; a copy read back from the X server otherwise
+// (the layered appearance, once drawn). The caller owns the reference.
+cairo_surface_t* PixelsInMemory(cairo_surface_t* surface) {
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
+        return cairo_surface_reference(surface);
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    cairo_surface_t* copy =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_xlib_surface_get_width(surface),
+                                   cairo_xlib_surface_get_height(surface));
+    cairo_surface_set_device_scale(copy, sx, sy);
+    CopyPixels(copy, surface);
+    return copy;
 }
 
 }  // namespace
@@ -110,9 +101,10 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
         }
     }
 
+    if (owner != nullptr) m_scale = owner->m_scale;
     ConnectSignals();
     gtk_window_move(m_window, rect.left, rect.top);
-    gtk_window_resize(m_window, std::max(1, rect.Width()), std::max(1, rect.Height()));
+    FixSize(rect.Width(), rect.Height());
 
     if (OnCreate() == -1) {
         DestroyWindow();
@@ -129,6 +121,7 @@ void Window::ConnectSignals() {
     g_signal_connect(w, "motion-notify-event", G_CALLBACK(OnMotionSignal), this);
     g_signal_connect(w, "delete-event", G_CALLBACK(OnDeleteSignal), this);
     g_signal_connect(w, "key-press-event", G_CALLBACK(OnKeyPressSignal), this);
+    g_signal_connect(w, "focus-in-event", G_CALLBACK(OnFocusInSignal), this);
     g_signal_connect(w, "realize", G_CALLBACK(OnRealizeSignal), this);
     // Once more after mapping: a window manager that frames the window copies the shape
     // when it takes the window over, and may miss one set before.
@@ -149,6 +142,11 @@ void Window::SetWindowText(std::u16string_view text) {
 
 std::u16string Window::GetWindowText() const {
     return m_text;
+}
+
+void Window::SetAccessibleName(std::u16string_view name) {
+    if (m_window != nullptr)
+        atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(m_window)), ToUtf8(name).c_str());
 }
 
 void Window::SetIcon(GdkPixbuf* icon, bool big) {
@@ -178,8 +176,33 @@ void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
     m_rect = Rect{x, y, x + width, y + height};
     if (m_window == nullptr) return;
     gtk_window_move(m_window, x, y);
-    gtk_window_resize(m_window, std::max(1, width), std::max(1, height));
+    FixSize(width, height);
     if (repaint) Invalidate();
+}
+
+// The windows are pictures of a fixed size: the window manager may not resize them (to
+// fit a small screen, say), only the program does.
+void Window::FixSize(int width, int height) {
+    GdkGeometry size{};
+    size.min_width = size.max_width = std::max(1, width);
+    size.min_height = size.max_height = std::max(1, height);
+    gtk_window_set_geometry_hints(
+        m_window, nullptr, &size,
+        static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gtk_window_resize(m_window, size.min_width, size.min_height);
+}
+
+void Window::SetScale(double scale) {
+    if (scale <= 0 || scale == m_scale) return;
+    m_scale = scale;
+    for (ChildWindow* child : m_children) child->OnScaleChanged();
+    for (Window* popup : m_ownedPopups) popup->SetScale(scale);
+    UpdateShape();
+    Invalidate();
+}
+
+int Window::Scaled(int designLength) const {
+    return ScaleLength(designLength, m_scale);
 }
 
 void Window::MoveWindow(const Rect& rect, bool repaint) {
@@ -269,9 +292,22 @@ void Window::SetLayeredSurface(cairo_surface_t* surface, Point dst, Size size) {
     if (m_layered != nullptr) cairo_surface_destroy(m_layered);
     if (m_layeredShape != nullptr) cairo_region_destroy(m_layeredShape);
     m_layeredShape = nullptr;
-    m_layered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
-    CopyPixels(m_layered, surface);
-    MoveWindow(dst.x, dst.y, size.cx, size.cy, true);
+    // Kept at the window's logical size and device scale, so that drawing it is a copy.
+    const int width = Scaled(size.cx), height = Scaled(size.cy);
+    const int device = m_window != nullptr ? gtk_widget_get_scale_factor(GTK_WIDGET(m_window)) : 1;
+    m_layered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width * device),
+                                           std::max(1, height * device));
+    cairo_surface_set_device_scale(m_layered, device, device);
+    cairo_t* cr = cairo_create(m_layered);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (size.cx > 0 && size.cy > 0)
+        cairo_scale(cr, static_cast<double>(width) / size.cx,
+                    static_cast<double>(height) / size.cy);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    MoveWindow(dst.x, dst.y, width, height, true);
     UpdateShape();
 }
 
@@ -291,19 +327,31 @@ cairo_region_t* Window::CreateShapeRegion() const {
         // several times while the window appears: work it out once.
         if (m_layeredShape == nullptr || m_layeredShapeAlpha != minAlpha) {
             if (m_layeredShape != nullptr) cairo_region_destroy(m_layeredShape);
-            m_layeredShape = RegionFromAlpha(m_layered, minAlpha);
+            cairo_surface_t* pixels = PixelsInMemory(m_layered);
+            m_layeredShape = RegionFromAlpha(pixels, minAlpha);
+            cairo_surface_destroy(pixels);
             m_layeredShapeAlpha = minAlpha;
         }
         return cairo_region_copy(m_layeredShape);
     }
     cairo_region_t* region = cairo_region_create();
     if (!m_colorKey) return region;  // layered without an appearance yet: invisible
-    // Colour-keyed: the background is the key colour, so only the controls remain.
+    // Colour-keyed: the background is the key colour, so only the controls remain. With a
+    // compositor their whole rectangles take the mouse; without one, what a control leaves
+    // unpainted would show black, so the shape keeps only what it paints.
+    const bool compositing = IsCompositing();
     for (ChildWindow* child : m_children) {
         if (!child->IsWindowVisible()) continue;
-        const Rect r = child->GetClientRectInParent();
-        const cairo_rectangle_int_t rect{r.left, r.top, r.Width(), r.Height()};
-        cairo_region_union_rectangle(region, &rect);
+        const Rect r = child->PlacedRect();
+        if (compositing) {
+            const cairo_rectangle_int_t rect{r.left, r.top, r.Width(), r.Height()};
+            cairo_region_union_rectangle(region, &rect);
+            continue;
+        }
+        cairo_region_t* painted = child->CreatePaintedRegion();
+        cairo_region_translate(painted, r.left, r.top);
+        cairo_region_union(region, painted);
+        cairo_region_destroy(painted);
     }
     return region;
 }
@@ -349,9 +397,13 @@ void Window::KeepLayeredOnServer() {
         return;
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(m_window));
     if (window == nullptr) return;
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(m_layered, &sx, &sy);
+    // Logical size; the window's device scale comes with the new surface.
     cairo_surface_t* server = gdk_window_create_similar_surface(
-        window, CAIRO_CONTENT_COLOR_ALPHA, cairo_image_surface_get_width(m_layered),
-        cairo_image_surface_get_height(m_layered));
+        window, CAIRO_CONTENT_COLOR_ALPHA,
+        static_cast<int>(cairo_image_surface_get_width(m_layered) / sx),
+        static_cast<int>(cairo_image_surface_get_height(m_layered) / sy));
     if (cairo_surface_status(server) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(server) == CAIRO_SURFACE_TYPE_IMAGE) {
         cairo_surface_destroy(server);
@@ -674,6 +726,34 @@ gboolean Window::OnKeyPressSignal(GtkWidget* widget, GdkEventKey* event, gpointe
     if (gtk_window_get_focus(window) != nullptr && gtk_window_propagate_key_event(window, event))
         return TRUE;
     return static_cast<Window*>(self)->OnKeyDown(event->keyval, event->state);
+}
+
+gboolean Window::OnFocusInSignal(GtkWidget*, GdkEventFocus*, gpointer self) {
+    static_cast<Window*>(self)->PassFocusToPopup();
+    return FALSE;
+}
+
+// An application window that lies under pop-ups of its own (the main window under the
+// browser dialog) has nothing to type into: when the window manager activates it (a
+// click on it, Alt+Tab, the taskbar), the keyboard goes on to its topmost pop-up. Not
+// while a modal window of the program is shown: that one keeps the keyboard.
+void Window::PassFocusToPopup() {
+    if (m_kind != WindowKind::AppWindow) return;
+    GList* toplevels = gtk_window_list_toplevels();
+    bool modalShown = false;
+    for (GList* l = toplevels; l != nullptr; l = l->next)
+        if (gtk_window_get_modal(GTK_WINDOW(l->data)) &&
+            gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            modalShown = true;
+    g_list_free(toplevels);
+    if (modalShown) return;
+    for (auto it = m_ownedPopups.rbegin(); it != m_ownedPopups.rend(); ++it) {
+        Window* popup = *it;
+        if (popup->IsWindowVisible() && gtk_widget_get_sensitive(GTK_WIDGET(popup->m_window))) {
+            gtk_window_present_with_time(popup->m_window, gtk_get_current_event_time());
+            return;
+        }
+    }
 }
 
 gboolean Window::OnOwnerStateSignal(GtkWidget*, GdkEventWindowState* event, gpointer self) {
