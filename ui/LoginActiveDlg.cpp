@@ -128,10 +128,11 @@ void CLoginActiveDlg::OnNavigateComplete2(std::u16string_view url) {
         m_browser.SetFocus();
     }
     if (!IsCodeCallback(url)) return;
-    if (!IsAcceptedCodeCallback(url)) {
+    if (!m_browser.IsAcceptedCodeCallback()) {
         // The address carries a login code: it is not written anywhere.
         std::fprintf(stderr,
-                     "varnosk: ignored a code-callback address outside the trusted hosts\n");
+                     "varnosk: ignored a code-callback address that no trusted page "
+                     "started or that lies outside the trusted hosts\n");
         return;
     }
     const launch::LoginGuard guard("code-callback");
