@@ -34,11 +34,13 @@ constexpr unsigned kChildLifeSeconds = 4;  // should the parent never end it
 constexpr guint kPollMs = 5;
 
 // The child: its own X connection, the picture decoded and shown until it is ended.
-[[noreturn]] void ShowPicture(unsigned id, const Rect& area, pid_t parent, int inheritedX) {
+[[noreturn]] void ShowPicture(unsigned id, const Rect& area, pid_t parent) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(0);
     alarm(kChildLifeSeconds);
-    close(inheritedX);  // the parent's connection is not this process's to use
+    // The parent's connections (to the X server, its own selection's) are not this
+    // process's to use or to keep open.
+    close_range(3, ~0U, 0);
     Display* d = XOpenDisplay(nullptr);
     const auto resource = FindResource(RT_PNG, id);
     const auto image = resource ? DecodePng(resource->Bytes()) : nullptr;
@@ -112,10 +114,9 @@ Splash::Splash(unsigned id) : m_started(Clock::now()), m_endAt(m_started + kMaxL
     const std::optional<Size> size = resource ? PngSize(resource->Bytes()) : std::nullopt;
     if (!size || DesktopScale() != 1 || FitScale(*size) < 1) return;
     const Rect area = PrimaryWorkArea();
-    const int inheritedX = ConnectionNumber(gdk_x11_display_get_xdisplay(display));
     const pid_t parent = getpid();
     m_pid = fork();
-    if (m_pid == 0) ShowPicture(id, area, parent, inheritedX);
+    if (m_pid == 0) ShowPicture(id, area, parent);
     if (m_pid > 0) m_poll = g_timeout_add(kPollMs, OnPoll, this);
 }
 
