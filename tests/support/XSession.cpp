@@ -233,7 +233,7 @@ void XSession::Wait(std::chrono::milliseconds duration) {
         std::this_thread::sleep_for(duration);
 }
 
-void XSession::Drag(int fromX, int fromY, int toX, int toY, int steps) {
+void XSession::PressAndMove(int fromX, int fromY, int toX, int toY, int steps) {
     MoveTo(fromX, fromY);
     Wait(30ms);
     Press(1);
@@ -242,8 +242,28 @@ void XSession::Drag(int fromX, int fromY, int toX, int toY, int steps) {
         MoveTo(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
         Wait(15ms);
     }
+}
+
+void XSession::Drag(int fromX, int fromY, int toX, int toY, int steps) {
+    PressAndMove(fromX, fromY, toX, toY, steps);
     Wait(50ms);
     Release(1);
+}
+
+bool XSession::DragUntil(int fromX, int fromY, int toX, int toY,
+                         const std::function<bool()>& arrived, std::chrono::milliseconds timeout) {
+    PressAndMove(fromX, fromY, toX, toY, 10);
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    bool done = false;
+    while (!(done = arrived()) && std::chrono::steady_clock::now() < end) {
+        // A pointer that stays put sends no motion: step off and back.
+        MoveTo(toX - 1, toY);
+        Wait(25ms);
+        MoveTo(toX, toY);
+        Wait(25ms);
+    }
+    Release(1);
+    return done;
 }
 
 void XSession::Key(const std::string& keysym, const std::vector<std::string>& modifiers) {

@@ -78,6 +78,12 @@ public:
     void Click(int x, int y, unsigned button = 1);
     // Press at from, move in steps to to, release.
     void Drag(int fromX, int fromY, int toX, int toY, int steps = 10);
+    // The same for a window manager's move of another process's window: the manager
+    // takes the pointer only once that process has seen the press, which on a busy machine
+    // can be after the last step. So the button stays down, the pointer touching to again,
+    // until arrived() holds or the time is up; then the release. Returns arrived().
+    bool DragUntil(int fromX, int fromY, int toX, int toY, const std::function<bool()>& arrived,
+                   std::chrono::milliseconds timeout = 10s);
     // A key by keysym name ("Return", "Escape", "F4"), with modifiers ("Alt_L", ...).
     void Key(const std::string& keysym, const std::vector<std::string>& modifiers = {});
     void Sync();
@@ -99,6 +105,7 @@ public:
 
 private:
     void CollectClients(::Window w, std::vector<::Window>& out);
+    void PressAndMove(int fromX, int fromY, int toX, int toY, int steps);
     void SendToWindowManager(::Window w, const char* message, std::initializer_list<long> data);
     Display* m_display = nullptr;
     bool m_pump = false;

@@ -176,7 +176,9 @@ TEST_F(BrowserDialog, WhicheverWindowLedTheLastHitTestMovesTheOther) {
 
     // Dragging the main window's image moves both.
     r = x.Geometry(main);
-    x.Drag(r.x + 120, r.y + 360, r.x + 170, r.y + 400);
+    ASSERT_TRUE(x.DragUntil(r.x + 120, r.y + 360, r.x + 170, r.y + 400, [&] {
+        return x.Geometry(main).x == r.x + 50;
+    })) << "drag of the main window";
     ASSERT_TRUE(WaitUntil([&] {
         return x.Geometry(main).x == r.x + 50 && x.Geometry(dialog) == x.Geometry(main);
     })) << "drag of the main window";

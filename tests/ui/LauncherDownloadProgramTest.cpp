@@ -161,7 +161,9 @@ TEST_F(LauncherDownloadProgram, WindowsAnswerDuringASlowDownloadThatThenStartsTh
 
     // A drag on the artwork moves both skinned windows while the body still arrives, and
     // the progress window goes along.
-    m_x.Drag(start.x + 120, start.y + 360, start.x + 200, start.y + 400);
+    EXPECT_TRUE(m_x.DragUntil(start.x + 120, start.y + 360, start.x + 200, start.y + 400, [&] {
+        return m_x.Geometry(m_main).x == start.x + 80;
+    })) << "the main window did not answer during the download";
     EXPECT_TRUE(WaitUntil(
         [&] {
             const ScreenRect now = m_x.Geometry(m_main);
