@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
         return 1;
     }
+    platform::QuitOnTerminationSignals();
     theApp.InitInstance();
     return platform::QuitRequested().value_or(0);
 }

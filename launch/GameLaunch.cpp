@@ -23,11 +23,11 @@ bool PathFileExists(const std::u16string& path) {
     return stat(platform::WideToNarrow(path).c_str(), &st) == 0;
 }
 
+}  // namespace
+
 void ReportIncompleteLogin() {
     platform::MessageBoxW(nullptr, kIncompleteText, kFailureCaption, platform::MB_OK);
 }
-
-}  // namespace
 
 namespace launch {
 

@@ -23,6 +23,9 @@ void StartGameLauncher();
 // The same with the launcher looked for in programDir instead of the program's directory.
 void StartGameLauncher(const std::u16string& programDir);
 
+// Tells the player the login lacks what the launch needs, so they may log in again.
+void ReportIncompleteLogin();
+
 // Starts the launcher in the program directory with argText, writes the two log lines,
 // shows the failure box when the start failed, and posts the quit request. Text without
 // an id and an auth_key part starts nothing: the player is told, the program runs on.

@@ -161,7 +161,6 @@ TransferResult LauncherTransfer::Run(TransferObserver* observer) {
     const CURLcode code = curl_easy_perform(curl.get());
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &result.httpStatus);
     result.bytes = session.received;
-    result.detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
     const int writeError = session.sink ? session.sink->Finish() : 0;
     const std::string digest = session.sink ? session.sink->HexDigest() : std::string();
 
@@ -173,6 +172,8 @@ TransferResult LauncherTransfer::Run(TransferObserver* observer) {
         result.fileError = session.failure.fileError;
     } else if (code != CURLE_OK) {
         result.error = FromCurl(code);
+        // Only the HTTP layer's own failures have its description to show.
+        result.detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
     } else if (result.httpStatus != 200) {
         result.error = TransferError::HttpStatus;
     } else if (session.received == 0) {
@@ -184,7 +185,6 @@ TransferResult LauncherTransfer::Run(TransferObserver* observer) {
         result.fileError = err;
     }
     if (result.error == TransferError::File) result.detail = session.file.Target();
-    if (result.error == TransferError::None) result.detail.clear();
     return result;
 }
 

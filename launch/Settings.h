@@ -25,9 +25,12 @@ bool WebKitDmabufRenderer();
 // Hosts whose pages may log in: VARNOSK_TRUSTED_HOSTS, comma-separated, or the portal host.
 std::vector<std::string> TrustedHosts();
 
-// True when the address's host is trusted. An entry with a port matches only that
-// host and port; an entry without one matches the host on any port. Host names
-// compare case-insensitively.
+// True when the address's host is one of TrustedHosts().
 bool IsTrustedAddress(std::string_view url);
+// True when the address is http(s) and its host is one of trustedHosts (lower-case, as
+// TrustedHosts gives them). An entry with a port matches only that host and port; an
+// entry without one matches the host on any port. Host names compare
+// case-insensitively. An address holding a NUL is never trusted.
+bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trustedHosts);
 
 }  // namespace settings

@@ -28,7 +28,7 @@ PangoLanguage* LanguageOfCharset(int charset) {
 
 bool Make(std::u16string_view face, double points, int weight, int charset,
           PangoFontDescription** description, PangoLanguage** language) {
-    if (points <= 0) return false;
+    if (!(points > 0 && points <= kMaxPointSize)) return false;
     gchar* family = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(face.data()),
                                     static_cast<glong>(face.size()), nullptr, nullptr, nullptr);
     if (family == nullptr) return false;

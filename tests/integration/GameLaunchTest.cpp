@@ -83,7 +83,7 @@ TEST_F(Launch, LogGainsTwoLinesInTheWorkingDirectoryWithSecretsMasked) {
         (std::vector<std::string>{
             "earlier line", "33",
             QuotedLauncher() +
-                " ,id^http://portal/plumo/codeCallback.htm?code=***&s=1,auth_key^***,parent^P4"}));
+                " ,id^http://portal/plumo/codeCallback.htm?code=***&s=1,auth_key^***,parent^***"}));
     EXPECT_FALSE(fs::exists(m_program / "mzlog5083_.txt"));
 
     // A second attempt appends two more lines; a newline inside a value cannot forge one.

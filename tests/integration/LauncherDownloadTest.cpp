@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.ServeStatus("/gone", 404);
                                 },
                                 nullptr},
-                    FailureCase{"empty 200", [](auto& s) { s.Serve(kObject, ""); }, u"空文件"},
+                    FailureCase{"empty 200", [](auto& s) { s.Serve(kObject, ""); }, u"空文件。\n"},
                     FailureCase{"truncated",
                                 [](auto& s) {
                                     s.ServeTruncated(kObject, Body().substr(0, 1000),
@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     tampered[tampered.size() / 2] ^= 1;
                                     s.Serve(kObject, tampered);
                                 },
-                                u"未通过校验"},
+                                // No detail: the HTTP layer had no failure to describe.
+                                u"未通过校验，可能已损坏或被篡改。\n"},
                     FailureCase{"redirect loop", [](auto& s) { s.Redirect(kObject, kObject); },
                                 u"重定向次数过多"},
                     FailureCase{"redirect to a file address",

@@ -107,14 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Masking,
     testing::Values(
         MaskCase{"u42,T&7&x&S", ",id^u42,auth_key^***"},
-        MaskCase{"u42,T,P", ",id^u42,auth_key^***,parent^P"},
+        MaskCase{"u42,T,P", ",id^u42,auth_key^***,parent^***"},
         MaskCase{"http://h/plumo/codeCallback.htm?code=SECRET&state=1,K,P",
-                 ",id^http://h/plumo/codeCallback.htm?code=***&state=1,auth_key^***,parent^P"},
+                 ",id^http://h/plumo/codeCallback.htm?code=***&state=1,auth_key^***,parent^***"},
         MaskCase{"http://h/cb?a=1&code=S,K", ",id^http://h/cb?a=1&code=***,auth_key^***"},
         MaskCase{"http://h/cb?code=A&code=B#code=C,K",
                  ",id^http://h/cb?code=***&code=***#code=***,auth_key^***"},
         MaskCase{"http://h/cb?xcode=notsecret,K", ",id^http://h/cb?xcode=notsecret,auth_key^***"},
         MaskCase{"http://h/cb?code=,K", ",id^http://h/cb?code=,auth_key^***"},
-        MaskCase{"u42,K,code=S", ",id^u42,auth_key^***,parent^code=***"}));
+        MaskCase{"u42,K,code=S", ",id^u42,auth_key^***,parent^***"}));
 
 }  // namespace
