@@ -1,11 +1,11 @@
 #include "app/LoginApp.h"
 
 #include "browser/CustomOccManager.h"
-#include "browser/LoginActiveDlg.h"
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 #include "platform/ImageLayer.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "ui/LoginActiveDlg.h"
 #include "ui/LoginDlg.h"
 
 CLoginApp theApp;

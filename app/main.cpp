@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/LoginApp.h"
-#include "launch/Settings.h"
 #include "platform/MessageLoop.h"
 #include "platform/Startup.h"
+#include "settings/Settings.h"
 
 int main(int argc, char** argv) {
     // WebKit reads its renderer switch once, when it starts; the environment is written

@@ -1,7 +1,7 @@
 #include "browser/CodeCallback.h"
 
 #include "browser/Utf8.h"
-#include "launch/Settings.h"
+#include "settings/Settings.h"
 
 bool IsCodeCallback(std::u16string_view address) {
     return address.find(u"plumo/codeCallback.htm?code=") != std::u16string_view::npos &&

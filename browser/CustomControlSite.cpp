@@ -4,8 +4,8 @@
 
 #include "app/LoginApp.h"
 #include "browser/ExternalBridge.h"
+#include "browser/ImpIDispatch.h"
 #include "browser/PageScripts.h"
-#include "launch/ImpIDispatch.h"
 
 namespace {
 constexpr char kSiteKey[] = "varnosk-control-site";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "browser/Utf8.h"
-#include "launch/Settings.h"
+#include "settings/Settings.h"
 
 using namespace platform;
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "launch/CommandLine.h"
-#include "launch/Settings.h"
 #include "platform/Process.h"
 #include "platform/ProgramSearch.h"
+#include "settings/Settings.h"
 
 namespace launch {
 

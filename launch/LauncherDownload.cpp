@@ -5,9 +5,9 @@
 #include "launch/DownloadJob.h"
 #include "launch/DownloadWait.h"
 #include "launch/LauncherTransfer.h"
-#include "launch/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/TextConv.h"
+#include "settings/Settings.h"
 #include "ui/DownloadProgressDlg.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "ui/LoginDlg.h"
 
 #include "app/LoginApp.h"
-#include "browser/LoginActiveDlg.h"
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 #include "platform/StartupTrace.h"
+#include "ui/LoginActiveDlg.h"
 
 namespace {
 

@@ -4,14 +4,13 @@
 
 #include <chrono>
 #include <clocale>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 #include "LaunchTestSupport.h"
 #include "app/LoginApp.h"
-#include "browser/LoginActiveDlg.h"
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 #include "launch/LoginTicket.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
@@ -19,6 +18,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "ui/LoginActiveDlg.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "browser/ExternalBridge.h"
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 #include "platform/MessageLoop.h"
 #include "support/HttpServer.h"
 #include "support/ScopedEnv.h"

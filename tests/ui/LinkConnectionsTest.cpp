@@ -7,11 +7,11 @@
 #include <string>
 
 #include "browser/CustomOccManager.h"
-#include "browser/LoginActiveDlg.h"
 #include "browser/Utf8.h"
 #include "support/HttpServer.h"
 #include "support/ScopedEnv.h"
 #include "support/XSession.h"
+#include "ui/LoginActiveDlg.h"
 
 using namespace testsupport;
 

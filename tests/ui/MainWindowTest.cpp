@@ -10,13 +10,13 @@
 #include <set>
 
 #include "app/LoginApp.h"
-#include "browser/LoginActiveDlg.h"
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 #include "support/HttpServer.h"
 #include "support/Pixels.h"
 #include "support/ScopedEnv.h"
 #include "support/TestWindows.h"
 #include "support/XSession.h"
+#include "ui/LoginActiveDlg.h"
 #include "ui/LoginDlg.h"
 
 using namespace platform;

@@ -9,9 +9,9 @@
 
 #include "app/LoginApp.h"
 #include "browser/CustomOccManager.h"
+#include "browser/ImpIDispatch.h"
 #include "browser/Utf8.h"
 #include "browser/WebBrowser2.h"
-#include "launch/ImpIDispatch.h"
 #include "platform/Window.h"
 #include "support/HttpServer.h"
 #include "support/ScopedEnv.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "browser/ExternalProtocol.h"
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 #include "support/ScopedEnv.h"
 
 using namespace platform;

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "launch/Settings.h"
+#include "settings/Settings.h"
 #include "support/ScopedEnv.h"
 
 namespace {

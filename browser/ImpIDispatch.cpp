@@ -1,13 +1,13 @@
-#include "launch/ImpIDispatch.h"
+#include "browser/ImpIDispatch.h"
 
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "browser/LoginActiveDlg.h"
 #include "platform/CompareString.h"
 #include "platform/StartupTrace.h"
+#include "ui/LoginActiveDlg.h"
 
 using namespace platform;
 

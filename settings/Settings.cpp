@@ -1,4 +1,4 @@
-#include "launch/Settings.h"
+#include "settings/Settings.h"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "browser/LoginActiveDlg.h"
+#include "ui/LoginActiveDlg.h"
 
 #include <cstdio>
 #include <vector>
@@ -8,9 +8,9 @@
 #include "launch/GameLaunch.h"
 #include "launch/LoginGuard.h"
 #include "launch/LoginTicket.h"
-#include "launch/Settings.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
+#include "settings/Settings.h"
 #include "ui/ConfirmDlg.h"
 #include "ui/LoginDlg.h"
 #include "ui/PngButtonStartup.h"
