@@ -62,13 +62,15 @@ TextLog::~TextLog() {
 void TextLog::RotateBefore(std::size_t size) {
     struct stat held {
     }, named{};
-    if (fstat(m_fd, &held) != 0 || held.st_size == 0 ||
-        static_cast<std::uint64_t>(held.st_size) + size <= m_sizeCap)
-        return;
+    if (fstat(m_fd, &held) != 0) return;
     // Another writer may have moved the file already: then only follow it to the new one.
-    const bool ours = stat(m_path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-                      named.st_ino == held.st_ino;
-    if (ours) rename(m_path.c_str(), (m_path + ".1").c_str());
+    const bool moved = stat(m_path.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
+                       named.st_ino != held.st_ino;
+    if (!moved) {
+        if (held.st_size == 0 || static_cast<std::uint64_t>(held.st_size) + size <= m_sizeCap)
+            return;
+        rename(m_path.c_str(), (m_path + ".1").c_str());
+    }
     close(m_fd);
     m_fd = OpenLog(m_path);
 }

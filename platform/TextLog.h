@@ -34,7 +34,8 @@ public:
     void WriteLine(std::string_view line);
 
 private:
-    // Moves a file that would pass the cap with size more bytes aside and opens a new one.
+    // Moves a file that would pass the cap with size more bytes aside and opens a new one;
+    // follows a file that another writer has moved aside to the new one.
     void RotateBefore(std::size_t size);
 
     std::string m_path;

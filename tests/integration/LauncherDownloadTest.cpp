@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -80,6 +83,18 @@ TEST_F(Download, MultiChunkBodyIsStoredByteIdenticalAndRunnable) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].path, kObject);
+}
+
+TEST_F(Download, RemovesTheTemporaryFileAKilledProgramLeft) {
+    const fs::path stale = m_dir / ".sorvan_vkr_launch.exe.k1LLed";
+    std::ofstream(stale) << "part of an earlier download";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    std::ofstream(m_dir / "notes.txt") << "not ours";
+    m_cdn.Serve(kObject, Body());
+    ASSERT_TRUE(Download_());
+    std::vector<std::string> entries = DirectoryEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"notes.txt", "sorvan_vkr_launch.exe"}));
 }
 
 TEST_F(Download, FollowsRedirectsAndStoresOnlyTheFinalBody) {

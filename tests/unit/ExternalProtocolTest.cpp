@@ -61,12 +61,12 @@ TEST_F(BridgeAnswer, TrustedOriginReachesTheObjectAndGivesItsReferenceBack) {
 }
 
 struct MessageCase {
-    const char* message;
+    std::string message;
     const char* answer;
 };
 
 void PrintTo(const MessageCase& c, std::ostream* os) {
-    *os << c.message;
+    *os << c.message.substr(0, 60);
 }
 
 class BridgeDispatch : public testing::TestWithParam<MessageCase> {};
@@ -100,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{R"({"op":"get","name":"xxyyzz"} trailing)",
                     R"({"kind":"error","message":"malformed request"})"},
         MessageCase{"{\"op\":\"get\",\"name\":\"xx\xFF\"}", R"({"kind":"unknown"})"},
-        MessageCase{"", R"({"kind":"error","message":"malformed request"})"}));
+        MessageCase{"", R"({"kind":"error","message":"malformed request"})"},
+        // Nested deeper than the reader goes: malformed, not the end of the program.
+        MessageCase{std::string(1000, '['), R"({"kind":"error","message":"malformed request"})"},
+        MessageCase{R"({"op":"call","name":"AppLogin","args":)" + std::string(1000, '[') + "}",
+                    R"({"kind":"error","message":"malformed request"})"}));
 
 }  // namespace
