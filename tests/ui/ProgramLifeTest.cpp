@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <string.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "support/HttpServer.h"
 #include "support/ProcessTree.h"
@@ -44,6 +46,32 @@ TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
         return true;
     })) << "a helper process outlived the program";
 }
+
+// A termination signal ends the program as the window manager's close does.
+class ProgramSignal : public testing::TestWithParam<int> {};
+
+TEST_P(ProgramSignal, EndsTheProgramLikeAClose) {
+    HttpServer portal;
+    portal.Serve("/url/weiduan.php?gn=vkr", "<html><body>portal</body></html>", "text/html");
+    ProgramRun run(VARNOSK_BINARY);
+    run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
+    run.Start();
+    ASSERT_TRUE(WaitUntil([&] { return portal.TotalRequests() > 0; })) << run.Output();
+    const std::set<pid_t> helpers = Descendants(run.Pid());
+
+    kill(run.Pid(), GetParam());
+    EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(0)) << run.Output();
+    EXPECT_TRUE(WaitUntil([&] {
+        for (pid_t p : helpers)
+            if (Alive(p)) return false;
+        return true;
+    })) << "a helper process outlived the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST(ProgramLife, WithoutADisplayItSaysSoAndFails) {
     ProgramRun run(VARNOSK_BINARY);
