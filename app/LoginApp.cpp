@@ -2,9 +2,12 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
+#include "launch/GameLaunch.h"
+#include "launch/LauncherDownload.h"
 #include "platform/ImageLayer.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "ui/DownloadProgressDlg.h"
 #include "ui/LoginActiveDlg.h"
 #include "ui/LoginDlg.h"
 
@@ -24,7 +27,11 @@ bool CLoginApp::InitInstance() {
     // The common controls, the shell and visual managers and the registry key have no
     // counterpart here: nothing the program does depends on them.
     m_pExternal = new CImpIDispatch();
+    ControlSiteManager().SetExternal(m_pExternal);
     AfxEnableControlContainer(&ControlSiteManager());
+    // What the launch needs from above: the argument text's home and the download's window.
+    UseLaunchArgs(m_launchArgs);
+    launch::SetDownloadProgress(&ShowDownloadProgress);
     // A failure shows later, as images that cannot be loaded.
     platform::StartImageLayer(&m_gdiplusToken);
 
@@ -35,12 +42,12 @@ bool CLoginApp::InitInstance() {
         // -1 also ends a run that a quit request ended; the box then closes at once,
         // so it is seen only when the main window could not be created.
         if (result == -1)
-            platform::MessageBoxW(nullptr, u"启动游戏失败，请重新启动！", u"【启动失败】",
+            platform::MessageBoxW(nullptr, kStartFailureText, kStartFailureCaption,
                                   platform::MB_OK);
 
-        delete dlg.m_pActiveDlg;
-        dlg.m_pActiveDlg = nullptr;
+        dlg.m_pActiveDlg.reset();
         // Whatever its count: the pages that held it are gone with the browser.
+        ControlSiteManager().SetExternal(nullptr);
         delete m_pExternal;
         m_pExternal = nullptr;
         platform::SetMainWindow(nullptr);

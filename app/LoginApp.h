@@ -21,12 +21,9 @@ public:
     std::uintptr_t m_gdiplusToken = 0;
     // The one window.external object; owned here, destroyed after the modal run.
     CImpIDispatch* m_pExternal = nullptr;
-    // Launcher argument text in the locale's character set; written only by
-    // SetLaunchArgs, read only by StartGameLauncher.
+    // Launcher argument text in the locale's character set; handed to launch/ at start-up,
+    // written there only by SetLaunchArgs, read only by StartGameLauncher.
     std::string m_launchArgs;
-    // Set while a login is being handled (launch::LoginGuard), so that a second one
-    // arriving meanwhile is refused.
-    bool m_bLoginInProgress = false;
 };
 
 extern CLoginApp theApp;

@@ -1,6 +1,6 @@
 #include "browser/CodeCallback.h"
 
-#include "browser/Utf8.h"
+#include "platform/Utf8.h"
 #include "settings/Settings.h"
 
 bool IsCodeCallback(std::u16string_view address) {
@@ -9,5 +9,5 @@ bool IsCodeCallback(std::u16string_view address) {
 }
 
 bool IsAcceptedCodeCallback(std::u16string_view address) {
-    return IsCodeCallback(address) && settings::IsTrustedAddress(ToUtf8(address));
+    return IsCodeCallback(address) && settings::IsTrustedAddress(platform::ToUtf8(address));
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/LoginApp.h"
+#include "browser/CustomOccManager.h"
 #include "browser/ExternalBridge.h"
 #include "browser/ImpIDispatch.h"
 #include "browser/PageScripts.h"
@@ -11,7 +11,11 @@ namespace {
 constexpr char kSiteKey[] = "varnosk-control-site";
 }
 
-CCustomControlSite::CCustomControlSite(platform::Window* container) : m_pContainer(container) {}
+CCustomControlSite::CCustomControlSite(platform::Window* container,
+                                       const CCustomOccManager* manager)
+    : m_pContainer(container) {
+    m_xDocHostUIHandler.m_pManager = manager;
+}
 
 CCustomControlSite::~CCustomControlSite() = default;
 
@@ -87,7 +91,7 @@ platform::HRESULT CCustomControlSite::XDocHostUIHandler::GetHostInfo(DOCHOSTUIIN
 
 platform::HRESULT CCustomControlSite::XDocHostUIHandler::GetExternal(
     platform::IDispatch** ppDispatch) const {
-    CImpIDispatch* external = theApp.m_pExternal;
+    CImpIDispatch* external = m_pManager != nullptr ? m_pManager->External() : nullptr;
     *ppDispatch = external;
     // Start-up creates the object before any window; without it a page gets no
     // window.external rather than a crash.

@@ -12,10 +12,13 @@
 namespace platform {
 class Window;
 }
+class CCustomOccManager;
 
 class CCustomControlSite {
 public:
-    explicit CCustomControlSite(platform::Window* container);
+    // manager, when given, must outlive the site; it hands out the pages' window.external.
+    explicit CCustomControlSite(platform::Window* container,
+                                const CCustomOccManager* manager = nullptr);
     virtual ~CCustomControlSite();
     CCustomControlSite(const CCustomControlSite&) = delete;
     CCustomControlSite& operator=(const CCustomControlSite&) = delete;
@@ -42,9 +45,13 @@ public:
         platform::HRESULT GetHostInfo(DOCHOSTUIINFO* pInfo) const;
         // S_FALSE: the browser handles every key itself.
         platform::HRESULT TranslateAccelerator() const { return platform::S_FALSE; }
-        // The page's window.external: theApp.m_pExternal, with one reference for the
-        // caller.
+        // The page's window.external: the manager's scripting object, with one
+        // reference for the caller.
         platform::HRESULT GetExternal(platform::IDispatch** ppDispatch) const;
+
+    private:
+        friend class CCustomControlSite;
+        const CCustomOccManager* m_pManager = nullptr;
     };
     XDocHostUIHandler m_xDocHostUIHandler;
 

@@ -13,7 +13,7 @@ CCustomOccManager::~CCustomOccManager() {
 }
 
 CCustomControlSite* CCustomOccManager::CreateSite(platform::Window* container) {
-    return new (std::nothrow) CCustomControlSite(container);
+    return new (std::nothrow) CCustomControlSite(container, this);
 }
 
 void AfxEnableControlContainer(CCustomOccManager* manager) {

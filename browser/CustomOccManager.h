@@ -1,11 +1,13 @@
 #pragma once
 // The control-container manager: asked for a site whenever a window hosts a browser,
-// it hands out a CCustomControlSite so every hosted browser is set up the same way.
+// it hands out a CCustomControlSite so every hosted browser is set up the same way. It
+// holds the scripting object that its sites give the pages as window.external.
 
 namespace platform {
 class Window;
 }
 class CCustomControlSite;
+class CImpIDispatch;
 
 class CCustomOccManager {
 public:
@@ -17,6 +19,14 @@ public:
     // A new site for a browser that `container` hosts; the browser's widget owns it.
     // Null when it cannot be made.
     virtual CCustomControlSite* CreateSite(platform::Window* container);
+
+    // The pages' window.external (theApp.m_pExternal, set by the application); not owned.
+    // Null: pages get none.
+    void SetExternal(CImpIDispatch* external) { m_pExternal = external; }
+    CImpIDispatch* External() const { return m_pExternal; }
+
+private:
+    CImpIDispatch* m_pExternal = nullptr;
 };
 
 // Registers the manager that hosted browsers get their sites from (done once at

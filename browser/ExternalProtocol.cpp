@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "browser/Utf8.h"
+#include "platform/Utf8.h"
 #include "settings/Settings.h"
 
 using namespace platform;
@@ -51,7 +51,7 @@ std::optional<VARIANT> ToVariant(const Json::Value& arg) {
     VARIANT v;
     if (arg.isString()) {
         v.vt = VT_BSTR;
-        v.bstrVal = FromUtf8(arg.asString());
+        v.bstrVal = platform::FromUtf8(arg.asString());
     } else if (arg.isBool()) {
         v.vt = VT_BOOL;
         v.boolVal = arg.asBool() ? VARIANT_TRUE : VARIANT_FALSE;
@@ -87,7 +87,7 @@ std::optional<Json::Value> ToJson(const VARIANT& v) {
             if (std::isfinite(v.dblVal)) return Json::Value(v.dblVal);
             return Json::Value(Json::nullValue);
         case VT_BSTR:
-            return Json::Value(ToUtf8(BstrText(v.bstrVal)));
+            return Json::Value(platform::ToUtf8(BstrText(v.bstrVal)));
         default:
             return std::nullopt;
     }
@@ -146,7 +146,7 @@ std::string Dispatch(IDispatch& external, std::string_view message) {
         return Error("malformed request");
     }
     const std::string name = msg["name"].asString();
-    const std::u16string wideName = FromUtf8(name);
+    const std::u16string wideName = platform::FromUtf8(name);
     const char16_t* names[] = {wideName.c_str()};
     DISPID id = DISPID_UNKNOWN;
     if (FAILED(external.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)) ||

@@ -4,7 +4,7 @@
 
 #include "browser/JsValue.h"
 #include "browser/PageScripts.h"
-#include "browser/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void HtmlDocument::ListLinks(std::function<void(std::optional<Links>)> done) con
             return;
         }
         Links links;
-        links.document = ToUtf8(JsStringProperty(value, "document"));
+        links.document = platform::ToUtf8(JsStringProperty(value, "document"));
         JSCValue* hrefs = jsc_value_object_get_property(value, "hrefs");
         JsForEachElement(hrefs, [&](JSCValue* href) { links.hrefs.push_back(JsString(href)); });
         g_object_unref(hrefs);

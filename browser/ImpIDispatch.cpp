@@ -7,7 +7,6 @@
 
 #include "platform/CompareString.h"
 #include "platform/StartupTrace.h"
-#include "ui/LoginActiveDlg.h"
 
 using namespace platform;
 

@@ -6,9 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "browser/AppLoginSink.h"
 #include "platform/Automation.h"
-
-class CLoginActiveDlg;
 
 class CImpIDispatch final : public platform::IDispatch {
 public:
@@ -41,7 +40,7 @@ private:
 public:
     // The browser dialog that receives AppLogin calls; set once by the main window,
     // not owned. Until then AppLogin calls have no effect.
-    CLoginActiveDlg* m_pOwner = nullptr;
+    AppLoginSink* m_pOwner = nullptr;
 };
 
 // The ticket an AppLogin call hands on: the first element of the argument array (for a

@@ -2,12 +2,12 @@
 
 #include <glib-object.h>
 
-#include "browser/Utf8.h"
+#include "platform/Utf8.h"
 
 std::u16string JsString(JSCValue* value) {
     if (value == nullptr || !jsc_value_is_string(value)) return {};
     char* s = jsc_value_to_string(value);
-    std::u16string text = FromUtf8(s);
+    std::u16string text = platform::FromUtf8(s);
     g_free(s);
     return text;
 }

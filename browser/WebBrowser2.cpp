@@ -4,15 +4,15 @@
 #include "browser/CustomOccManager.h"
 #include "browser/JsValue.h"
 #include "browser/PageScripts.h"
-#include "browser/Utf8.h"
 #include "platform/StartupTrace.h"
+#include "platform/Utf8.h"
 #include "platform/Window.h"
 
 namespace {
 
 std::u16string Uri(WebKitWebView* view) {
     const char* uri = webkit_web_view_get_uri(view);
-    return FromUtf8(uri != nullptr ? uri : "");
+    return platform::FromUtf8(uri != nullptr ? uri : "");
 }
 
 }  // namespace
@@ -138,9 +138,9 @@ void CWebBrowser2::SetEventSink(DWebBrowserEvents2* browserEvents,
 
 void CWebBrowser2::Navigate(std::u16string_view url) {
     if (m_view != nullptr)
-        webkit_web_view_load_uri(m_view, ToUtf8(url).c_str());
+        webkit_web_view_load_uri(m_view, platform::ToUtf8(url).c_str());
     else
-        m_pendingUrl = ToUtf8(url);  // for the view when it comes
+        m_pendingUrl = platform::ToUtf8(url);  // for the view when it comes
 }
 
 HtmlDocument CWebBrowser2::GetDocument() const {
@@ -169,7 +169,7 @@ gboolean CWebBrowser2::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
         WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        browser->m_pBrowserEvents->OnBeforeNavigate2(FromUtf8(uri != nullptr ? uri : ""));
+        browser->m_pBrowserEvents->OnBeforeNavigate2(platform::FromUtf8(uri != nullptr ? uri : ""));
     }
     return FALSE;  // WebKit's own decision stands
 }

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "app/LoginApp.h"
 #include "launch/LaunchCommand.h"
 #include "launch/LauncherDownload.h"
 #include "platform/MessageBox.h"
@@ -14,9 +13,10 @@
 namespace {
 
 constexpr unsigned kHighestFailure = 31;
-constexpr std::u16string_view kFailureText = u"启动游戏失败，请重新启动！";
-constexpr std::u16string_view kFailureCaption = u"【启动失败】";
 constexpr std::u16string_view kIncompleteText = u"登录信息不完整，无法启动游戏。请重新登录！";
+
+// theApp.m_launchArgs, as handed down by UseLaunchArgs.
+std::string* g_launchArgs = nullptr;
 
 bool PathFileExists(const std::u16string& path) {
     struct stat st {};
@@ -26,7 +26,7 @@ bool PathFileExists(const std::u16string& path) {
 }  // namespace
 
 void ReportIncompleteLogin() {
-    platform::MessageBoxW(nullptr, kIncompleteText, kFailureCaption, platform::MB_OK);
+    platform::MessageBoxW(nullptr, kIncompleteText, kStartFailureCaption, platform::MB_OK);
 }
 
 namespace launch {
@@ -51,8 +51,12 @@ std::u16string GetModuleDir() {
     return launch::ModuleDirOf(platform::GetModuleFileNameW());
 }
 
+void UseLaunchArgs(std::string& launchArgs) {
+    g_launchArgs = &launchArgs;
+}
+
 void SetLaunchArgs(std::u16string_view text) {
-    theApp.m_launchArgs = platform::WideToNarrow(text);
+    if (g_launchArgs != nullptr) *g_launchArgs = platform::WideToNarrow(text);
 }
 
 void StartGameLauncher() {
@@ -61,13 +65,14 @@ void StartGameLauncher() {
 
 void StartGameLauncher(const std::u16string& programDir) {
     // Refuse before a download that could never be used.
-    if (!launch::HasLaunchParts(launch::LaunchParts(theApp.m_launchArgs))) {
+    const std::string launchArgs = g_launchArgs != nullptr ? *g_launchArgs : std::string();
+    if (!launch::HasLaunchParts(launch::LaunchParts(launchArgs))) {
         ReportIncompleteLogin();
         return;
     }
     const std::u16string path = launch::LauncherPath(programDir);
     if (!PathFileExists(path) && !DownloadLauncher(path)) return;
-    RunLauncher(platform::NarrowToWide(theApp.m_launchArgs), programDir);
+    RunLauncher(platform::NarrowToWide(launchArgs), programDir);
 }
 
 void RunLauncher(std::u16string_view argText) {
@@ -89,6 +94,6 @@ void RunLauncher(std::u16string_view argText, const std::u16string& programDir) 
         log.WriteLine(command.commandLine);
     }
     if (result <= kHighestFailure)
-        platform::MessageBoxW(nullptr, kFailureText, kFailureCaption, platform::MB_OK);
+        platform::MessageBoxW(nullptr, kStartFailureText, kStartFailureCaption, platform::MB_OK);
     platform::PostQuitMessage(kLaunchQuitCode);
 }

@@ -11,12 +11,22 @@
 
 inline constexpr std::u16string_view kLauncherFileName = u"sorvan_vkr_launch.exe";
 inline constexpr const char* kLaunchLogName = "mzlog5083_.txt";
+// The code the program ends with after a launch attempt, and after a confirmed close.
 inline constexpr int kLaunchQuitCode = 16;
+// The box of a start that failed: the game launcher's, or the main window's own.
+inline constexpr std::u16string_view kStartFailureText = u"启动游戏失败，请重新启动！";
+inline constexpr std::u16string_view kStartFailureCaption = u"【启动失败】";
 
-// Stores text, in the locale's character set, as theApp.m_launchArgs (replacing it).
+// Where the launcher argument text lives: theApp.m_launchArgs, handed down by the
+// application before the first login. SetLaunchArgs is its only writer, StartGameLauncher
+// its only reader; until it is handed down there is no text (nothing is stored, and a
+// start finds the login incomplete).
+void UseLaunchArgs(std::string& launchArgs);
+
+// Stores text, in the locale's character set, as the launcher argument text (replacing it).
 void SetLaunchArgs(std::u16string_view text);
 
-// Starts the game launcher with theApp.m_launchArgs: downloads it first when it is not
+// Starts the game launcher with the launcher argument text: downloads it first when it is not
 // next to the program; keeps the application running when the download fails or the
 // argument text lacks an id or auth_key part (the player is told and may log in again).
 void StartGameLauncher();

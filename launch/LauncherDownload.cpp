@@ -8,7 +8,6 @@
 #include "platform/MessageBox.h"
 #include "platform/TextConv.h"
 #include "settings/Settings.h"
-#include "ui/DownloadProgressDlg.h"
 
 namespace {
 
@@ -16,6 +15,12 @@ constexpr const char* kLauncherObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.
 constexpr std::u16string_view kCaption = u"【下载失败】";
 
 using launch::TransferError;
+
+// How a download's wait is shown, as handed down by SetDownloadProgress.
+launch::DownloadProgress& ProgressShower() {
+    static launch::DownloadProgress show;
+    return show;
+}
 
 std::u16string Cause(const launch::TransferResult& r) {
     switch (r.error) {
@@ -72,6 +77,10 @@ void Report(std::u16string_view text) {
 
 namespace launch {
 
+void SetDownloadProgress(DownloadProgress show) {
+    ProgressShower() = std::move(show);
+}
+
 bool IsSha256Hex(std::string_view digest) {
     if (digest.size() != 64) return false;
     for (char c : digest)
@@ -104,7 +113,9 @@ bool launch::DownloadLauncher(const std::u16string& path, const TransferLimits& 
     }
     LauncherDownloadJob job(LauncherDownloadUrl(), platform::WideToNarrow(path), digest, limits,
                             policy);
-    if (ShowDownloadProgress(job) == DownloadWaitEnd::Interrupted) return false;
+    const DownloadProgress& show = ProgressShower();
+    const DownloadWaitEnd end = show ? show(job) : WaitForDownload(job, nullptr);
+    if (end == DownloadWaitEnd::Interrupted) return false;
     const TransferResult result = job.Wait();
     if (result.Succeeded()) return true;
     // A refused answer and the player's own cancel stay quiet: the player is still on

@@ -4,10 +4,12 @@
 // calling (GUI) thread keeps the windows alive and shows the progress window over the
 // main window; the call returns when the download has ended.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "launch/DownloadRetry.h"
+#include "launch/DownloadWait.h"
 #include "launch/LauncherTransfer.h"
 
 // "http://" + the content-delivery host + the launcher's path on it.
@@ -22,6 +24,12 @@ std::string LauncherDownloadUrl();
 bool DownloadLauncher(const std::u16string& path);
 
 namespace launch {
+
+// Waits for a download's job while showing its progress (a WaitForDownload with a view).
+using DownloadProgress = std::function<DownloadWaitEnd(LauncherDownloadJob& job)>;
+// Handed down by the layer that owns the windows, once at start-up. Without it a download
+// waits all the same, showing nothing.
+void SetDownloadProgress(DownloadProgress show);
 
 // The same with the transfer's limits and the retry policy given.
 bool DownloadLauncher(const std::u16string& path, const TransferLimits& limits,

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
-#include "app/LoginApp.h"
 #include "platform/MessageLoop.h"
 
 namespace launch {
 
+bool LoginGuard::s_inProgress = false;
+
 LoginGuard::LoginGuard(std::string_view road) {
-    const char* why = theApp.m_bLoginInProgress   ? "another login is being handled"
+    const char* why = s_inProgress                ? "another login is being handled"
                       : platform::QuitRequested() ? "the program is ending"
                                                   : nullptr;
     if (why != nullptr) {
@@ -16,12 +17,12 @@ LoginGuard::LoginGuard(std::string_view road) {
                      road.data(), why);
         return;
     }
-    theApp.m_bLoginInProgress = true;
+    s_inProgress = true;
     m_held = true;
 }
 
 LoginGuard::~LoginGuard() {
-    if (m_held) theApp.m_bLoginInProgress = false;
+    if (m_held) s_inProgress = false;
 }
 
 }  // namespace launch

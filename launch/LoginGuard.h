@@ -23,6 +23,8 @@ public:
     explicit operator bool() const { return m_held; }
 
 private:
+    // Set while a guard is held: the program handles one login at a time.
+    static bool s_inProgress;
     bool m_held = false;
 };
 

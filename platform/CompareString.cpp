@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace platform {
 namespace {
 
@@ -31,13 +33,8 @@ void AppendCanonical(gunichar c, std::vector<gunichar>& to) {
 std::vector<gunichar> ComparisonForm(std::u16string_view s, bool ignoreWidth) {
     std::vector<gunichar> cps;
     cps.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        gunichar c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        }
+    for (std::size_t i = 0; i < s.size();) {
+        gunichar c = NextCodePoint(s, &i);
         if (ignoreWidth && IsWidthForm(c)) c = FoldWidth(c);
         AppendCanonical(c, cps);
     }

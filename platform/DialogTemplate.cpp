@@ -10,6 +10,7 @@
 
 #include "platform/Font.h"
 #include "platform/Resource.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 
@@ -153,10 +154,7 @@ BaseUnits FontBaseUnits(const DialogTemplate& t) {
     PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     pango_cairo_context_set_resolution(context, kDpi);
     PangoFontDescription* font = pango_font_description_new();
-    gchar* face = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(t.fontFace.data()),
-                                  static_cast<glong>(t.fontFace.size()), nullptr, nullptr, nullptr);
-    pango_font_description_set_family(font, face ? face : "Sans");
-    g_free(face);
+    pango_font_description_set_family(font, ToUtf8(t.fontFace).c_str());
     pango_font_description_set_absolute_size(font, MulDiv(t.pointSize, kDpi, 72) * PANGO_SCALE);
     pango_font_description_set_weight(
         font, t.weight > 0 ? static_cast<PangoWeight>(t.weight) : PANGO_WEIGHT_NORMAL);

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "platform/Utf8.h"
+
 namespace platform {
 namespace {
 
@@ -29,12 +31,9 @@ PangoLanguage* LanguageOfCharset(int charset) {
 bool Make(std::u16string_view face, double points, int weight, int charset,
           PangoFontDescription** description, PangoLanguage** language) {
     if (!(points > 0 && points <= kMaxPointSize)) return false;
-    gchar* family = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(face.data()),
-                                    static_cast<glong>(face.size()), nullptr, nullptr, nullptr);
-    if (family == nullptr) return false;
+    const std::string family = ToUtf8(face);
     PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, *family != '\0' ? family : "Sans");
-    g_free(family);
+    pango_font_description_set_family(d, !family.empty() ? family.c_str() : "Sans");
     // A font's height in points is its em height, as pango's absolute size is.
     pango_font_description_set_absolute_size(d, PointsToPixels(points) * PANGO_SCALE);
     pango_font_description_set_weight(

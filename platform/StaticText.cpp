@@ -1,8 +1,8 @@
 #include "platform/StaticText.h"
 
 #include "platform/Font.h"
+#include "platform/Utf8.h"
 #include "platform/Window.h"
-#include "platform/WindowText.h"
 
 namespace platform {
 namespace {
@@ -78,7 +78,7 @@ void StaticText::Paint(GtkWidget* widget, cairo_t* cr) {
             pango_attr_list_unref(attributes);
         }
     }
-    const std::string text = WindowTextToUtf8(m_text);
+    const std::string text = ToUtf8(m_text);
     pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
     pango_layout_set_width(layout, width * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);

@@ -6,7 +6,7 @@
 #include "platform/ChildWindow.h"
 #include "platform/DialogTemplate.h"
 #include "platform/StackingWatch.h"
-#include "platform/WindowText.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 namespace {
@@ -50,14 +50,6 @@ cairo_region_t* RegionFromAlpha(cairo_surface_t* surface, std::uint32_t minAlpha
 }
 
 }  // namespace
-
-std::string WindowTextToUtf8(std::u16string_view text) {
-    gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
-                                  static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
-    std::string result = utf8 != nullptr ? utf8 : "";
-    g_free(utf8);
-    return result;
-}
 
 Window::Window() = default;
 
@@ -140,7 +132,7 @@ void Window::DestroyWindow() {
 
 void Window::SetWindowText(std::u16string_view text) {
     m_text = text;
-    if (m_window != nullptr) gtk_window_set_title(m_window, WindowTextToUtf8(text).c_str());
+    if (m_window != nullptr) gtk_window_set_title(m_window, ToUtf8(text).c_str());
 }
 
 std::u16string Window::GetWindowText() const {
@@ -370,23 +362,97 @@ void Window::FollowOwner(GdkWindowState state) {
     }
 }
 
+void Window::RestackSoon() {
+    if (m_stackingWatch) m_stackingWatch->Schedule();
+}
+
 // An owned pop-up lies above its owner, as owned windows do; a window manager raises a
-// clicked owner over its pop-ups, so they are put back just above it.
+// clicked owner over its pop-ups, so they are put back just above it. With
+// AboveOwnerAndPopups the same holds for the owner's other pop-ups, whichever the player
+// clicked last, while any question of the program stays on top: the window manager may
+// map a question just above its own parent, so this window goes back beneath it. While
+// a question is up, the owner's pop-ups do not count: the window manager may keep the
+// question together with its parent, and this window would else chase it. (A modal hint
+// would keep the window up by itself, but makes some window managers lift the owner over
+// its pop-ups; staying above every window of the desktop would cover other programs too.)
 void Window::KeepAboveOwner() {
     if (m_window == nullptr || m_owner == nullptr || m_owner->m_window == nullptr) return;
-    GdkWindow* mine = gtk_widget_get_window(GTK_WIDGET(m_window));
-    GdkWindow* owner = gtk_widget_get_window(GTK_WIDGET(m_owner->m_window));
-    if (mine == nullptr || owner == nullptr || !gdk_window_is_viewable(mine) ||
-        !gdk_window_is_viewable(owner))
-        return;
-    GList* stack = gdk_screen_get_window_stack(gtk_widget_get_screen(GTK_WIDGET(m_window)));
-    int mineAt = -1, ownerAt = -1, i = 0;  // bottom to top
-    for (GList* l = stack; l != nullptr; l = l->next, ++i) {
-        if (l->data == mine) mineAt = i;
-        if (l->data == owner) ownerAt = i;
+    GtkWidget* widget = GTK_WIDGET(m_window);
+    GdkWindow* mine = gtk_widget_get_window(widget);
+    if (mine == nullptr || !gdk_window_is_viewable(mine)) return;
+    const bool family = m_popupStacking == PopupStacking::AboveOwnerAndPopups;
+    GtkWindow* owner = m_owner->m_window;
+    // Bottom to top; windows of other programs carry no widget.
+    GList* stack = gdk_screen_get_window_stack(gtk_widget_get_screen(widget));
+    bool seenMine = false, questionShown = false;
+    GdkWindow* ownerAbove = nullptr;     // the owner, when it lies above
+    GdkWindow* coveringPopup = nullptr;  // the highest of the owner's that lies above
+    GdkWindow* questionBelow = nullptr;  // the lowest modal window that lies beneath
+    for (GList* l = stack; l != nullptr; l = l->next) {
+        auto* gdk = static_cast<GdkWindow*>(l->data);
+        gpointer data = nullptr;
+        gdk_window_get_user_data(gdk, &data);
+        if (gdk == mine) {
+            seenMine = true;
+            continue;
+        }
+        if (data == nullptr || !GTK_IS_WINDOW(data) || !gdk_window_is_viewable(gdk)) continue;
+        GtkWindow* other = GTK_WINDOW(data);
+        if (family && gtk_window_get_modal(other)) {
+            questionShown = true;
+            if (!seenMine && questionBelow == nullptr) questionBelow = gdk;
+        } else if (seenMine && other == owner) {
+            ownerAbove = coveringPopup = gdk;
+        } else if (seenMine && family && gtk_window_get_transient_for(other) == owner) {
+            coveringPopup = gdk;
+        }
     }
+    if (questionBelow != nullptr)
+        gdk_window_restack(mine, questionBelow, FALSE);
+    else if (coveringPopup != nullptr && !questionShown)
+        gdk_window_restack(mine, coveringPopup, TRUE);
+    else if (ownerAbove != nullptr)
+        gdk_window_restack(mine, ownerAbove, TRUE);
     g_list_free_full(stack, g_object_unref);
-    if (mineAt >= 0 && ownerAt > mineAt) gdk_window_restack(mine, owner, TRUE);
+}
+
+void Window::CarryAlong(Window& follower) const {
+    if (!IsWindow() || !follower.IsWindow()) return;
+    const Rect leader = GetWindowRect();
+    const Rect rect = follower.GetWindowRect();
+    follower.MoveWindow(leader.left, leader.top, rect.Width(), rect.Height(), true);
+}
+
+void Window::MoveWithOwner(bool on) {
+    GtkWindow* owner = m_owner != nullptr ? m_owner->m_window : nullptr;
+    if (m_ownerConfigureHandler != 0 && owner != nullptr)
+        g_signal_handler_disconnect(owner, m_ownerConfigureHandler);
+    m_ownerConfigureHandler = 0;
+    m_ownerOrigin.reset();
+    if (!on || m_window == nullptr || owner == nullptr) return;
+    m_ownerConfigureHandler =
+        g_signal_connect(owner, "configure-event", G_CALLBACK(OnOwnerConfigureSignal), this);
+    MoveByOwnersMove();
+}
+
+gboolean Window::OnOwnerConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self) {
+    static_cast<Window*>(self)->MoveByOwnersMove();
+    return FALSE;
+}
+
+void Window::MoveByOwnersMove() {
+    GdkWindow* gdk = m_owner != nullptr && m_owner->m_window != nullptr
+                         ? gtk_widget_get_window(GTK_WIDGET(m_owner->m_window))
+                         : nullptr;
+    if (gdk == nullptr || !gdk_window_is_viewable(gdk)) return;
+    Point origin;
+    gdk_window_get_origin(gdk, &origin.x, &origin.y);
+    if (m_ownerOrigin && *m_ownerOrigin != origin) {
+        const Rect r = GetWindowRect();
+        MoveWindow(r.left + origin.x - m_ownerOrigin->x, r.top + origin.y - m_ownerOrigin->y,
+                   r.Width(), r.Height(), false);
+    }
+    m_ownerOrigin = origin;
 }
 
 int Window::OnNcHitTest(Point screen) {
@@ -593,10 +659,12 @@ void Window::OnDestroySignal(GtkWidget*, gpointer self) {
     auto* w = static_cast<Window*>(self);
     w->OnDestroy();
     for (Window* popup : w->m_ownedPopups) {
-        popup->m_ownerStateHandler = 0;  // dies with this window
+        popup->m_ownerStateHandler = 0;  // both die with this window
+        popup->m_ownerConfigureHandler = 0;
         popup->m_owner = nullptr;
     }
     w->m_ownedPopups.clear();
+    w->MoveWithOwner(false);
     if (w->m_owner != nullptr) {
         auto& list = w->m_owner->m_ownedPopups;
         list.erase(std::remove(list.begin(), list.end(), w), list.end());

@@ -32,6 +32,13 @@ enum class WindowKind {
     ModalDialog,  // transient for its owner, which takes no input while it runs
 };
 
+// Where an owned pop-up keeps itself in the stacking order whenever it changes.
+enum class PopupStacking {
+    AboveOwner,           // just above its owner
+    AboveOwnerAndPopups,  // above its owner and the owner's other pop-ups, but below any
+                          // modal window of the program (a question) while one is shown
+};
+
 class Window {
 public:
     Window();
@@ -81,6 +88,16 @@ public:
     // Recomputes the input shape (and, without a compositor, the window's shape).
     void UpdateShape();
 
+    // The owned pop-up's stacking rule (AboveOwner unless set), and a check of its place
+    // soon, as after a change of the stacking order.
+    void SetPopupStacking(PopupStacking stacking) { m_popupStacking = stacking; }
+    void RestackSoon();
+    // Moves follower so that its top-left corner lies at this window's, keeping its size:
+    // how two windows laid over each other move together.
+    void CarryAlong(Window& follower) const;
+    // While on, this window moves by as much as its owner moves.
+    void MoveWithOwner(bool on);
+
     // Runs callback once the window's first frame has been drawn and handed to the window
     // system, or at once when that has happened already. Callbacks still waiting when the
     // native window is destroyed are dropped.
@@ -122,6 +139,8 @@ private:
     void ConnectSignals();
     void FollowOwner(GdkWindowState state);
     void KeepAboveOwner();
+    static gboolean OnOwnerConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);
+    void MoveByOwnersMove();
     void Draw(cairo_t* cr);
     cairo_region_t* CreateShapeRegion() const;
 
@@ -154,6 +173,9 @@ private:
     std::vector<Window*> m_ownedPopups;
     bool m_hiddenWithOwner = false;
     std::unique_ptr<StackingWatch> m_stackingWatch;
+    PopupStacking m_popupStacking = PopupStacking::AboveOwner;
+    gulong m_ownerConfigureHandler = 0;
+    std::optional<Point> m_ownerOrigin;  // where the owner was at its last move
     std::vector<ChildWindow*> m_children;
     std::u16string m_text;
 

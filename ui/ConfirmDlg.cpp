@@ -1,21 +1,18 @@
 #include "ui/ConfirmDlg.h"
 
-#include "platform/Bitmap.h"
 #include "ui/PngButtonStartup.h"
 
 namespace {
 
-constexpr int IDC_TITLE = 1002;
 constexpr int IDC_MESSAGE = 1003;
 constexpr int IDC_CONFIRM = 1008;
-constexpr int IDC_CANCEL = 1009;
 constexpr unsigned IDB_BACKGROUND = 177;
 constexpr unsigned IDP_CONFIRM = 175;
 constexpr unsigned IDP_CANCEL = 176;
 
 }  // namespace
 
-CConfirmDlg::CConfirmDlg() : platform::Dialog(IDD) {}
+CConfirmDlg::CConfirmDlg() : CSkinnedDialog(IDD, IDB_BACKGROUND) {}
 
 CConfirmDlg::~CConfirmDlg() = default;
 
@@ -27,8 +24,7 @@ void CConfirmDlg::DoDataExchange() {
 }
 
 bool CConfirmDlg::OnInitDialog() {
-    platform::Dialog::OnInitDialog();
-    m_bmpBackground = platform::LoadBitmap(IDB_BACKGROUND);
+    CSkinnedDialog::OnInitDialog();
 
     StartImageLayerFor(m_btnOK);
     m_btnOK.SetPngImage(IDP_CONFIRM);
@@ -43,8 +39,6 @@ bool CConfirmDlg::OnInitDialog() {
     m_btnOK.MoveWindow(40, 72, 256, 26);
     m_btnCancel.MoveWindow(140, 72, 256, 26);
 
-    m_titleFont.CreatePointFont(120, u"Arial");
-    m_staticTitle.SetFont(&m_titleFont, true);
     SetTexts();
     m_staticTitle.MoveWindow(79, 10, 100, 30);
     m_staticMessage.MoveWindow(28, 34, 200, 66);
@@ -74,28 +68,8 @@ void CConfirmDlg::OnCommand(int id, int code) {
         OnCancel();
 }
 
-void CConfirmDlg::OnPaint(cairo_t* cr) {
-    if (IsIconic() || !m_bmpBackground || m_bmpBackground->Surface() == nullptr) return;
-    const platform::Rect client = GetClientRect();
-    const int w = m_bmpBackground->Width(), h = m_bmpBackground->Height();
-    if (w <= 0 || h <= 0) return;
-    // The whole bitmap over the whole client area (one to one at 256 x 110).
-    cairo_save(cr);
-    cairo_scale(cr, static_cast<double>(client.Width()) / w,
-                static_cast<double>(client.Height()) / h);
-    cairo_set_source_surface(cr, m_bmpBackground->Surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_restore(cr);
-}
-
-std::optional<platform::COLORREF> CConfirmDlg::OnCtlColorStatic(platform::ChildWindow* control,
-                                                                platform::CtlColorDC* dc) {
-    const std::optional<platform::COLORREF> base = platform::Dialog::OnCtlColorStatic(control, dc);
-    const int id = control != nullptr ? control->GetDlgCtrlID() : 0;
-    if (id != IDC_TITLE && id != IDC_MESSAGE) return base;
-    // White text straight over the background bitmap.
-    dc->textColor = platform::RGB(255, 255, 255);
-    return std::nullopt;
+// White text straight over the background bitmap.
+std::optional<platform::COLORREF> CConfirmDlg::SkinTextColor(int id) const {
+    if (id == IDC_MESSAGE) return platform::RGB(255, 255, 255);
+    return CSkinnedDialog::SkinTextColor(id);
 }

@@ -5,16 +5,13 @@
 // request. m_nMode picks the question: 0 asks whether to close the game, 1 whether to
 // leave for another server; any other mode keeps the template's texts.
 
-#include <memory>
 #include <optional>
 
-#include "platform/Dialog.h"
-#include "platform/Font.h"
-#include "platform/Image.h"
 #include "platform/StaticText.h"
 #include "ui/PngButton.h"
+#include "ui/SkinnedDialog.h"
 
-class CConfirmDlg : public platform::Dialog {
+class CConfirmDlg : public CSkinnedDialog {
 public:
     static constexpr int IDD = 172;
 
@@ -24,20 +21,13 @@ public:
     int m_nMode = 0;
     CPngButton m_btnOK;
     CPngButton m_btnCancel;
-    std::unique_ptr<platform::Image> m_bmpBackground;
-    // The title's font; declared before the controls that draw with it.
-    platform::Font m_titleFont;
-    platform::StaticText m_staticTitle;
     platform::StaticText m_staticMessage;
-
-    void OnCommand(int id, int code) override;
-    void OnPaint(cairo_t* cr) override;
-    std::optional<platform::COLORREF> OnCtlColorStatic(platform::ChildWindow* control,
-                                                       platform::CtlColorDC* dc) override;
 
 protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
+    void OnCommand(int id, int code) override;
+    std::optional<platform::COLORREF> SkinTextColor(int id) const override;
 
 private:
     void SetTexts();

@@ -4,17 +4,14 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/Bitmap.h"
 #include "ui/DownloadProgressText.h"
 #include "ui/PngButtonStartup.h"
 
 namespace {
 
-constexpr int IDC_TITLE = 1002;
 constexpr int IDC_FIGURES = 1003;
 constexpr int IDC_PERCENT = 1004;
 constexpr int IDC_STATUS = 1007;
-constexpr int IDC_CANCEL = 1009;
 constexpr unsigned IDB_BACKGROUND = 181;
 constexpr unsigned IDP_CANCEL = 182;
 
@@ -41,7 +38,7 @@ void SetTextIfChanged(platform::StaticText& control, const std::u16string& text)
 }  // namespace
 
 CDownloadProgressDlg::CDownloadProgressDlg(launch::LauncherDownloadJob& job)
-    : platform::Dialog(IDD), m_job(job) {}
+    : CSkinnedDialog(IDD, IDB_BACKGROUND), m_job(job) {}
 
 CDownloadProgressDlg::~CDownloadProgressDlg() {
     DestroyWindow();
@@ -51,7 +48,7 @@ launch::DownloadWaitEnd CDownloadProgressDlg::RunDownload(platform::Window* owne
     if (!Create(owner)) return launch::WaitForDownload(m_job, nullptr);
     // The keyboard goes to it, so that Escape cancels.
     gtk_window_present(GetSafeHwnd());
-    if (m_stacking) m_stacking->Schedule();
+    RestackSoon();
     const launch::DownloadWaitEnd end = launch::WaitForDownload(m_job, this);
     DestroyWindow();
     return end;
@@ -66,15 +63,12 @@ void CDownloadProgressDlg::DoDataExchange() {
 }
 
 bool CDownloadProgressDlg::OnInitDialog() {
-    platform::Dialog::OnInitDialog();
-    m_bmpBackground = platform::LoadBitmap(IDB_BACKGROUND);
+    CSkinnedDialog::OnInitDialog();
     StartImageLayerFor(m_btnCancel);
     m_btnCancel.SetPngImage(IDP_CANCEL);
     m_btnCancel.MoveWindow(kCancel.x, kCancel.y, m_btnCancel.m_nImageWidth,
                            m_btnCancel.m_nFrameHeight);
 
-    m_titleFont.CreatePointFont(120, u"Arial");
-    m_staticTitle.SetFont(&m_titleFont, true);
     m_staticTitle.SetWindowText(std::u16string(kDownloadHeading));
     SetWindowText(std::u16string(kDownloadHeading));
     Place(m_staticTitle, kTitle);
@@ -83,91 +77,17 @@ bool CDownloadProgressDlg::OnInitDialog() {
     Place(m_staticStatus, kStatus);
 
     PlaceOverOwner();
-    m_stacking.emplace([this] { KeepStacking(); });
+    // Above the main window and its pop-ups (the browser dialog), whichever of them the
+    // player clicks last, and below any question or box of the program.
+    SetPopupStacking(platform::PopupStacking::AboveOwnerAndPopups);
     return true;
-}
-
-// Above the main window and its pop-ups (the browser dialog), whichever of them the
-// player clicks last, and below any question or box of the program. The window manager
-// raises a clicked window over its siblings and may map a question just above its own
-// parent, so the stacking is checked whenever it changes and put right again. A
-// modal hint would keep the window up by itself, but makes some window managers lift
-// the main window over the browser dialog; staying above every window of the desktop
-// would cover other programs too.
-void CDownloadProgressDlg::KeepStacking() {
-    GtkWidget* widget = GTK_WIDGET(GetSafeHwnd());
-    GdkWindow* mine = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
-    GtkWindow* owner = m_follow != nullptr ? m_follow->GetSafeHwnd() : nullptr;
-    if (mine == nullptr || owner == nullptr || !gdk_window_is_viewable(mine)) return;
-    // Bottom to top; windows of other programs carry no widget.
-    GList* stack = gdk_screen_get_window_stack(gtk_widget_get_screen(widget));
-    bool seenMine = false, questionShown = false;
-    GdkWindow* coveringPopup = nullptr;  // the highest of the owner's that lies above
-    GdkWindow* questionBelow = nullptr;  // the lowest modal window that lies beneath
-    for (GList* l = stack; l != nullptr; l = l->next) {
-        auto* gdk = static_cast<GdkWindow*>(l->data);
-        gpointer data = nullptr;
-        gdk_window_get_user_data(gdk, &data);
-        if (gdk == mine) {
-            seenMine = true;
-        } else if (data != nullptr && GTK_IS_WINDOW(data) && gdk_window_is_viewable(gdk)) {
-            GtkWindow* other = GTK_WINDOW(data);
-            if (gtk_window_get_modal(other)) {
-                questionShown = true;
-                if (!seenMine && questionBelow == nullptr) questionBelow = gdk;
-            } else if (seenMine &&
-                       (other == owner || gtk_window_get_transient_for(other) == owner)) {
-                coveringPopup = gdk;
-            }
-        }
-    }
-    // While a question is up, only its being on top counts: the window manager may keep
-    // it together with its parent, and this window would else chase it.
-    if (questionBelow != nullptr)
-        gdk_window_restack(mine, questionBelow, FALSE);
-    else if (coveringPopup != nullptr && !questionShown)
-        gdk_window_restack(mine, coveringPopup, TRUE);
-    g_list_free_full(stack, g_object_unref);
 }
 
 // Centred over the main window, and moved along whenever it moves.
 void CDownloadProgressDlg::PlaceOverOwner() {
     MoveWindow(0, 0, kWidth, kHeight);
     CenterWindow();
-    m_follow = GetOwner();
-    if (m_follow == nullptr || m_follow->GetSafeHwnd() == nullptr) return;
-    m_followHandler = g_signal_connect(m_follow->GetSafeHwnd(), "configure-event",
-                                       G_CALLBACK(OnOwnerConfigure), this);
-    FollowOwner();
-}
-
-gboolean CDownloadProgressDlg::OnOwnerConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
-    static_cast<CDownloadProgressDlg*>(self)->FollowOwner();
-    return FALSE;
-}
-
-void CDownloadProgressDlg::FollowOwner() {
-    GdkWindow* gdk = m_follow != nullptr && m_follow->GetSafeHwnd() != nullptr
-                         ? gtk_widget_get_window(GTK_WIDGET(m_follow->GetSafeHwnd()))
-                         : nullptr;
-    if (gdk == nullptr || !gdk_window_is_viewable(gdk)) return;
-    platform::Point origin;
-    gdk_window_get_origin(gdk, &origin.x, &origin.y);
-    if (m_followOrigin && *m_followOrigin != origin) {
-        const platform::Rect r = GetWindowRect();
-        MoveWindow(r.left + origin.x - m_followOrigin->x, r.top + origin.y - m_followOrigin->y,
-                   r.Width(), r.Height(), false);
-    }
-    m_followOrigin = origin;
-}
-
-void CDownloadProgressDlg::OnDestroy() {
-    if (m_followHandler != 0 && m_follow != nullptr && m_follow->GetSafeHwnd() != nullptr)
-        g_signal_handler_disconnect(m_follow->GetSafeHwnd(), m_followHandler);
-    m_followHandler = 0;
-    m_follow = nullptr;
-    m_stacking.reset();
-    platform::Dialog::OnDestroy();
+    MoveWithOwner(true);
 }
 
 void CDownloadProgressDlg::OnCancel() {
@@ -199,11 +119,7 @@ void CDownloadProgressDlg::ShowProgress(const launch::DownloadSnapshot& s) {
 
 void CDownloadProgressDlg::OnPaint(cairo_t* cr) {
     if (IsIconic() || !m_bmpBackground || m_bmpBackground->Surface() == nullptr) return;
-    cairo_save(cr);
-    cairo_set_source_surface(cr, m_bmpBackground->Surface(), 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    CSkinnedDialog::OnPaint(cr);
     PaintBar(cr);
 }
 
@@ -239,14 +155,11 @@ void CDownloadProgressDlg::PaintBar(cairo_t* cr) const {
     cairo_restore(cr);
 }
 
-std::optional<platform::COLORREF> CDownloadProgressDlg::OnCtlColorStatic(
-    platform::ChildWindow* control, platform::CtlColorDC* dc) {
-    const std::optional<platform::COLORREF> base = platform::Dialog::OnCtlColorStatic(control, dc);
-    const int id = control != nullptr ? control->GetDlgCtrlID() : 0;
-    if (id != IDC_TITLE && id != IDC_FIGURES && id != IDC_PERCENT && id != IDC_STATUS) return base;
-    // Straight over the background bitmap.
-    dc->textColor = id == IDC_PERCENT ? kGoldLight : kWhite;
-    return std::nullopt;
+// Straight over the background bitmap.
+std::optional<platform::COLORREF> CDownloadProgressDlg::SkinTextColor(int id) const {
+    if (id == IDC_PERCENT) return kGoldLight;
+    if (id == IDC_FIGURES || id == IDC_STATUS) return kWhite;
+    return CSkinnedDialog::SkinTextColor(id);
 }
 
 launch::DownloadWaitEnd ShowDownloadProgress(launch::LauncherDownloadJob& job) {

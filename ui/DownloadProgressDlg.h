@@ -9,22 +9,16 @@
 // input from the other windows: both skinned windows can still be dragged, minimised or
 // closed meanwhile, and a login arriving meanwhile is refused by the login guard.
 
-#include <gtk/gtk.h>
-
-#include <memory>
 #include <optional>
 
 #include "launch/DownloadJob.h"
 #include "launch/DownloadWait.h"
-#include "platform/Dialog.h"
-#include "platform/Font.h"
-#include "platform/Image.h"
-#include "platform/StackingWatch.h"
 #include "platform/StaticText.h"
 #include "ui/PngButton.h"
+#include "ui/SkinnedDialog.h"
 #include "ui/SpeedMeter.h"
 
-class CDownloadProgressDlg : public platform::Dialog, public launch::DownloadView {
+class CDownloadProgressDlg : public CSkinnedDialog, public launch::DownloadView {
 public:
     static constexpr int IDD = 180;
 
@@ -37,16 +31,7 @@ public:
 
     void ShowProgress(const launch::DownloadSnapshot& snapshot) override;
 
-    void OnCommand(int id, int code) override;
-    void OnPaint(cairo_t* cr) override;
-    std::optional<platform::COLORREF> OnCtlColorStatic(platform::ChildWindow* control,
-                                                       platform::CtlColorDC* dc) override;
-    void OnDestroy() override;
-
     CPngButton m_btnCancel;
-    std::unique_ptr<platform::Image> m_bmpBackground;
-    platform::Font m_titleFont;  // before the controls that draw with it
-    platform::StaticText m_staticTitle;
     platform::StaticText m_staticFigures;
     platform::StaticText m_staticPercent;
     platform::StaticText m_staticStatus;
@@ -54,25 +39,21 @@ public:
 protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
+    void OnCommand(int id, int code) override;
+    void OnPaint(cairo_t* cr) override;
+    std::optional<platform::COLORREF> SkinTextColor(int id) const override;
     // Enter leaves the window as it is; Escape and a close request cancel.
     void OnOK() override {}
     void OnCancel() override;
 
 private:
     void PlaceOverOwner();
-    void KeepStacking();
-    static gboolean OnOwnerConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
-    void FollowOwner();
     void PaintBar(cairo_t* cr) const;
 
     launch::LauncherDownloadJob& m_job;
     SpeedMeter m_speed;
-    double m_fraction = 0;                 // of the bar that is filled
-    bool m_indeterminate = false;          // bytes arrive, but no total is known
-    platform::Window* m_follow = nullptr;  // the window this one moves with
-    gulong m_followHandler = 0;
-    std::optional<platform::Point> m_followOrigin;
-    std::optional<platform::StackingWatch> m_stacking;
+    double m_fraction = 0;         // of the bar that is filled
+    bool m_indeterminate = false;  // bytes arrive, but no total is known
 };
 
 // Waits for the job with the progress window over the main window; without a main window

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "browser/CodeCallback.h"
-#include "browser/Utf8.h"
 #include "launch/GameLaunch.h"
 #include "launch/LoginGuard.h"
 #include "launch/LoginTicket.h"
 #include "platform/MessageLoop.h"
+#include "platform/Utf8.h"
 #include "platform/Window.h"
 #include "settings/Settings.h"
 #include "ui/ConfirmDlg.h"
@@ -23,7 +23,6 @@ constexpr platform::Rect kMinimizeRect{1173, 137, 1173 + 39, 137 + 75};
 constexpr platform::Rect kCloseRect{1208, 115, 1208 + 54, 115 + 54};
 constexpr unsigned kMinimizeImage = 162;
 constexpr unsigned kCloseImage = 160;
-constexpr int kQuitCode = 16;
 }  // namespace
 
 CLoginActiveDlg::CLoginActiveDlg(CLoginDlg* pMain)
@@ -58,7 +57,8 @@ bool CLoginActiveDlg::OnInitDialog() {
                                               platform::LWA_COLORKEY | platform::LWA_ALPHA);
     m_browser.MoveWindow(kBrowserRect, true);
 
-    m_strPortalUrl = u"http://" + FromUtf8(settings::PortalHost()) + u"/url/weiduan.php?gn=vkr";
+    m_strPortalUrl =
+        u"http://" + platform::FromUtf8(settings::PortalHost()) + u"/url/weiduan.php?gn=vkr";
     m_browser.SetEventSink(this, this);
     m_browser.Navigate(m_strPortalUrl);
     // Shown by the first completed navigation.
@@ -78,12 +78,8 @@ void CLoginActiveDlg::InitButtons() {
 }
 
 void CLoginActiveDlg::OnMove(int, int) {
-    if (!IsWindow() || m_pMainDlg == nullptr || !m_pMainDlg->IsWindow()) return;
     // While the main window leads, it carries this dialog along itself.
-    if (m_pMainDlg->m_bMainLeadsMove) return;
-    const platform::Rect self = GetWindowRect();
-    const platform::Rect main = m_pMainDlg->GetWindowRect();
-    m_pMainDlg->MoveWindow(self.left, self.top, main.Width(), main.Height(), true);
+    if (m_pMainDlg != nullptr && m_pMainDlg->m_bMainLeadsMove == 0) CarryAlong(*m_pMainDlg);
 }
 
 int CLoginActiveDlg::OnNcHitTest(platform::Point screen) {
@@ -115,7 +111,7 @@ void CLoginActiveDlg::OnBnClickedClose() {
     // the main window's last active pop-up: this dialog, whose button was just clicked.
     // Owned by the main window instead, it would have the window manager raise the main
     // window over this dialog and hide the page.
-    if (confirm.DoModal(this) == platform::IDOK) platform::PostQuitMessage(kQuitCode);
+    if (confirm.DoModal(this) == platform::IDOK) platform::PostQuitMessage(kLaunchQuitCode);
 }
 
 void CLoginActiveDlg::OnBeforeNavigate2(std::u16string_view) {}

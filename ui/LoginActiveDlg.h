@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "browser/AppLoginSink.h"
 #include "browser/BrowserEvents.h"
 #include "browser/ElementConnection.h"
 #include "browser/WebBrowser2.h"
@@ -20,7 +21,8 @@ class CLoginDlg;
 
 class CLoginActiveDlg : public platform::Dialog,
                         public DWebBrowserEvents2,
-                        public HTMLElementEvents2 {
+                        public HTMLElementEvents2,
+                        public AppLoginSink {
 public:
     static constexpr int IDD = 132;
     static constexpr int IDC_BROWSER = 1000;
@@ -50,7 +52,7 @@ public:
     void DisconnectElementSinks();
 
     // The page's login ticket, from window.external.AppLogin.
-    void OnAppLogin(std::u16string json);
+    void OnAppLogin(std::u16string json) override;
 
     platform::Window* m_hLayeredWnd = nullptr;
     std::optional<platform::COLORREF> m_brushBackground;

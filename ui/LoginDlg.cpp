@@ -1,6 +1,6 @@
 #include "ui/LoginDlg.h"
 
-#include "app/LoginApp.h"
+#include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
 #include "platform/StartupTrace.h"
 #include "ui/LoginActiveDlg.h"
@@ -28,11 +28,14 @@ bool CLoginDlg::OnInitDialog() {
     SetIcon(m_hIcon.get(), true);
     SetIcon(m_hIcon.get(), false);
 
-    m_pActiveDlg = new CLoginActiveDlg(this);
+    m_pActiveDlg = std::make_unique<CLoginActiveDlg>(this);
     m_pActiveDlg->Create(kBrowserDialogTemplate, this);
     m_pActiveDlg->ShowWindow(platform::SW_SHOWNORMAL);
-    // From here on the page's AppLogin calls reach the browser dialog.
-    if (theApp.m_pExternal) theApp.m_pExternal->m_pOwner = m_pActiveDlg;
+    // From here on the page's AppLogin calls reach the browser dialog. The scripting
+    // object is the one the hosted browsers hand out (theApp.m_pExternal).
+    const CCustomOccManager* sites = AfxGetControlContainer();
+    if (CImpIDispatch* external = sites != nullptr ? sites->External() : nullptr)
+        external->m_pOwner = m_pActiveDlg.get();
     // The layer's windows have neither caption nor frame, so there is no caption to
     // remove here.
 
@@ -58,10 +61,7 @@ int CLoginDlg::OnNcHitTest(platform::Point screen) {
 }
 
 void CLoginDlg::OnMove(int, int) {
-    if (!IsWindow() || m_bMainLeadsMove == 0 || !m_pActiveDlg || !m_pActiveDlg->IsWindow()) return;
-    const platform::Rect main = GetWindowRect();
-    const platform::Rect browser = m_pActiveDlg->GetWindowRect();
-    m_pActiveDlg->MoveWindow(main.left, main.top, browser.Width(), browser.Height(), true);
+    if (m_bMainLeadsMove != 0 && m_pActiveDlg) CarryAlong(*m_pActiveDlg);
 }
 
 void CLoginDlg::OnShowWindow(bool show, int status) {

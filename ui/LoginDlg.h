@@ -5,6 +5,8 @@
 // dragged: the window whose hit test came last leads, and only the leader's move handler
 // moves the other.
 
+#include <memory>
+
 #include "platform/Dialog.h"
 #include "platform/Icon.h"
 #include "ui/LayeredSkin.h"
@@ -31,9 +33,9 @@ public:
     // 1 while this window leads moves (its own hit test came last), 0 while the browser
     // dialog leads.
     int m_bMainLeadsMove = 0;
-    // The browser dialog, created by OnInitDialog; the application deletes it after the
-    // modal run.
-    CLoginActiveDlg* m_pActiveDlg = nullptr;
+    // The browser dialog, created by OnInitDialog; the application destroys it after the
+    // modal run (and this window's destructor otherwise).
+    std::unique_ptr<CLoginActiveDlg> m_pActiveDlg;
     // PNG 155 and this window.
     CLayeredSkin m_skin;
 

@@ -3,8 +3,6 @@
 // the display can do. A null entry point means the display cannot do it: callers test
 // the one they need and skip their call.
 
-#include <gdk/gdk.h>
-
 #include <cstdint>
 
 #include "platform/Window.h"
@@ -16,24 +14,19 @@ public:
     using SetLayeredWindowAttributesFn = bool (*)(platform::Window* window, platform::COLORREF key,
                                                   std::uint8_t alpha, std::uint32_t flags);
 
-    // The one instance, created on the first call and kept until the process ends; null
-    // only if it could not be allocated (a later call tries again).
+    // The one instance, created on the first call and kept until the process ends; never
+    // null.
     static UpdateLayeredTool* Instance();
 
     virtual ~UpdateLayeredTool() = default;
     UpdateLayeredTool(const UpdateLayeredTool&) = delete;
     UpdateLayeredTool& operator=(const UpdateLayeredTool&) = delete;
 
-    // The display the entry points were bound for; null when there was none.
-    GdkDisplay* m_hDisplay = nullptr;
     // Per-pixel alpha: bound when the display has an RGBA visual.
     UpdateLayeredWindowFn m_pfnUpdateLayeredWindow = nullptr;
     // Colour key: bound when the display can shape windows.
     SetLayeredWindowAttributesFn m_pfnSetLayeredWindowAttributes = nullptr;
 
 private:
-    UpdateLayeredTool() = default;
-    void Bind();
-
-    static UpdateLayeredTool* s_pInstance;
+    UpdateLayeredTool();
 };

@@ -10,11 +10,14 @@
 
 #include "FuzzCheck.h"
 #include "browser/CodeCallback.h"
-#include "browser/Utf8.h"
 #include "launch/CommandLine.h"
+#include "platform/Utf8.h"
 #include "settings/Settings.h"
 
 namespace {
+
+using platform::FromUtf8;
+using platform::ToUtf8;
 
 const std::vector<std::string> kTrusted = {"127.0.0.1:47110", "portal.example"};
 

@@ -6,6 +6,7 @@
 
 #include "FuzzCheck.h"
 #include "platform/TextConv.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -28,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(units.data(), data + 1, units.size() * 2);
     const std::string narrow = platform::WideToNarrow(units, charset);
     if (std::strcmp(charset, "UTF-8") == 0) {
+        // The GTK side's conversion: whatever it replaced, its result converts back whole.
+        const std::u16string fromUtf8 = platform::FromUtf8(bytes);
+        FUZZ_CHECK(platform::FromUtf8(platform::ToUtf8(fromUtf8)) == fromUtf8);
+        FUZZ_CHECK(platform::ToUtf8(platform::FromUtf8(platform::ToUtf8(units))) ==
+                   platform::ToUtf8(units));
         // UTF-8 holds every character: only broken surrogates turn into '?'.
         const std::u16string back = platform::NarrowToWide(narrow, charset);
         FUZZ_CHECK(back.size() <= units.size());

@@ -17,6 +17,7 @@
 #include "launch/LauncherDownload.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
@@ -154,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   tampered[10] ^= 1;
                                   s.Serve(kObject, tampered);
                               },
-                              TransferError::DigestMismatch, 1}));
+                              TransferError::DigestMismatch, 1}),
+    testsupport::CaseName{});
 
 TEST_F(DownloadJob, CancelStopsATransferOrAPauseAndLeavesNothing) {
     struct Case {
@@ -239,11 +241,11 @@ TEST_P(DownloadWhileClosing, IsCancelledWithoutABox) {
     EXPECT_TRUE(DirectoryEntries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DownloadWhileClosing,
-                         testing::Values(EndCase{"the enclosing run ends",
-                                                 [](platform::ModalLoop& l) { l.Quit(); }},
-                                         EndCase{"a quit request", [](platform::ModalLoop&) {
-                                                     platform::PostQuitMessage(16);
-                                                 }}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DownloadWhileClosing,
+    testing::Values(EndCase{"the enclosing run ends", [](platform::ModalLoop& l) { l.Quit(); }},
+                    EndCase{"a quit request",
+                            [](platform::ModalLoop&) { platform::PostQuitMessage(16); }}),
+    testsupport::CaseName{});
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "launch/GameLaunch.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
@@ -26,14 +27,8 @@ constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr std::u16string_view kFailureText = u"启动游戏失败，请重新启动！";
 constexpr std::u16string_view kFailureCaption = u"【启动失败】";
 
-class Launch : public testing::Test {
+class Launch : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-    void TearDown() override {
-        platform::ClearQuitRequest();
-        theApp.m_launchArgs.clear();
-    }
-
     std::u16string ProgramDir() const { return platform::NarrowToWide(m_program.Path().string()); }
     fs::path LauncherFile() const { return m_program / "sorvan_vkr_launch.exe"; }
     std::string QuotedLauncher() const { return "\"" + LauncherFile().string() + "\""; }
@@ -156,9 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteLauncher(d, std::string("\177ELF\2\1\1\0garbage", 14),
                                       fs::perms::owner_all);
                     },
-                    "p", 11}));
+                    "p", 11}),
+    testsupport::CaseName{});
 
-class IncompleteLogin : public Launch, public testing::WithParamInterface<const char16_t*> {};
+struct IncompleteCase {
+    const char* name;
+    const char16_t* argText;
+};
+
+class IncompleteLogin : public Launch, public testing::WithParamInterface<IncompleteCase> {};
 
 TEST_P(IncompleteLogin, StartsNothingTellsThePlayerAndKeepsRunning) {
     // Once with the launcher present (no start), once missing (no download either).
@@ -166,9 +167,9 @@ TEST_P(IncompleteLogin, StartsNothingTellsThePlayerAndKeepsRunning) {
         if (present) launchtest::InstallRecorder(m_program.Path());
         if (!present) fs::remove(LauncherFile());
         m_boxes.Clear();
-        SetLaunchArgs(GetParam());
+        SetLaunchArgs(GetParam().argText);
         StartGameLauncher(ProgramDir());
-        RunLauncher(GetParam(), ProgramDir());
+        RunLauncher(GetParam().argText, ProgramDir());
 
         ASSERT_EQ(m_boxes.Calls().size(), 2u);
         EXPECT_EQ(m_boxes.Calls()[0].caption, kFailureCaption);
@@ -180,9 +181,14 @@ TEST_P(IncompleteLogin, StartsNothingTellsThePlayerAndKeepsRunning) {
     EXPECT_FALSE(platform::QuitRequested().has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IncompleteLogin,
-                         testing::Values(u"", u",", u"no-comma", u",,only,,",
-                                         u"http://portal/plumo/codeCallback.htm?code=1"));
+INSTANTIATE_TEST_SUITE_P(
+    Table, IncompleteLogin,
+    testing::Values(IncompleteCase{"empty", u""}, IncompleteCase{"only a comma", u","},
+                    IncompleteCase{"no comma", u"no-comma"},
+                    IncompleteCase{"one part among commas", u",,only,,"},
+                    IncompleteCase{"code callback address",
+                                   u"http://portal/plumo/codeCallback.htm?code=1"}),
+    testsupport::CaseName{});
 
 TEST_F(Launch, MissingLauncherIsDownloadedThenStarted) {
     // Padded so the body arrives in several chunks.

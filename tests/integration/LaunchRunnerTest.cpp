@@ -17,6 +17,7 @@
 #include "platform/MessageLoop.h"
 #include "platform/ProgramSearch.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -122,14 +123,8 @@ std::string Expand(std::string text, const fs::path& bin) {
     return text;
 }
 
-class RunnerLaunch : public testing::TestWithParam<RunnerCase> {
+class RunnerLaunch : public launchtest::LaunchFixture<testing::TestWithParam<RunnerCase>> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-    void TearDown() override {
-        platform::ClearQuitRequest();
-        theApp.m_launchArgs.clear();
-    }
-
     testsupport::TempDir m_program;
     testsupport::TempDir m_bin;    // the fake runners: "wine" and "my-runner"
     testsupport::TempDir m_empty;  // a PATH without any runner
@@ -193,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunnerCase{"named runner missing", true, "my-runner", false, 2, Ran::Nothing, "my-runner"},
         RunnerCase{"absolute runner missing", true, "{bin}/none", true, 2, Ran::Nothing,
                    "{bin}/none"},
-        RunnerCase{"empty setting starts directly", true, "", true, 11, Ran::Nothing, nullptr}));
+        RunnerCase{"empty setting starts directly", true, "", true, 11, Ran::Nothing, nullptr}),
+    testsupport::CaseName{});
 
 }  // namespace

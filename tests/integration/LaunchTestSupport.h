@@ -7,9 +7,31 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "app/LoginApp.h"
+#include "launch/GameLaunch.h"
+#include "platform/MessageLoop.h"
 #include "support/TempDir.h"
 
 namespace launchtest {
+
+// The launch tests' fixture: the UTF-8 locale, and theApp.m_launchArgs handed to the
+// launch as the program does it; afterwards no quit request and no argument text.
+template <class Base = testing::Test>
+class LaunchFixture : public Base {
+protected:
+    void SetUp() override {
+        ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr);
+        UseLaunchArgs(theApp.m_launchArgs);
+    }
+    void TearDown() override {
+        platform::ClearQuitRequest();
+        theApp.m_launchArgs.clear();
+    }
+};
 
 // The test launcher's script text.
 std::string RecorderScript();

@@ -17,6 +17,7 @@
 #include "launch/LauncherDownload.h"
 #include "launch/LauncherTransfer.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 #include "support/FileAccessAsUser.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
@@ -167,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 u"重定向次数过多"},
                     FailureCase{"redirect to a file address",
                                 [](auto& s) { s.Redirect(kObject, "file:///etc/passwd"); },
-                                u"不支持"}));
+                                u"不支持"}),
+    testsupport::CaseName{});
 
 TEST_F(Download, UnreachableServersAreNamedInTheBox) {
     struct Case {

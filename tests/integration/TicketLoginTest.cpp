@@ -14,6 +14,7 @@
 #include "launch/LoginTicket.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
@@ -28,14 +29,8 @@ using launchtest::RecordedArgs;
 
 constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 
-class TicketLogin : public testing::Test {
+class TicketLogin : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-    void TearDown() override {
-        platform::ClearQuitRequest();
-        theApp.m_launchArgs.clear();
-    }
-
     void Login(const std::u16string& json) {
         RunTicketLogin(
             json, [this] { ++m_disconnects; }, platform::NarrowToWide(m_program.Path().string()));
@@ -83,6 +78,7 @@ TEST_F(TicketLogin, TextThatIsNotJsonIsOnlyLogged) {
 }
 
 struct UnusableCase {
+    const char* name;
     const char16_t* json;
     const char* named;  // what the diagnostic names
 };
@@ -108,20 +104,32 @@ TEST_P(UnusableTicket, StartsNothingAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UnusableTicket,
-    testing::Values(UnusableCase{uR"(["u42","T"])", "not a JSON object"},
-                    UnusableCase{uR"({"uid":"u42","token":"T","server_id":"7","other":"x"})",
+    testing::Values(UnusableCase{"array", uR"(["u42","T"])", "not a JSON object"},
+                    UnusableCase{"member missing",
+                                 uR"({"uid":"u42","token":"T","server_id":"7","other":"x"})",
                                  "\"sign\" is missing"},
-                    UnusableCase{uR"({"uid":"u42","token":"T","server_id":7,"other":"x",)"
+                    UnusableCase{"member not a string",
+                                 uR"({"uid":"u42","token":"T","server_id":7,"other":"x",)"
                                  uR"("sign":"S"})",
-                                 "\"server_id\" is not a string"}));
+                                 "\"server_id\" is not a string"}),
+    testsupport::CaseName{});
 
 // Values that would move the launcher's fields: the player is told the login is
 // incomplete; nothing is stored, downloaded or started, and the log keeps no secret.
-class ForgingTicket : public TicketLogin, public testing::WithParamInterface<const char16_t*> {};
+struct ForgingCase {
+    const char* name;
+    const char16_t* json;
+};
+
+void PrintTo(const ForgingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ForgingTicket : public TicketLogin, public testing::WithParamInterface<ForgingCase> {};
 
 TEST_P(ForgingTicket, IsRefusedAsIncomplete) {
     testing::internal::CaptureStderr();
-    Login(GetParam());
+    Login(GetParam().json);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ticket not used"), std::string::npos);
     ASSERT_EQ(m_boxes.Calls().size(), 1u);
     EXPECT_EQ(m_boxes.Calls()[0].text, u"登录信息不完整，无法启动游戏。请重新登录！");
@@ -139,14 +147,20 @@ TEST_P(ForgingTicket, IsRefusedAsIncomplete) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ForgingTicket,
-    testing::Values(uR"({"uid":"victim,FORGED_KEY,FORGED_PARENT","token":"SECRET","server_id":"7",)"
-                    uR"("other":"pc","sign":"SIGNATURE"})",
+    testing::Values(
+        ForgingCase{"comma in uid",
+                    uR"({"uid":"victim,FORGED_KEY,FORGED_PARENT","token":"SECRET","server_id":"7",)"
+                    uR"("other":"pc","sign":"SIGNATURE"})"},
+        ForgingCase{"comma in token",
                     uR"({"uid":"u42","token":"SECRET,TOKEN","server_id":"7","other":"pc",)"
-                    uR"("sign":"SIGNATURE"})",
+                    uR"("sign":"SIGNATURE"})"},
+        ForgingCase{"ampersand in server id",
                     uR"({"uid":"u42","token":"SECRET","server_id":"7&8","other":"pc",)"
-                    uR"("sign":"SIGNATURE"})",
+                    uR"("sign":"SIGNATURE"})"},
+        ForgingCase{"NUL in sign",
                     uR"({"uid":"u42","token":"SECRET","server_id":"7","other":"pc",)"
-                    uR"("sign":"SIGNATURE\u0000"})"));
+                    uR"("sign":"SIGNATURE\u0000"})"}),
+    testsupport::CaseName{});
 
 TEST_F(TicketLogin, ATooDeepTicketStartsNothingAndTheNextGoodOneLogsIn) {
     launchtest::InstallRecorder(m_program.Path());
@@ -216,10 +230,8 @@ TEST_F(TicketLogin, ASecondLoginWhileTheFirstDownloadsIsRefusedWithoutEffect) {
 }
 
 // window.external.AppLogin reaches the browser dialog's handler, which logs what it got.
-class ExternalAppLogin : public testing::Test {
+class ExternalAppLogin : public launchtest::LaunchFixture<> {
 protected:
-    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
-
     void Call(std::vector<platform::VARIANT> reversedArgs) {
         platform::DISPPARAMS params{reversedArgs.data(), nullptr,
                                     static_cast<platform::UINT>(reversedArgs.size()), 0};

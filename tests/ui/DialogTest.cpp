@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "platform/Dialog.h"
+#include "support/CaseName.h"
 #include "support/TestWindows.h"
 #include "support/XSession.h"
 
@@ -62,10 +64,15 @@ protected:
 };
 
 struct KeyCase {
+    const char* name;
     const char* keysym;
     std::vector<std::string> modifiers;
     int result;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogKeys : public DialogRun, public testing::WithParamInterface<KeyCase> {};
 
@@ -77,10 +84,11 @@ TEST_P(DialogKeys, EndTheRunWithTheirResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DialogKeys,
-                         testing::Values(KeyCase{"Return", {}, platform::IDOK},
-                                         KeyCase{"KP_Enter", {}, platform::IDOK},
-                                         KeyCase{"Escape", {}, platform::IDCANCEL},
-                                         KeyCase{"F4", {"Alt_L"}, platform::IDCANCEL}));
+                         testing::Values(KeyCase{"Return", "Return", {}, platform::IDOK},
+                                         KeyCase{"keypad Enter", "KP_Enter", {}, platform::IDOK},
+                                         KeyCase{"Escape", "Escape", {}, platform::IDCANCEL},
+                                         KeyCase{"Alt F4", "F4", {"Alt_L"}, platform::IDCANCEL}),
+                         testsupport::CaseName{});
 
 TEST_F(DialogRun, QuitRequestEndsTheRunWithMinusOne) {
     ProbeDialog dlg([](ProbeDialog&) { platform::PostQuitMessage(16); });

@@ -8,20 +8,13 @@
 #include "browser/ExternalBridge.h"
 #include "browser/ImpIDispatch.h"
 #include "platform/MessageLoop.h"
+#include "platform/Utf8.h"
 #include "support/HttpServer.h"
 #include "support/ScopedEnv.h"
 
 using namespace platform;
 
 namespace {
-
-std::string Utf8(std::u16string_view s) {
-    gchar* u = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(s.data()),
-                               static_cast<glong>(s.size()), nullptr, nullptr, nullptr);
-    std::string out = u != nullptr ? u : "<invalid>";
-    g_free(u);
-    return out;
-}
 
 // Lets the main loop run for a while: a nested loop, as a long handler would run one.
 void Pause(guint ms) {
@@ -57,7 +50,7 @@ public:
     }
     HRESULT GetIDsOfNames(REFIID riid, const char16_t* const* names, UINT n, LCID lcid,
                           DISPID* ids) override {
-        events.push_back("name " + Utf8(names[0]));
+        events.push_back("name " + ToUtf8(names[0]));
         return m_real.GetIDsOfNames(riid, names, n, lcid, ids);
     }
     HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
@@ -66,7 +59,7 @@ public:
             std::string line = "AppLogin(";
             for (UINT i = params->cArgs; i-- > 0;) {
                 const VARIANT& v = params->rgvarg[i];
-                line += v.vt == VT_BSTR ? Utf8(BstrText(v.bstrVal)) : "vt" + std::to_string(v.vt);
+                line += v.vt == VT_BSTR ? ToUtf8(BstrText(v.bstrVal)) : "vt" + std::to_string(v.vt);
                 if (i > 0) line += ",";
             }
             events.push_back(line + ")");

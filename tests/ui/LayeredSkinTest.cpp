@@ -89,7 +89,6 @@ TEST_F(LayeredSkin, ToolIsMadeOnceWithBothEntryPointsOnThisDisplay) {
     UpdateLayeredTool* tool = UpdateLayeredTool::Instance();
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(UpdateLayeredTool::Instance(), tool);
-    EXPECT_EQ(tool->m_hDisplay, gdk_display_get_default());
     EXPECT_EQ(tool->m_pfnUpdateLayeredWindow, &platform::UpdateLayeredWindow);
     EXPECT_EQ(tool->m_pfnSetLayeredWindowAttributes, &platform::SetLayeredWindowAttributes);
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "browser/CustomOccManager.h"
-#include "browser/Utf8.h"
+#include "platform/Utf8.h"
 #include "support/HttpServer.h"
 #include "support/ScopedEnv.h"
 #include "support/XSession.h"
@@ -22,11 +22,11 @@ class CountingDlg : public CLoginActiveDlg {
 public:
     CountingDlg() : CLoginActiveDlg(nullptr) {}
     void OnElementClick(const ElementEvent& e) override {
-        clicks.push_back(ToUtf8(e.href));
+        clicks.push_back(platform::ToUtf8(e.href));
         CLoginActiveDlg::OnElementClick(e);
     }
     void OnDocumentComplete(std::u16string_view url) override {
-        documents.push_back(ToUtf8(url));
+        documents.push_back(platform::ToUtf8(url));
         CLoginActiveDlg::OnDocumentComplete(url);
     }
     std::vector<std::string> clicks;
@@ -46,7 +46,7 @@ protected:
         static CCustomOccManager manager;
         AfxEnableControlContainer(&manager);
     }
-    std::u16string Key(const std::string& path) { return FromUtf8(server.Url(path)); }
+    std::u16string Key(const std::string& path) { return platform::FromUtf8(server.Url(path)); }
     std::set<std::u16string> Keys() {
         std::set<std::u16string> keys;
         for (const auto& [key, record] : dlg.m_connections) keys.insert(key);
@@ -109,9 +109,9 @@ TEST_F(LinkConnections, EachAddressOnceFirstLinkWinsAcrossDocumentsUntilDisconne
 
     // An address with about:blank in it, and a document that is not HTML, connect
     // nothing.
-    dlg.m_browser.Navigate(FromUtf8(server.Url("/blank?next=about:blank")));
+    dlg.m_browser.Navigate(platform::FromUtf8(server.Url("/blank?next=about:blank")));
     ASSERT_TRUE(PumpUntil([&] { return Completed("/blank?next=about:blank"); }));
-    dlg.m_browser.Navigate(FromUtf8(server.Url("/plain")));
+    dlg.m_browser.Navigate(platform::FromUtf8(server.Url("/plain")));
     ASSERT_TRUE(PumpUntil([&] { return Completed("/plain"); }));
     Pump(300ms);
     EXPECT_EQ(Keys(), std::set<std::u16string>{Key("/x")});

@@ -9,7 +9,7 @@
 #include <functional>
 #include <set>
 
-#include "app/LoginApp.h"
+#include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
 #include "support/HttpServer.h"
 #include "support/Pixels.h"
@@ -59,12 +59,13 @@ protected:
             return HttpResponse{200, "text/html; charset=utf-8",
                                 "<html><body style='background:#101428'></body></html>"};
         });
-        theApp.m_pExternal = &external;
+        // As the application sets it up: the hosted browsers hand out this object.
+        sites.SetExternal(&external);
+        AfxEnableControlContainer(&sites);
     }
     void TearDown() override {
-        theApp.m_pExternal = nullptr;
-        delete dlg.m_pActiveDlg;  // the application's part after the modal run
-        dlg.m_pActiveDlg = nullptr;
+        dlg.m_pActiveDlg.reset();  // the application's part after the modal run
+        AfxEnableControlContainer(nullptr);
     }
 
     // Runs the main window modally; body runs inside the run once the window is on the
@@ -111,6 +112,7 @@ protected:
     XSession x;
     HttpServer server;
     ScopedEnv portal{"VARNOSK_PORTAL_HOST", server.HostPort().c_str()};
+    CCustomOccManager sites;  // outlives the browser's site
     CImpIDispatch external;
     CLoginDlg dlg;
 };
@@ -126,7 +128,7 @@ TEST_F(MainWindow, OpensCentredAtTheSkinsSizeWithTheBrowserDialogOverIt) {
         EXPECT_EQ(dlg.GetWindowRect(), expected);
         ASSERT_NE(dlg.m_pActiveDlg, nullptr);
         EXPECT_EQ(dlg.m_pActiveDlg->GetWindowRect(), expected);
-        EXPECT_EQ(external.m_pOwner, dlg.m_pActiveDlg);
+        EXPECT_EQ(external.m_pOwner, dlg.m_pActiveDlg.get());
 
         // The screen: the artwork over the window beneath, wherever the browser dialog
         // shows nothing of its own.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <string.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/CaseName.h"
 #include "support/HttpServer.h"
 #include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
@@ -48,7 +48,16 @@ TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
 }
 
 // A termination signal ends the program as the window manager's close does.
-class ProgramSignal : public testing::TestWithParam<int> {};
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProgramSignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(ProgramSignal, EndsTheProgramLikeAClose) {
     HttpServer portal;
@@ -59,7 +68,7 @@ TEST_P(ProgramSignal, EndsTheProgramLikeAClose) {
     ASSERT_TRUE(WaitUntil([&] { return portal.TotalRequests() > 0; })) << run.Output();
     const std::set<pid_t> helpers = Descendants(run.Pid());
 
-    kill(run.Pid(), GetParam());
+    kill(run.Pid(), GetParam().signal);
     EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(0)) << run.Output();
     EXPECT_TRUE(WaitUntil([&] {
         for (pid_t p : helpers)
@@ -68,10 +77,10 @@ TEST_P(ProgramSignal, EndsTheProgramLikeAClose) {
     })) << "a helper process outlived the program";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(sigabbrev_np(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal,
+                         testing::Values(SignalCase{"TERM", SIGTERM}, SignalCase{"INT", SIGINT},
+                                         SignalCase{"HUP", SIGHUP}),
+                         testsupport::CaseName{});
 
 TEST(ProgramLife, WithoutADisplayItSaysSoAndFails) {
     ProgramRun run(VARNOSK_BINARY);

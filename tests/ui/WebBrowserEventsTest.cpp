@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/LoginApp.h"
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
-#include "browser/Utf8.h"
 #include "browser/WebBrowser2.h"
+#include "platform/Utf8.h"
 #include "platform/Window.h"
 #include "support/HttpServer.h"
 #include "support/ScopedEnv.h"
@@ -39,7 +38,7 @@ public:
 
 private:
     void Add(const char* kind, std::u16string_view url) {
-        events.push_back(std::string(kind) + " " + ToUtf8(url));
+        events.push_back(std::string(kind) + " " + platform::ToUtf8(url));
     }
 };
 
@@ -58,7 +57,7 @@ protected:
     }
     std::string Url(const std::string& path) { return server.Url(path); }
     bool Load(const std::string& path) {
-        browser.Navigate(FromUtf8(Url(path)));
+        browser.Navigate(platform::FromUtf8(Url(path)));
         return PumpUntil([&] { return events.Has("document " + Url(path)); }, 15s);
     }
     // The page's title, once the browser has reported one.
@@ -140,8 +139,9 @@ TEST_F(WebBrowserEvents, DocumentListsLinksAndConnectedClicksReachTheHost) {
     const std::optional<HtmlDocument::Links> links = ListLinks();
     ASSERT_TRUE(links);
     // Top-level HTML links only, in document order, the one without href as "".
-    const std::vector<std::u16string> expected{FromUtf8(Url("/x")), FromUtf8(Url("/x")), u"",
-                                               FromUtf8(Url("/Y"))};
+    const std::vector<std::u16string> expected{platform::FromUtf8(Url("/x")),
+                                               platform::FromUtf8(Url("/x")), u"",
+                                               platform::FromUtf8(Url("/Y"))};
     EXPECT_EQ(links->hrefs, expected);
 
     std::vector<bool> made;
@@ -170,7 +170,7 @@ TEST_F(WebBrowserEvents, ADocumentThatIsNotHtmlListsNoLinks) {
 
 TEST_F(WebBrowserEvents, EveryHostedBrowserHasTheHostsExternalObject) {
     CImpIDispatch external;
-    theApp.m_pExternal = &external;
+    AfxGetControlContainer()->SetExternal(&external);
     ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", server.HostPort().c_str());
     server.Serve("/probe",
                  "<html><body><script>document.title = window.external.xxyyzz;</script>"
@@ -178,7 +178,7 @@ TEST_F(WebBrowserEvents, EveryHostedBrowserHasTheHostsExternalObject) {
                  "text/html");
     ASSERT_TRUE(Load("/probe"));
     EXPECT_EQ(Title(), "Wibble");
-    theApp.m_pExternal = nullptr;
+    AfxGetControlContainer()->SetExternal(nullptr);
 }
 
 TEST_F(WebBrowserEvents, AnUnreachablePortalGivesAnErrorPageThatCanTryAgain) {
@@ -189,7 +189,7 @@ TEST_F(WebBrowserEvents, AnUnreachablePortalGivesAnErrorPageThatCanTryAgain) {
     }
     // A quote in the address must not end the error page's script.
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/page?a='\"</script>";
-    browser.Navigate(FromUtf8(url));
+    browser.Navigate(platform::FromUtf8(url));
     ASSERT_TRUE(PumpUntil([&] { return Title() == "无法连接"; }, 15s));
 
     HttpServer back(port);

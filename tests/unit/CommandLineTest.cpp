@@ -3,12 +3,14 @@
 #include <ostream>
 
 #include "launch/CommandLine.h"
+#include "support/CaseName.h"
 
 namespace {
 
 using Parts = std::vector<std::string>;
 
 struct SplitCase {
+    const char* name;
     const char* text;
     const char* delim;
     Parts expected;
@@ -29,13 +31,20 @@ TEST_P(Split, YieldsNonEmptyParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Split,
-    testing::Values(SplitCase{"a,b,c", ",", {"a", "b", "c"}}, SplitCase{"a,,b", ",", {"a", "b"}},
-                    SplitCase{",a", ",", {"a"}}, SplitCase{"a,b,", ",", {"a", "b"}},
-                    SplitCase{",", ",", {}}, SplitCase{"", ",", {}}, SplitCase{",,,", ",", {}},
-                    SplitCase{"abc", ",", {"abc"}}, SplitCase{" a , b ", ",", {" a ", " b "}},
+    testing::Values(SplitCase{"three parts", "a,b,c", ",", {"a", "b", "c"}},
+                    SplitCase{"empty part inside", "a,,b", ",", {"a", "b"}},
+                    SplitCase{"leading delimiter", ",a", ",", {"a"}},
+                    SplitCase{"trailing delimiter", "a,b,", ",", {"a", "b"}},
+                    SplitCase{"only a delimiter", ",", ",", {}},
+                    SplitCase{"empty text", "", ",", {}},
+                    SplitCase{"only delimiters", ",,,", ",", {}},
+                    SplitCase{"no delimiter", "abc", ",", {"abc"}},
+                    SplitCase{"spaces kept", " a , b ", ",", {" a ", " b "}},
                     // The leading skip is by the delimiter's characters,
                     // the split by the whole delimiter.
-                    SplitCase{":a::b:::c", "::", {"a", "b", ":c"}}, SplitCase{"a,b", "", {"a,b"}}));
+                    SplitCase{"two character delimiter", ":a::b:::c", "::", {"a", "b", ":c"}},
+                    SplitCase{"empty delimiter", "a,b", "", {"a,b"}}),
+    testsupport::CaseName{});
 
 TEST(Split, AppendsToWhatIsThere) {
     Parts parts{"x"};
@@ -46,6 +55,7 @@ TEST(Split, AppendsToWhatIsThere) {
 constexpr const char* kLauncher = "/opt/My Game/sorvan_vkr_launch.exe";
 
 struct LineCase {
+    const char* name;
     const char* argText;
     const char* word;
 };
@@ -71,14 +81,17 @@ TEST_P(CommandLine, ComposesOneArgumentWord) {
               (Parts{"/usr/bin/wine", kLauncher, c.word}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLine,
-                         testing::Values(LineCase{"u42,T&7&x&S", ",id^u42,auth_key^T&7&x&S"},
-                                         LineCase{"u42,T,P", ",id^u42,auth_key^T,parent^P"},
-                                         LineCase{"u42,T,P,Q,R", ",id^u42,auth_key^T,parent^P"},
-                                         LineCase{",,u42,,T,,P,,", ",id^u42,auth_key^T,parent^P"},
-                                         LineCase{",u42,T", ",id^u42,auth_key^T"},
-                                         LineCase{"u42,T,", ",id^u42,auth_key^T"},
-                                         LineCase{"a b,c\"d;$(x)", ",id^a b,auth_key^c\"d;$(x)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLine,
+    testing::Values(
+        LineCase{"ticket text", "u42,T&7&x&S", ",id^u42,auth_key^T&7&x&S"},
+        LineCase{"with parent", "u42,T,P", ",id^u42,auth_key^T,parent^P"},
+        LineCase{"parts past the third dropped", "u42,T,P,Q,R", ",id^u42,auth_key^T,parent^P"},
+        LineCase{"empty parts skipped", ",,u42,,T,,P,,", ",id^u42,auth_key^T,parent^P"},
+        LineCase{"leading comma", ",u42,T", ",id^u42,auth_key^T"},
+        LineCase{"trailing comma", "u42,T,", ",id^u42,auth_key^T"},
+        LineCase{"shell characters kept", "a b,c\"d;$(x)", ",id^a b,auth_key^c\"d;$(x)"}),
+    testsupport::CaseName{});
 
 TEST(CommandLine, NeedsIdAndAuthKeyParts) {
     for (const char* text :
@@ -87,6 +100,7 @@ TEST(CommandLine, NeedsIdAndAuthKeyParts) {
 }
 
 struct MaskCase {
+    const char* name;
     const char* argText;
     const char* maskedWord;
 };
@@ -106,15 +120,18 @@ TEST_P(Masking, HidesSecrets) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Masking,
     testing::Values(
-        MaskCase{"u42,T&7&x&S", ",id^u42,auth_key^***"},
-        MaskCase{"u42,T,P", ",id^u42,auth_key^***,parent^***"},
-        MaskCase{"http://h/plumo/codeCallback.htm?code=SECRET&state=1,K,P",
+        MaskCase{"ticket text", "u42,T&7&x&S", ",id^u42,auth_key^***"},
+        MaskCase{"parent masked", "u42,T,P", ",id^u42,auth_key^***,parent^***"},
+        MaskCase{"code callback", "http://h/plumo/codeCallback.htm?code=SECRET&state=1,K,P",
                  ",id^http://h/plumo/codeCallback.htm?code=***&state=1,auth_key^***,parent^***"},
-        MaskCase{"http://h/cb?a=1&code=S,K", ",id^http://h/cb?a=1&code=***,auth_key^***"},
-        MaskCase{"http://h/cb?code=A&code=B#code=C,K",
+        MaskCase{"code after another parameter", "http://h/cb?a=1&code=S,K",
+                 ",id^http://h/cb?a=1&code=***,auth_key^***"},
+        MaskCase{"every code and the fragment", "http://h/cb?code=A&code=B#code=C,K",
                  ",id^http://h/cb?code=***&code=***#code=***,auth_key^***"},
-        MaskCase{"http://h/cb?xcode=notsecret,K", ",id^http://h/cb?xcode=notsecret,auth_key^***"},
-        MaskCase{"http://h/cb?code=,K", ",id^http://h/cb?code=,auth_key^***"},
-        MaskCase{"u42,K,code=S", ",id^u42,auth_key^***,parent^***"}));
+        MaskCase{"longer name not a code", "http://h/cb?xcode=notsecret,K",
+                 ",id^http://h/cb?xcode=notsecret,auth_key^***"},
+        MaskCase{"empty code", "http://h/cb?code=,K", ",id^http://h/cb?code=,auth_key^***"},
+        MaskCase{"code in the parent", "u42,K,code=S", ",id^u42,auth_key^***,parent^***"}),
+    testsupport::CaseName{});
 
 }  // namespace

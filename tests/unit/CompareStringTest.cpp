@@ -3,36 +3,22 @@
 #include <ostream>
 
 #include "platform/CompareString.h"
+#include "support/CaseName.h"
 
 using namespace platform;
 
 namespace {
 
 struct CompareCase {
+    const char* name;
     const char16_t* a;
     const char16_t* b;
     DWORD flags;
     int expected;
 };
 
-void PrintEscaped(const char16_t* s, std::ostream* os) {
-    static const char hex[] = "0123456789ABCDEF";
-    for (; *s != 0; ++s) {
-        if (*s > 0x20 && *s < 0x7F) {
-            *os << static_cast<char>(*s);
-        } else {
-            *os << "\\u" << hex[(*s >> 12) & 15] << hex[(*s >> 8) & 15] << hex[(*s >> 4) & 15]
-                << hex[*s & 15];
-        }
-    }
-}
-
 void PrintTo(const CompareCase& c, std::ostream* os) {
-    *os << '"';
-    PrintEscaped(c.a, os);
-    *os << "\"~\"";
-    PrintEscaped(c.b, os);
-    *os << "\"/" << c.flags << "->" << c.expected;
+    *os << c.name;
 }
 
 class CompareStringCases : public testing::TestWithParam<CompareCase> {};
@@ -45,21 +31,27 @@ TEST_P(CompareStringCases, FoldsWidthOnlyWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompareStringCases,
-    testing::Values(CompareCase{u"App", u"App", 0, CSTR_EQUAL},
-                    CompareCase{u"App", u"\uFF21\uFF50\uFF50", NORM_IGNOREWIDTH, CSTR_EQUAL},
-                    CompareCase{u"App", u"\uFF21\uFF50\uFF50", 0, CSTR_LESS_THAN},
-                    CompareCase{u"App", u"app", NORM_IGNOREWIDTH, CSTR_LESS_THAN},
-                    CompareCase{u"app", u"\uFF21\uFF50\uFF50", NORM_IGNOREWIDTH, CSTR_GREATER_THAN},
-                    CompareCase{u"a b", u"a\u3000b", NORM_IGNOREWIDTH, CSTR_EQUAL},
-                    CompareCase{u"\u00A5", u"\uFFE5", NORM_IGNOREWIDTH, CSTR_EQUAL},  // yen sign
-                    // Half-width katakana and the voiced mark against the full-width syllable.
-                    CompareCase{u"\uFF76\uFF9E", u"\u30AC", NORM_IGNOREWIDTH, CSTR_EQUAL},
-                    CompareCase{u"\uFF76", u"\u30AB", NORM_IGNOREWIDTH, CSTR_EQUAL},
-                    CompareCase{u"\uFF76", u"\u30AB", 0, CSTR_GREATER_THAN},
-                    CompareCase{u"\u00E9", u"e\u0301", 0, CSTR_EQUAL},  // canonical equivalents
-                    CompareCase{u"Ap", u"App", NORM_IGNOREWIDTH, CSTR_LESS_THAN},
-                    CompareCase{u"", u"", NORM_IGNOREWIDTH, CSTR_EQUAL},
-                    CompareCase{u"App", u"App", NORM_IGNOREWIDTH | 0x1, 0}));  // unsupported flag
+    testing::Values(
+        CompareCase{"same text", u"App", u"App", 0, CSTR_EQUAL},
+        CompareCase{"full width folded", u"App", u"\uFF21\uFF50\uFF50", NORM_IGNOREWIDTH,
+                    CSTR_EQUAL},
+        CompareCase{"full width kept", u"App", u"\uFF21\uFF50\uFF50", 0, CSTR_LESS_THAN},
+        CompareCase{"case counts", u"App", u"app", NORM_IGNOREWIDTH, CSTR_LESS_THAN},
+        CompareCase{"case counts in full width", u"app", u"\uFF21\uFF50\uFF50", NORM_IGNOREWIDTH,
+                    CSTR_GREATER_THAN},
+        CompareCase{"ideographic space", u"a b", u"a\u3000b", NORM_IGNOREWIDTH, CSTR_EQUAL},
+        CompareCase{"yen sign", u"\u00A5", u"\uFFE5", NORM_IGNOREWIDTH, CSTR_EQUAL},
+        // Half-width katakana and the voiced mark against the full-width syllable.
+        CompareCase{"half width voiced katakana", u"\uFF76\uFF9E", u"\u30AC", NORM_IGNOREWIDTH,
+                    CSTR_EQUAL},
+        CompareCase{"half width katakana folded", u"\uFF76", u"\u30AB", NORM_IGNOREWIDTH,
+                    CSTR_EQUAL},
+        CompareCase{"half width katakana kept", u"\uFF76", u"\u30AB", 0, CSTR_GREATER_THAN},
+        CompareCase{"canonical equivalents", u"\u00E9", u"e\u0301", 0, CSTR_EQUAL},
+        CompareCase{"prefix is less", u"Ap", u"App", NORM_IGNOREWIDTH, CSTR_LESS_THAN},
+        CompareCase{"both empty", u"", u"", NORM_IGNOREWIDTH, CSTR_EQUAL},
+        CompareCase{"unsupported flag", u"App", u"App", NORM_IGNOREWIDTH | 0x1, 0}),
+    testsupport::CaseName{});
 
 TEST(CompareString, ComparesOnlyTheGivenLengths) {
     EXPECT_EQ(CompareStringW(0, NORM_IGNOREWIDTH, u"AppLogin", 3, u"\uFF21\uFF50\uFF50ly", 3),

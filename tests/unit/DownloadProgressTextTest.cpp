@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 #include "ui/DownloadProgressText.h"
 #include "ui/SpeedMeter.h"
 
@@ -13,12 +14,13 @@ using launch::DownloadPhase;
 using launch::DownloadSnapshot;
 
 struct ByteCase {
+    const char* name;
     std::uint64_t bytes;
     const char16_t* text;
 };
 
 void PrintTo(const ByteCase& c, std::ostream* os) {
-    *os << c.bytes;
+    *os << c.name;
 }
 
 class ByteCount : public testing::TestWithParam<ByteCase> {};
@@ -27,14 +29,17 @@ TEST_P(ByteCount, ReadsInBinaryUnitsWithOneDecimal) {
     EXPECT_EQ(FormatByteCount(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ByteCount,
-                         testing::Values(ByteCase{0, u"0 B"}, ByteCase{1023, u"1023 B"},
-                                         ByteCase{1024, u"1.0 KB"}, ByteCase{1536, u"1.5 KB"},
-                                         // Just under a megabyte would round to "1024.0 KB".
-                                         ByteCase{1048575, u"1.0 MB"},
-                                         ByteCase{36909875, u"35.2 MB"},
-                                         ByteCase{std::uint64_t{3} << 29, u"1.5 GB"},
-                                         ByteCase{std::uint64_t{5000} << 30, u"5000.0 GB"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ByteCount,
+    testing::Values(ByteCase{"none", 0, u"0 B"}, ByteCase{"just under a kilobyte", 1023, u"1023 B"},
+                    ByteCase{"one kilobyte", 1024, u"1.0 KB"},
+                    ByteCase{"one and a half kilobytes", 1536, u"1.5 KB"},
+                    // Just under a megabyte would round to "1024.0 KB".
+                    ByteCase{"just under a megabyte", 1048575, u"1.0 MB"},
+                    ByteCase{"megabytes", 36909875, u"35.2 MB"},
+                    ByteCase{"gigabytes", std::uint64_t{3} << 29, u"1.5 GB"},
+                    ByteCase{"thousands of gigabytes", std::uint64_t{5000} << 30, u"5000.0 GB"}),
+    testsupport::CaseName{});
 
 TEST(ProgressPercent, IsWholeAndBoundedAndNeedsATotal) {
     EXPECT_EQ(ProgressPercent(5, 0), std::nullopt);

@@ -11,7 +11,7 @@
 
 #include "browser/CodeCallback.h"
 #include "browser/ElementConnection.h"
-#include "browser/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST(ElementConnectionTest, CodeCallbackAddresses) {
         {u"http://portal/plumo/codeCallback.htm", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsCodeCallback(c.address), c.callback) << ToUtf8(c.address);
+        EXPECT_EQ(IsCodeCallback(c.address), c.callback) << platform::ToUtf8(c.address);
 }
 
 TEST(ElementConnectionTest, CodeCallbackOnlyFromTrustedHosts) {

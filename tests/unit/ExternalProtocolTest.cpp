@@ -5,6 +5,7 @@
 
 #include "browser/ExternalProtocol.h"
 #include "browser/ImpIDispatch.h"
+#include "support/CaseName.h"
 #include "support/ScopedEnv.h"
 
 using namespace platform;
@@ -61,12 +62,13 @@ TEST_F(BridgeAnswer, TrustedOriginReachesTheObjectAndGivesItsReferenceBack) {
 }
 
 struct MessageCase {
+    const char* name;
     std::string message;
     const char* answer;
 };
 
 void PrintTo(const MessageCase& c, std::ostream* os) {
-    *os << c.message.substr(0, 60);
+    *os << c.name;
 }
 
 class BridgeDispatch : public testing::TestWithParam<MessageCase> {};
@@ -79,31 +81,41 @@ TEST_P(BridgeDispatch, TranslatesMessagesIntoCallsOnTheObject) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, BridgeDispatch,
     testing::Values(
-        MessageCase{R"({"op":"get","name":"xxyQ"})", R"({"kind":"value","value":"Wibble"})"},
+        MessageCase{"get property", R"({"op":"get","name":"xxyQ"})",
+                    R"({"kind":"value","value":"Wibble"})"},
         // A member that reads as nothing is a method.
-        MessageCase{R"({"op":"get","name":"AppLogin"})", R"({"kind":"method"})"},
-        MessageCase{R"({"op":"get","name":"appLogin"})", R"({"kind":"unknown"})"},
-        MessageCase{R"({"op":"call","name":"nope","args":[]})", R"({"kind":"unknown"})"},
+        MessageCase{"get method", R"({"op":"get","name":"AppLogin"})", R"({"kind":"method"})"},
+        MessageCase{"get with other case", R"({"op":"get","name":"appLogin"})",
+                    R"({"kind":"unknown"})"},
+        MessageCase{"call unknown", R"({"op":"call","name":"nope","args":[]})",
+                    R"({"kind":"unknown"})"},
         // Calling the property as a method does nothing and yields undefined.
-        MessageCase{R"({"op":"call","name":"xxyyzz"})", R"({"kind":"value"})"},
-        MessageCase{R"({"op":"call","name":"AppLogin","args":["{}",1,2.5,true,null,)"
+        MessageCase{"call property", R"({"op":"call","name":"xxyyzz"})", R"({"kind":"value"})"},
+        MessageCase{"call with every simple type",
+                    R"({"op":"call","name":"AppLogin","args":["{}",1,2.5,true,null,)"
                     R"({"type":"undefined"},{"type":"number","text":"NaN"}]})",
                     R"({"kind":"value"})"},
-        MessageCase{R"({"op":"call","name":"AppLogin","args":["t",{"type":"object"}]})",
+        MessageCase{"call with an object",
+                    R"({"op":"call","name":"AppLogin","args":["t",{"type":"object"}]})",
                     R"({"kind":"error","message":"window.external.AppLogin: argument 2 cannot )"
                     R"(be passed"})"},
-        MessageCase{R"({"op":"call","name":"AppLogin","args":"t"})",
+        MessageCase{"arguments not an array", R"({"op":"call","name":"AppLogin","args":"t"})",
                     R"({"kind":"error","message":"malformed arguments"})"},
-        MessageCase{R"({"op":"put","name":"xxyyzz"})",
+        MessageCase{"unknown operation", R"({"op":"put","name":"xxyyzz"})",
                     R"({"kind":"error","message":"malformed request"})"},
-        MessageCase{R"({"op":"get"})", R"({"kind":"error","message":"malformed request"})"},
-        MessageCase{R"({"op":"get","name":"xxyyzz"} trailing)",
+        MessageCase{"no name", R"({"op":"get"})",
                     R"({"kind":"error","message":"malformed request"})"},
-        MessageCase{"{\"op\":\"get\",\"name\":\"xx\xFF\"}", R"({"kind":"unknown"})"},
-        MessageCase{"", R"({"kind":"error","message":"malformed request"})"},
+        MessageCase{"text after the message", R"({"op":"get","name":"xxyyzz"} trailing)",
+                    R"({"kind":"error","message":"malformed request"})"},
+        MessageCase{"name not UTF-8", "{\"op\":\"get\",\"name\":\"xx\xFF\"}",
+                    R"({"kind":"unknown"})"},
+        MessageCase{"empty message", "", R"({"kind":"error","message":"malformed request"})"},
         // Nested deeper than the reader goes: malformed, not the end of the program.
-        MessageCase{std::string(1000, '['), R"({"kind":"error","message":"malformed request"})"},
-        MessageCase{R"({"op":"call","name":"AppLogin","args":)" + std::string(1000, '[') + "}",
-                    R"({"kind":"error","message":"malformed request"})"}));
+        MessageCase{"too deep", std::string(1000, '['),
+                    R"({"kind":"error","message":"malformed request"})"},
+        MessageCase{"arguments too deep",
+                    R"({"op":"call","name":"AppLogin","args":)" + std::string(1000, '[') + "}",
+                    R"({"kind":"error","message":"malformed request"})"}),
+    testsupport::CaseName{});
 
 }  // namespace

@@ -7,16 +7,18 @@
 #include "app/LoginApp.h"
 #include "launch/GameLaunch.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 
 namespace {
 
 struct DirCase {
+    const char* name;
     const char16_t* path;
     const char16_t* dir;
 };
 
 void PrintTo(const DirCase& c, std::ostream* os) {
-    *os << platform::WideToNarrow(c.path, "UTF-8");
+    *os << c.name;
 }
 
 class ModuleDir : public testing::TestWithParam<DirCase> {};
@@ -25,12 +27,14 @@ TEST_P(ModuleDir, IsTheTextBeforeTheLastSlash) {
     EXPECT_EQ(launch::ModuleDirOf(GetParam().path), GetParam().dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ModuleDir,
-                         testing::Values(DirCase{u"/opt/My Game/varnosk", u"/opt/My Game"},
-                                         DirCase{u"/varnosk", u""}, DirCase{u"varnosk", u""},
-                                         DirCase{u"/a/b/", u"/a/b"},
-                                         // A backslash is a name character here.
-                                         DirCase{u"/games/a\\b/varnosk", u"/games/a\\b"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ModuleDir,
+    testing::Values(DirCase{"directory with a space", u"/opt/My Game/varnosk", u"/opt/My Game"},
+                    DirCase{"root", u"/varnosk", u""}, DirCase{"no slash", u"varnosk", u""},
+                    DirCase{"trailing slash", u"/a/b/", u"/a/b"},
+                    // A backslash is a name character here.
+                    DirCase{"backslash in a name", u"/games/a\\b/varnosk", u"/games/a\\b"}),
+    testsupport::CaseName{});
 
 TEST(ModuleDir, IsTheRunningProgramsDirectory) {
     setlocale(LC_ALL, "C.UTF-8");
@@ -42,6 +46,7 @@ TEST(ModuleDir, IsTheRunningProgramsDirectory) {
 
 TEST(LaunchArgs, EachStoreReplacesTheWholeText) {
     setlocale(LC_ALL, "C.UTF-8");
+    UseLaunchArgs(theApp.m_launchArgs);
     SetLaunchArgs(u"u42,令牌&7");
     EXPECT_EQ(theApp.m_launchArgs, "u42,\xE4\xBB\xA4\xE7\x89\x8C&7");
     SetLaunchArgs(u"x");

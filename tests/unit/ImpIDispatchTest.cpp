@@ -4,36 +4,27 @@
 #include <string>
 
 #include "browser/ImpIDispatch.h"
+#include "support/CaseName.h"
 
 using namespace platform;
 
 namespace {
 
 struct NameCase {
-    const char16_t* name;
+    const char* name;
+    const char16_t* member;
     DISPID id;
 };
 
-// Readable test names: ASCII as is, anything else as \uXXXX.
 void PrintTo(const NameCase& c, std::ostream* os) {
-    *os << '"';
-    for (const char16_t* p = c.name; *p != 0; ++p) {
-        if (*p >= 0x21 && *p < 0x7F) {
-            *os << static_cast<char>(*p);
-        } else {
-            static const char hex[] = "0123456789ABCDEF";
-            *os << "\\u" << hex[(*p >> 12) & 15] << hex[(*p >> 8) & 15] << hex[(*p >> 4) & 15]
-                << hex[*p & 15];
-        }
-    }
-    *os << "\"->" << c.id;
+    *os << c.name;
 }
 
 class GetIDsOfNamesOne : public testing::TestWithParam<NameCase> {};
 
 TEST_P(GetIDsOfNamesOne, MatchesOnThreeCharactersIgnoringWidthNotCase) {
     CImpIDispatch external;
-    const char16_t* names[] = {GetParam().name};
+    const char16_t* names[] = {GetParam().member};
     DISPID id = 42;
     const HRESULT hr = external.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     EXPECT_EQ(id, GetParam().id);
@@ -42,21 +33,26 @@ TEST_P(GetIDsOfNamesOne, MatchesOnThreeCharactersIgnoringWidthNotCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, GetIDsOfNamesOne,
-    testing::Values(NameCase{u"xxyyzz", 12345}, NameCase{u"xxyQ", 12345}, NameCase{u"xxy", 12345},
-                    NameCase{u"AppLogin", 10001}, NameCase{u"Apply", 10001},
-                    NameCase{u"App", 10001}, NameCase{u"app", DISPID_UNKNOWN},
-                    NameCase{u"appLogin", DISPID_UNKNOWN}, NameCase{u"XXY", DISPID_UNKNOWN},
-                    NameCase{u"XXYYZZ", DISPID_UNKNOWN}, NameCase{u"Ap", DISPID_UNKNOWN},
-                    NameCase{u"x", DISPID_UNKNOWN}, NameCase{u"", DISPID_UNKNOWN},
-                    NameCase{u"Wibble", DISPID_UNKNOWN},
+    testing::Values(NameCase{"xxyyzz", u"xxyyzz", 12345}, NameCase{"xxyQ", u"xxyQ", 12345},
+                    NameCase{"xxy", u"xxy", 12345}, NameCase{"AppLogin", u"AppLogin", 10001},
+                    NameCase{"Apply", u"Apply", 10001}, NameCase{"App", u"App", 10001},
+                    NameCase{"lower app", u"app", DISPID_UNKNOWN},
+                    NameCase{"lower appLogin", u"appLogin", DISPID_UNKNOWN},
+                    NameCase{"upper XXY", u"XXY", DISPID_UNKNOWN},
+                    NameCase{"upper XXYYZZ", u"XXYYZZ", DISPID_UNKNOWN},
+                    NameCase{"Ap", u"Ap", DISPID_UNKNOWN}, NameCase{"x", u"x", DISPID_UNKNOWN},
+                    NameCase{"empty", u"", DISPID_UNKNOWN},
+                    NameCase{"Wibble", u"Wibble", DISPID_UNKNOWN},
                     // Full-width forms, whole or mixed with half-width ones.
-                    NameCase{u"\uFF21\uFF50\uFF50", 10001},
-                    NameCase{u"\uFF21\uFF50\uFF50Login", 10001}, NameCase{u"A\uFF50p", 10001},
-                    NameCase{u"\uFF58\uFF58\uFF59zz", 12345},
+                    NameCase{"full width App", u"\uFF21\uFF50\uFF50", 10001},
+                    NameCase{"full width App then Login", u"\uFF21\uFF50\uFF50Login", 10001},
+                    NameCase{"mixed width App", u"A\uFF50p", 10001},
+                    NameCase{"full width xxy then zz", u"\uFF58\uFF58\uFF59zz", 12345},
                     // Full-width lower case is still lower case; two full-width
                     // characters are still too short.
-                    NameCase{u"\uFF41\uFF50\uFF50", DISPID_UNKNOWN},
-                    NameCase{u"\uFF21\uFF50", DISPID_UNKNOWN}));
+                    NameCase{"full width lower app", u"\uFF41\uFF50\uFF50", DISPID_UNKNOWN},
+                    NameCase{"full width Ap", u"\uFF21\uFF50", DISPID_UNKNOWN}),
+    testsupport::CaseName{});
 
 TEST(GetIDsOfNames, UnknownNameInTheMiddleLeavesTheOthersResolved) {
     CImpIDispatch external;
@@ -78,13 +74,14 @@ VARIANT Untouched() {
 }
 
 struct InvokeCase {
+    const char* name;
     DISPID id;
     WORD flags;
     bool answersWibble;
 };
 
 void PrintTo(const InvokeCase& c, std::ostream* os) {
-    *os << "id " << c.id << " flags " << c.flags;
+    *os << c.name;
 }
 
 class InvokeEach : public testing::TestWithParam<InvokeCase> {};
@@ -110,16 +107,18 @@ TEST_P(InvokeEach, AnswersOnlyAPropertyGetOfXxyyzz) {
 
 INSTANTIATE_TEST_SUITE_P(
     IdsAndFlags, InvokeEach,
-    testing::Values(InvokeCase{12345, DISPATCH_PROPERTYGET, true},
-                    InvokeCase{12345, DISPATCH_METHOD | DISPATCH_PROPERTYGET, true},
-                    InvokeCase{12345, DISPATCH_METHOD, false},
-                    InvokeCase{12345, DISPATCH_PROPERTYPUT, false},
-                    InvokeCase{10001, DISPATCH_METHOD, false},
-                    InvokeCase{10001, DISPATCH_PROPERTYGET, false},
-                    InvokeCase{10001, DISPATCH_PROPERTYPUT, false},
-                    InvokeCase{10001, DISPATCH_METHOD | DISPATCH_PROPERTYGET, false},
-                    InvokeCase{0, DISPATCH_METHOD, false},
-                    InvokeCase{DISPID_UNKNOWN, DISPATCH_PROPERTYGET, false}));
+    testing::Values(
+        InvokeCase{"xxyyzz get", 12345, DISPATCH_PROPERTYGET, true},
+        InvokeCase{"xxyyzz method or get", 12345, DISPATCH_METHOD | DISPATCH_PROPERTYGET, true},
+        InvokeCase{"xxyyzz method", 12345, DISPATCH_METHOD, false},
+        InvokeCase{"xxyyzz put", 12345, DISPATCH_PROPERTYPUT, false},
+        InvokeCase{"AppLogin method", 10001, DISPATCH_METHOD, false},
+        InvokeCase{"AppLogin get", 10001, DISPATCH_PROPERTYGET, false},
+        InvokeCase{"AppLogin put", 10001, DISPATCH_PROPERTYPUT, false},
+        InvokeCase{"AppLogin method or get", 10001, DISPATCH_METHOD | DISPATCH_PROPERTYGET, false},
+        InvokeCase{"id 0 method", 0, DISPATCH_METHOD, false},
+        InvokeCase{"unknown id get", DISPID_UNKNOWN, DISPATCH_PROPERTYGET, false}),
+    testsupport::CaseName{});
 
 TEST(Invoke, ToleratesMissingResultAndArguments) {
     CImpIDispatch external;

@@ -6,11 +6,12 @@
 
 #include "launch/LoginTicket.h"
 #include "platform/TextConv.h"
+#include "support/CaseName.h"
 
 namespace {
 
 struct TicketCase {
-    const char* label;
+    const char* name;
     const char* json;  // narrow text as the page's text arrives in a UTF-8 locale
     bool parsed;
     const char16_t* args;    // the argument text; null when the ticket is not usable
@@ -19,7 +20,7 @@ struct TicketCase {
 };
 
 void PrintTo(const TicketCase& c, std::ostream* os) {
-    *os << c.label;
+    *os << c.name;
 }
 
 class Ticket : public testing::TestWithParam<TicketCase> {
@@ -84,16 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr, nullptr, "member \"server_id\" is not a string"},
         TicketCase{"MemberNull",
                    R"({"uid":null,"token":"T0k","server_id":"7","other":"x","sign":"S"})", true,
-                   nullptr, nullptr, "member \"uid\" is not a string"}));
+                   nullptr, nullptr, "member \"uid\" is not a string"}),
+    testsupport::CaseName{});
 
 struct MaskCase {
-    const char* label;
+    const char* name;
     const char* text;
     const char* masked;
 };
 
 void PrintTo(const MaskCase& c, std::ostream* os) {
-    *os << c.label;
+    *os << c.name;
 }
 
 class TicketMasking : public testing::TestWithParam<MaskCase> {};
@@ -122,20 +124,21 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"NotJsonCutInsideTheSecret", R"({"uid":"u","token":"SECRET)",
                  R"({"uid":"u","token":"***)"},
         MaskCase{"CommentKeptAsIs", "{\"uid\":\"u\" // \"token\":\"c\"\n}",
-                 "{\"uid\":\"u\" // \"token\":\"c\"\n}"}));
+                 "{\"uid\":\"u\" // \"token\":\"c\"\n}"}),
+    testsupport::CaseName{});
 
 // What a call amounts to: values that hold one of the argument text's separators, or a
 // NUL, would move or cut the launcher's fields and are refused; text nested too deeply
 // for the reader is a ticket that cannot be used, not the end of the program.
 struct LoginCase {
-    const char* label;
+    const char* name;
     std::string json;
     launch::TicketOutcome outcome;
     const char* problem;  // the start of the diagnostic
 };
 
 void PrintTo(const LoginCase& c, std::ostream* os) {
-    *os << c.label;
+    *os << c.name;
 }
 
 class TicketLoginOutcome : public testing::TestWithParam<LoginCase> {
@@ -196,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LoginCase{"EscapedNulInSign", With("sign", "S\\u0000tail"),
                               TicketOutcome::Refused, "member \"sign\" holds a NUL"},
                     LoginCase{"EscapedNulInUid", With("uid", "\\u0000"), TicketOutcome::Refused,
-                              "member \"uid\" holds a NUL"}));
+                              "member \"uid\" holds a NUL"}),
+    testsupport::CaseName{});
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/PngImage.h"
+#include "support/CaseName.h"
 #include "support/Pixels.h"
 #include "support/PngWriter.h"
 
@@ -142,12 +143,13 @@ TEST(PngDecode, DataThatIsNotACompletePngGivesAnEmptyImage) {
 // Small files that asked for gigabytes: each is refused before anything large is
 // allocated (the reproducers are the PNG fuzz target's regression cases).
 struct HostileCase {
+    const char* name;
     const char* file;
     ImageStatus status;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) {
-    *os << c.file;
+    *os << c.name;
 }
 
 class HostilePng : public testing::TestWithParam<HostileCase> {};
@@ -163,14 +165,16 @@ TEST_P(HostilePng, IsRefusedWithoutTakingItsMemory) {
     EXPECT_EQ(image->Surface(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostilePng,
-                         testing::Values(
-                             // A text chunk announcing 2 GiB that the data does not hold.
-                             HostileCase{"text-chunk-2gib", ImageStatus::InvalidData},
-                             // A header of 32767 x 32767: a 4 GiB surface.
-                             HostileCase{"header-32767", ImageStatus::OutOfMemory},
-                             // A valid 8 KB image of 8192 x 8192.
-                             HostileCase{"valid-8192", ImageStatus::OutOfMemory}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostilePng,
+    testing::Values(
+        // A text chunk announcing 2 GiB that the data does not hold.
+        HostileCase{"text chunk of 2 GiB", "text-chunk-2gib", ImageStatus::InvalidData},
+        // A header of 32767 x 32767: a 4 GiB surface.
+        HostileCase{"header of 32767 squared", "header-32767", ImageStatus::OutOfMemory},
+        // A valid 8 KB image of 8192 x 8192.
+        HostileCase{"valid image of 8192 squared", "valid-8192", ImageStatus::OutOfMemory}),
+    testsupport::CaseName{});
 
 TEST(PngDecode, PicturesUpToTheBudgetDecode) {
     testsupport::PngSpec spec;

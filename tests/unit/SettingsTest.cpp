@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "settings/Settings.h"
+#include "support/CaseName.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -61,10 +64,15 @@ TEST(Settings, TrustedHostsDefaultToThePortal) {
 }
 
 struct TrustCase {
+    const char* name;
     const char* trusted;
     const char* url;
     bool expected;
 };
+
+void PrintTo(const TrustCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrustedAddress : public testing::TestWithParam<TrustCase> {};
 
@@ -77,19 +85,22 @@ TEST_P(TrustedAddress, Matches) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TrustedAddress,
     testing::Values(
-        TrustCase{"127.0.0.1:47110", "http://127.0.0.1:47110/plumo/codeCallback.htm?code=1", true},
-        TrustCase{"127.0.0.1:47110", "http://127.0.0.1:47111/plumo/codeCallback.htm", false},
-        TrustCase{"127.0.0.1", "http://127.0.0.1:9/x", true},
-        TrustCase{"portal.example", "HTTP://PORTAL.example/x", true},
-        TrustCase{"portal.example", "http://portal.example.evil/x", false},
-        TrustCase{"portal.example", "http://evil/?portal.example", false},
-        TrustCase{"portal.example", "http://portal.example@evil/x", false},
-        TrustCase{"portal.example:80", "http://portal.example/x", true},
-        TrustCase{"portal.example:443", "https://portal.example/x", true},
-        TrustCase{"a.example, b.example", "http://b.example/x", true},
-        TrustCase{"portal.example", "file:///portal.example", false},
-        TrustCase{"portal.example", "not a url", false},
-        TrustCase{"[::1]:8000", "http://[::1]:8000/x", true}));
+        TrustCase{"host and port", "127.0.0.1:47110",
+                  "http://127.0.0.1:47110/plumo/codeCallback.htm?code=1", true},
+        TrustCase{"other port", "127.0.0.1:47110", "http://127.0.0.1:47111/plumo/codeCallback.htm",
+                  false},
+        TrustCase{"host on any port", "127.0.0.1", "http://127.0.0.1:9/x", true},
+        TrustCase{"case of host and scheme", "portal.example", "HTTP://PORTAL.example/x", true},
+        TrustCase{"longer host", "portal.example", "http://portal.example.evil/x", false},
+        TrustCase{"host in the query", "portal.example", "http://evil/?portal.example", false},
+        TrustCase{"host as user name", "portal.example", "http://portal.example@evil/x", false},
+        TrustCase{"default http port", "portal.example:80", "http://portal.example/x", true},
+        TrustCase{"default https port", "portal.example:443", "https://portal.example/x", true},
+        TrustCase{"list with spaces", "a.example, b.example", "http://b.example/x", true},
+        TrustCase{"file address", "portal.example", "file:///portal.example", false},
+        TrustCase{"not an address", "portal.example", "not a url", false},
+        TrustCase{"IPv6 literal", "[::1]:8000", "http://[::1]:8000/x", true}),
+    testsupport::CaseName{});
 
 TEST(Settings, TrustIsJudgedOnTheWholeAddressAgainstTheListGiven) {
     using namespace std::string_literals;
