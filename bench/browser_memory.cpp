@@ -17,6 +17,7 @@
 
 #include "browser/CustomControlSite.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
 
 namespace {
@@ -37,7 +38,7 @@ struct Run {
 int RunVariant(bool site) {
     gtk_init(nullptr, nullptr);
     testsupport::HttpServer server;
-    server.Serve("/url/weiduan.php", kPage, "text/html; charset=utf-8");
+    server.Serve(testsupport::kPortalPage, kPage, "text/html; charset=utf-8");
 
     const gint64 start = g_get_monotonic_time();
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -61,7 +62,7 @@ int RunVariant(bool site) {
                      const_cast<gint64*>(&start));
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     gtk_widget_show_all(window);
-    webkit_web_view_load_uri(view, server.Url("/url/weiduan.php?gn=vkr").c_str());
+    webkit_web_view_load_uri(view, server.Url(testsupport::kPortalPageAddress).c_str());
     gtk_main();
     using testsupport::PssKib;
     // The WebKit processes are this process's descendants.

@@ -41,8 +41,10 @@
 #include "platform/PngImage.h"
 #include "platform/Resource.h"
 #include "support/BenchTiming.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
 #include "support/Pixels.h"
+#include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
@@ -75,18 +77,11 @@ std::map<std::string, long long> Marks(const std::string& output, const std::str
     return marks;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The demo portal's login page with what it loads, served as the demo portal does.
 void ServePortal(HttpServer& server) {
     const fs::path site = fs::path(VARNOSK_SOURCE_DIR) / "tools/demo-portal/site";
     const std::pair<const char*, const char*> pages[] = {
-        {"/url/weiduan.php", "login.html"},
+        {testsupport::kPortalPage, "login.html"},
         {"/notice.htm", "notice.html"},
         {"/static/portal.css", "portal.css"},
         {"/static/portal.js", "portal.js"},
@@ -96,7 +91,7 @@ void ServePortal(HttpServer& server) {
         const char* type = name.ends_with(".css")  ? "text/css; charset=utf-8"
                            : name.ends_with(".js") ? "text/javascript; charset=utf-8"
                                                    : "text/html; charset=utf-8";
-        server.Serve(path, ReadFile(site / file), type);
+        server.Serve(path, testsupport::ReadFile(site / file), type);
     }
 }
 
@@ -218,7 +213,7 @@ StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
     run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER",
                renderer.dmabuf ? std::nullopt : std::optional<std::string>("1"));
     const long long t0 = NowUs();
-    run.Start({portal.Url("/url/weiduan.php?gn=vkr")});
+    run.Start({portal.Url(testsupport::kPortalPageAddress)});
     StartupSample sample;
     std::map<std::string, long long> marks;
     long long lastRead = 0;
@@ -421,7 +416,7 @@ int main(int argc, char** argv) {
 
     HttpServer ticketPortal;
     ticketPortal.Serve(
-        "/url/weiduan.php",
+        testsupport::kPortalPage,
         "<!DOCTYPE html><html><body><script>addEventListener('load', () => setTimeout(() => "
         "window.external.AppLogin(JSON.stringify({uid: 'bench', token: 't0k3n', server_id: 's1', "
         "other: 'pc', sign: '5ig'})), 50));</script></body></html>",

@@ -17,10 +17,6 @@
 #include "ui/UpdateLayeredTool.h"
 
 namespace {
-constexpr platform::Rect kBrowserRect{560, 177, 560 + 631, 177 + 446};
-// The minimise button's window is taller than its 39-pixel frame.
-constexpr platform::Rect kMinimizeRect{1173, 137, 1173 + 39, 137 + 75};
-constexpr platform::Rect kCloseRect{1208, 115, 1208 + 54, 115 + 54};
 constexpr unsigned kMinimizeImage = 162;
 constexpr unsigned kCloseImage = 160;
 }  // namespace

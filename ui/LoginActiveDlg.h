@@ -28,6 +28,11 @@ public:
     static constexpr int IDC_BROWSER = 1000;
     static constexpr int IDC_CLOSE = 1005;
     static constexpr int IDC_MINIMIZE = 1006;
+    // Where the browser and the buttons lie, in client pixels. The minimise button's
+    // window is taller than its 39-pixel frame.
+    static constexpr platform::Rect kBrowserRect{560, 177, 560 + 631, 177 + 446};
+    static constexpr platform::Rect kMinimizeRect{1173, 137, 1173 + 39, 137 + 75};
+    static constexpr platform::Rect kCloseRect{1208, 115, 1208 + 54, 115 + 54};
 
     explicit CLoginActiveDlg(CLoginDlg* pMain);
     ~CLoginActiveDlg() override;

@@ -18,8 +18,10 @@
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
 #include "support/CaseName.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PortalPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -31,8 +33,6 @@ using launch::DownloadPhase;
 using launch::DownloadSnapshot;
 using launch::TransferError;
 using Clock = std::chrono::steady_clock;
-
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 
 const std::string& Body() {
     static const std::string body = [] {
@@ -73,7 +73,8 @@ protected:
     }
     std::unique_ptr<launch::LauncherDownloadJob> MakeJob(launch::RetryPolicy policy) {
         return std::make_unique<launch::LauncherDownloadJob>(
-            m_cdn.Url(kObject), Target().string(), launchtest::Sha256(Body()), m_limits, policy);
+            m_cdn.Url(testsupport::kLauncherObject), Target().string(),
+            testsupport::Sha256Hex(Body()), m_limits, policy);
     }
 
     testsupport::TempDir m_dir;
@@ -87,19 +88,20 @@ protected:
 };
 
 TEST_F(DownloadJob, BodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
-    m_cdn.ServeTruncated(kObject, Body().substr(0, 50000), Body().size());
+    m_cdn.ServeTruncated(testsupport::kLauncherObject, Body().substr(0, 50000), Body().size());
     auto job = MakeJob({3, 300ms});
     RecordingView view;
     // The server mends itself while the job waits to try again.
     view.react = [&](const DownloadSnapshot& s) {
-        if (s.phase == DownloadPhase::WaitingToRetry) m_cdn.Serve(kObject, Body());
+        if (s.phase == DownloadPhase::WaitingToRetry)
+            m_cdn.Serve(testsupport::kLauncherObject, Body());
     };
     EXPECT_EQ(launch::WaitForDownload(*job, &view), launch::DownloadWaitEnd::Finished);
     const launch::TransferResult r = job->Wait();
     ASSERT_TRUE(r.Succeeded()) << r.detail;
-    EXPECT_EQ(launchtest::ReadFile(Target()), Body());
+    EXPECT_EQ(testsupport::ReadFile(Target()), Body());
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"sorvan_vkr_launch.exe"});
-    EXPECT_EQ(m_cdn.RequestCount(kObject), 2);
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 2);
 
     ASSERT_TRUE(view.Saw(DownloadPhase::WaitingToRetry));
     for (const auto& s : view.shown) {
@@ -132,30 +134,33 @@ TEST_P(DownloadRetries, AreBoundedAndOnlyForStallsAndBreaks) {
     auto job = MakeJob(kQuickRetries);
     EXPECT_EQ(launch::WaitForDownload(*job, nullptr), launch::DownloadWaitEnd::Finished);
     EXPECT_EQ(job->Wait().error, c.error);
-    EXPECT_EQ(m_cdn.RequestCount(kObject), c.requests);
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), c.requests);
     EXPECT_TRUE(DirectoryEntries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DownloadRetries,
-    testing::Values(RetryCase{"breaks off",
-                              [](auto& s) {
-                                  s.ServeTruncated(kObject, Body().substr(0, 999), Body().size());
-                              },
-                              TransferError::Truncated, 3},
-                    RetryCase{"stalls", [](auto& s) { s.ServeStall(kObject, Body().size()); },
-                              TransferError::TimedOut, 3},
-                    RetryCase{"404", [](auto& s) { s.ServeStatus(kObject, 404); },
-                              TransferError::HttpStatus, 1},
-                    RetryCase{"503", [](auto& s) { s.ServeStatus(kObject, 503); },
-                              TransferError::HttpStatus, 1},
-                    RetryCase{"digest mismatch",
-                              [](auto& s) {
-                                  std::string tampered = Body();
-                                  tampered[10] ^= 1;
-                                  s.Serve(kObject, tampered);
-                              },
-                              TransferError::DigestMismatch, 1}),
+    testing::Values(
+        RetryCase{"breaks off",
+                  [](auto& s) {
+                      s.ServeTruncated(testsupport::kLauncherObject, Body().substr(0, 999),
+                                       Body().size());
+                  },
+                  TransferError::Truncated, 3},
+        RetryCase{"stalls",
+                  [](auto& s) { s.ServeStall(testsupport::kLauncherObject, Body().size()); },
+                  TransferError::TimedOut, 3},
+        RetryCase{"404", [](auto& s) { s.ServeStatus(testsupport::kLauncherObject, 404); },
+                  TransferError::HttpStatus, 1},
+        RetryCase{"503", [](auto& s) { s.ServeStatus(testsupport::kLauncherObject, 503); },
+                  TransferError::HttpStatus, 1},
+        RetryCase{"digest mismatch",
+                  [](auto& s) {
+                      std::string tampered = Body();
+                      tampered[10] ^= 1;
+                      s.Serve(testsupport::kLauncherObject, tampered);
+                  },
+                  TransferError::DigestMismatch, 1}),
     testsupport::CaseName{});
 
 TEST_F(DownloadJob, CancelStopsATransferOrAPauseAndLeavesNothing) {
@@ -165,10 +170,14 @@ TEST_F(DownloadJob, CancelStopsATransferOrAPauseAndLeavesNothing) {
         DownloadPhase cancelIn;
     };
     const Case cases[] = {
-        {"while receiving", [&] { m_cdn.ServeSlow(kObject, Body(), 4096, 50ms); },
+        {"while receiving",
+         [&] { m_cdn.ServeSlow(testsupport::kLauncherObject, Body(), 4096, 50ms); },
          DownloadPhase::Receiving},
         {"while waiting to retry",
-         [&] { m_cdn.ServeTruncated(kObject, Body().substr(0, 999), Body().size()); },
+         [&] {
+             m_cdn.ServeTruncated(testsupport::kLauncherObject, Body().substr(0, 999),
+                                  Body().size());
+         },
          DownloadPhase::WaitingToRetry},
     };
     for (const Case& c : cases) {
@@ -210,10 +219,11 @@ void PrintTo(const EndCase& c, std::ostream* os) {
 class DownloadWhileClosing : public DownloadJob, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(DownloadWhileClosing, IsCancelledWithoutABox) {
-    m_cdn.ServeSlow(kObject, Body(), 4096, 100ms);
+    m_cdn.ServeSlow(testsupport::kLauncherObject, Body(), 4096, 100ms);
     testsupport::MessageBoxRecorder boxes;
     testsupport::ScopedEnv host("VARNOSK_CDN_HOST", m_cdn.HostPort().c_str());
-    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(Body()).c_str());
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256",
+                                  testsupport::Sha256Hex(Body()).c_str());
 
     platform::ModalLoop outer;
     std::optional<bool> downloaded;

@@ -12,18 +12,19 @@
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
 #include "support/CaseName.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PortalPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using launchtest::ReadLines;
 using launchtest::RecordedArgs;
+using testsupport::ReadLines;
 
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr std::u16string_view kFailureText = u"启动游戏失败，请重新启动！";
 constexpr std::u16string_view kFailureCaption = u"【启动失败】";
 
@@ -193,24 +194,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Launch, MissingLauncherIsDownloadedThenStarted) {
     // Padded so the body arrives in several chunks.
     const std::string body = launchtest::RecorderScript() + "# " + std::string(200000, 'x') + "\n";
-    m_cdn.ServeSlow(kObject, body, 16384, std::chrono::milliseconds(2));
-    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(body).c_str());
+    m_cdn.ServeSlow(testsupport::kLauncherObject, body, 16384, std::chrono::milliseconds(2));
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", testsupport::Sha256Hex(body).c_str());
     SetLaunchArgs(u"u42,T&7&x&S");
     StartGameLauncher(ProgramDir());
 
-    EXPECT_EQ(launchtest::ReadFile(LauncherFile()), body);
+    EXPECT_EQ(testsupport::ReadFile(LauncherFile()), body);
     const auto args = RecordedArgs(m_program.Path());
     ASSERT_TRUE(args.has_value());
     EXPECT_EQ(*args, std::vector<std::string>{",id^u42,auth_key^T&7&x&S"});
-    EXPECT_EQ(m_cdn.RequestCount(kObject), 1);
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 1);
     EXPECT_TRUE(m_boxes.Calls().empty());
     EXPECT_EQ(platform::QuitRequested(), 16);
 }
 
 TEST_F(Launch, RefusedDownloadKeepsThePortalAndALaterLoginTriesAgain) {
     const std::string body = launchtest::RecorderScript();
-    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(body).c_str());
-    m_cdn.ServeStatus(kObject, 404);
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", testsupport::Sha256Hex(body).c_str());
+    m_cdn.ServeStatus(testsupport::kLauncherObject, 404);
     SetLaunchArgs(u"u42,T");
     StartGameLauncher(ProgramDir());
     EXPECT_FALSE(fs::exists(LauncherFile()));
@@ -218,10 +219,10 @@ TEST_F(Launch, RefusedDownloadKeepsThePortalAndALaterLoginTriesAgain) {
     EXPECT_TRUE(m_boxes.Calls().empty());
     EXPECT_FALSE(platform::QuitRequested().has_value());
 
-    m_cdn.Serve(kObject, body);
+    m_cdn.Serve(testsupport::kLauncherObject, body);
     StartGameLauncher(ProgramDir());
     EXPECT_TRUE(RecordedArgs(m_program.Path()).has_value());
-    EXPECT_EQ(m_cdn.RequestCount(kObject), 2);
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 2);
     EXPECT_EQ(platform::QuitRequested(), 16);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ProgramSearch.h"
 #include "platform/TextConv.h"
 #include "support/CaseName.h"
+#include "support/Files.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -25,8 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using launchtest::ReadLines;
 using launchtest::RecordedArgs;
+using testsupport::ReadLines;
 
 // Embedded NULs: the length comes from the array, not from strlen.
 constexpr char kWindowsProgramBytes[] = "MZ\x90\0\3\0\0\0\4\0this is no real program";

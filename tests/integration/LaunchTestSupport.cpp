@@ -11,22 +11,8 @@ namespace launchtest {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::vector<std::string> ReadLines(const fs::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 std::string RecorderScript() {
-    return ReadFile(fs::path(VARNOSK_FIXTURES_DIR) / "record-args.sh");
+    return testsupport::ReadFile(fs::path(VARNOSK_FIXTURES_DIR) / "record-args.sh");
 }
 
 void InstallRecorder(const fs::path& dir) {
@@ -44,19 +30,11 @@ std::optional<std::vector<std::string>> RecordedArgs(const fs::path& dir) {
     }
     if (!fs::exists(record)) return std::nullopt;
     std::vector<std::string> args;
-    const std::string data = ReadFile(record);
+    const std::string data = testsupport::ReadFile(record);
     size_t start = 0;
     for (size_t nul; (nul = data.find('\0', start)) != std::string::npos; start = nul + 1)
         args.push_back(data.substr(start, nul - start));
     return args;
-}
-
-std::string Sha256(const std::string& data) {
-    gchar* hex = g_compute_checksum_for_data(
-        G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(data.data()), data.size());
-    std::string out(hex);
-    g_free(hex);
-    return out;
 }
 
 WorkingDirectory::WorkingDirectory() : m_old(fs::current_path()) {

@@ -14,6 +14,7 @@
 #include "app/LoginApp.h"
 #include "launch/GameLaunch.h"
 #include "platform/MessageLoop.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace launchtest {
@@ -42,10 +43,6 @@ void InstallRecorder(const std::filesystem::path& dir);
 // The arguments the test launcher recorded in dir, once it has run (waits up to 10 s,
 // letting the default main context reap children meanwhile).
 std::optional<std::vector<std::string>> RecordedArgs(const std::filesystem::path& dir);
-
-std::string ReadFile(const std::filesystem::path& path);
-std::vector<std::string> ReadLines(const std::filesystem::path& path);
-std::string Sha256(const std::string& data);
 
 // Enters a fresh working directory for the life of the object.
 class WorkingDirectory {

@@ -19,8 +19,10 @@
 #include "platform/TextConv.h"
 #include "support/CaseName.h"
 #include "support/FileAccessAsUser.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PortalPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -28,8 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using launch::TransferError;
-
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 
 std::string RandomBody(size_t size) {
     std::mt19937 gen(42);
@@ -69,13 +69,14 @@ protected:
     testsupport::MessageBoxRecorder m_boxes;
     testsupport::HttpServer m_cdn;
     testsupport::ScopedEnv m_cdnHost{"VARNOSK_CDN_HOST", m_cdn.HostPort().c_str()};
-    testsupport::ScopedEnv m_digest{"VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(Body()).c_str()};
+    testsupport::ScopedEnv m_digest{"VARNOSK_LAUNCHER_SHA256",
+                                    testsupport::Sha256Hex(Body()).c_str()};
 };
 
 TEST_F(Download, MultiChunkBodyIsStoredByteIdenticalAndRunnable) {
-    m_cdn.ServeSlow(kObject, Body(), 8192, std::chrono::milliseconds(1));
+    m_cdn.ServeSlow(testsupport::kLauncherObject, Body(), 8192, std::chrono::milliseconds(1));
     ASSERT_TRUE(Download_());
-    EXPECT_EQ(launchtest::ReadFile(Target()), Body());
+    EXPECT_EQ(testsupport::ReadFile(Target()), Body());
     const fs::perms perms = fs::status(Target()).permissions();
     EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"sorvan_vkr_launch.exe"});
@@ -83,7 +84,7 @@ TEST_F(Download, MultiChunkBodyIsStoredByteIdenticalAndRunnable) {
     const auto requests = m_cdn.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_EQ(requests[0].path, kObject);
+    EXPECT_EQ(requests[0].path, testsupport::kLauncherObject);
 }
 
 TEST_F(Download, RemovesTheTemporaryFileAKilledProgramLeft) {
@@ -91,7 +92,7 @@ TEST_F(Download, RemovesTheTemporaryFileAKilledProgramLeft) {
     std::ofstream(stale) << "part of an earlier download";
     fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
     std::ofstream(m_dir / "notes.txt") << "not ours";
-    m_cdn.Serve(kObject, Body());
+    m_cdn.Serve(testsupport::kLauncherObject, Body());
     ASSERT_TRUE(Download_());
     std::vector<std::string> entries = DirectoryEntries();
     std::sort(entries.begin(), entries.end());
@@ -100,14 +101,14 @@ TEST_F(Download, RemovesTheTemporaryFileAKilledProgramLeft) {
 
 TEST_F(Download, FollowsRedirectsAndStoresOnlyTheFinalBody) {
     // The redirect's own body is neither stored nor taken for a refusal.
-    m_cdn.Handle(kObject, [&](const testsupport::HttpRequest&) {
+    m_cdn.Handle(testsupport::kLauncherObject, [&](const testsupport::HttpRequest&) {
         return testsupport::HttpResponse{
             301, "text/html", "<a href=\"/a\">moved</a>", {{"Location", "/a"}}};
     });
     m_cdn.Redirect("/a", m_cdn.Url("/mirror/launcher.exe"), 307);
     m_cdn.Serve("/mirror/launcher.exe", Body());
     ASSERT_TRUE(Download_());
-    EXPECT_EQ(launchtest::ReadFile(Target()), Body());
+    EXPECT_EQ(testsupport::ReadFile(Target()), Body());
     EXPECT_EQ(m_cdn.TotalRequests(), 3);
 }
 
@@ -141,34 +142,40 @@ TEST_P(DownloadFailure, LeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DownloadFailure,
-    testing::Values(FailureCase{"404", [](auto& s) { s.ServeStatus(kObject, 404); }, nullptr},
-                    FailureCase{"500", [](auto& s) { s.ServeStatus(kObject, 500); }, nullptr},
-                    FailureCase{"redirect to 404",
-                                [](auto& s) {
-                                    s.Redirect(kObject, "/gone");
-                                    s.ServeStatus("/gone", 404);
-                                },
-                                nullptr},
-                    FailureCase{"empty 200", [](auto& s) { s.Serve(kObject, ""); }, u"空文件。\n"},
-                    FailureCase{"truncated",
-                                [](auto& s) {
-                                    s.ServeTruncated(kObject, Body().substr(0, 1000),
-                                                     Body().size());
-                                },
-                                u"中途断开"},
-                    FailureCase{"digest mismatch",
-                                [](auto& s) {
-                                    std::string tampered = Body();
-                                    tampered[tampered.size() / 2] ^= 1;
-                                    s.Serve(kObject, tampered);
-                                },
-                                // No detail: the HTTP layer had no failure to describe.
-                                u"未通过校验，可能已损坏或被篡改。\n"},
-                    FailureCase{"redirect loop", [](auto& s) { s.Redirect(kObject, kObject); },
-                                u"重定向次数过多"},
-                    FailureCase{"redirect to a file address",
-                                [](auto& s) { s.Redirect(kObject, "file:///etc/passwd"); },
-                                u"不支持"}),
+    testing::Values(
+        FailureCase{"404", [](auto& s) { s.ServeStatus(testsupport::kLauncherObject, 404); },
+                    nullptr},
+        FailureCase{"500", [](auto& s) { s.ServeStatus(testsupport::kLauncherObject, 500); },
+                    nullptr},
+        FailureCase{"redirect to 404",
+                    [](auto& s) {
+                        s.Redirect(testsupport::kLauncherObject, "/gone");
+                        s.ServeStatus("/gone", 404);
+                    },
+                    nullptr},
+        FailureCase{"empty 200", [](auto& s) { s.Serve(testsupport::kLauncherObject, ""); },
+                    u"空文件。\n"},
+        FailureCase{"truncated",
+                    [](auto& s) {
+                        s.ServeTruncated(testsupport::kLauncherObject, Body().substr(0, 1000),
+                                         Body().size());
+                    },
+                    u"中途断开"},
+        FailureCase{"digest mismatch",
+                    [](auto& s) {
+                        std::string tampered = Body();
+                        tampered[tampered.size() / 2] ^= 1;
+                        s.Serve(testsupport::kLauncherObject, tampered);
+                    },
+                    // No detail: the HTTP layer had no failure to describe.
+                    u"未通过校验，可能已损坏或被篡改。\n"},
+        FailureCase{
+            "redirect loop",
+            [](auto& s) { s.Redirect(testsupport::kLauncherObject, testsupport::kLauncherObject); },
+            u"重定向次数过多"},
+        FailureCase{"redirect to a file address",
+                    [](auto& s) { s.Redirect(testsupport::kLauncherObject, "file:///etc/passwd"); },
+                    u"不支持"}),
     testsupport::CaseName{});
 
 TEST_F(Download, UnreachableServersAreNamedInTheBox) {
@@ -192,7 +199,7 @@ TEST_F(Download, UnreachableServersAreNamedInTheBox) {
 }
 
 TEST_F(Download, IsRefusedWithoutAValidDigestSetting) {
-    m_cdn.Serve(kObject, Body());
+    m_cdn.Serve(testsupport::kLauncherObject, Body());
     for (const char* digest : {"", "  ", "abc123", "zz"}) {
         m_boxes.Clear();
         testsupport::ScopedEnv setting("VARNOSK_LAUNCHER_SHA256", digest);
@@ -204,15 +211,15 @@ TEST_F(Download, IsRefusedWithoutAValidDigestSetting) {
 }
 
 TEST_F(Download, AcceptsTheDigestInUpperCase) {
-    m_cdn.Serve(kObject, Body());
-    std::string upper = launchtest::Sha256(Body());
+    m_cdn.Serve(testsupport::kLauncherObject, Body());
+    std::string upper = testsupport::Sha256Hex(Body());
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     testsupport::ScopedEnv setting("VARNOSK_LAUNCHER_SHA256", upper.c_str());
     EXPECT_TRUE(Download_());
 }
 
 TEST_F(Download, UnwritableDirectoryIsReportedAndALaterTrySucceeds) {
-    m_cdn.Serve(kObject, Body());
+    m_cdn.Serve(testsupport::kLauncherObject, Body());
     fs::permissions(m_dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     {
         testsupport::FileAccessAsUser asUser;
@@ -225,12 +232,12 @@ TEST_F(Download, UnwritableDirectoryIsReportedAndALaterTrySucceeds) {
 
     fs::permissions(m_dir.Path(), fs::perms::owner_all);
     EXPECT_TRUE(Download_());
-    EXPECT_EQ(launchtest::ReadFile(Target()), Body());
+    EXPECT_EQ(testsupport::ReadFile(Target()), Body());
 }
 
 TEST_F(Download, WriteFailureMidwayRemovesThePartialFile) {
     // A file size limit makes the write fail as a full disk would.
-    m_cdn.Serve(kObject, Body());
+    m_cdn.Serve(testsupport::kLauncherObject, Body());
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -252,14 +259,15 @@ class Transfer : public Download {
 protected:
     launch::TransferResult Run(launch::TransferLimits limits,
                                launch::TransferObserver* observer = nullptr) {
-        launch::LauncherTransfer transfer(m_cdn.Url(kObject), Target().string(),
-                                          launchtest::Sha256(Body()), limits);
+        launch::LauncherTransfer transfer(m_cdn.Url(testsupport::kLauncherObject),
+                                          Target().string(), testsupport::Sha256Hex(Body()),
+                                          limits);
         return transfer.Run(observer);
     }
 };
 
 TEST_F(Transfer, StalledServerTimesOut) {
-    m_cdn.ServeStall(kObject, Body().size());
+    m_cdn.ServeStall(testsupport::kLauncherObject, Body().size());
     launch::TransferLimits limits;
     limits.lowSpeedSeconds = 1;
     const auto start = std::chrono::steady_clock::now();
@@ -272,9 +280,9 @@ TEST_F(Transfer, StalledServerTimesOut) {
 TEST_F(Transfer, BodyOverTheCapIsRefusedWithOrWithoutALength) {
     launch::TransferLimits limits;
     limits.maxBytes = 100000;
-    m_cdn.Serve(kObject, Body());
+    m_cdn.Serve(testsupport::kLauncherObject, Body());
     EXPECT_EQ(Run(limits).error, TransferError::TooLarge);
-    m_cdn.ServeUnsized(kObject, Body());
+    m_cdn.ServeUnsized(testsupport::kLauncherObject, Body());
     EXPECT_EQ(Run(limits).error, TransferError::TooLarge);
     EXPECT_TRUE(DirectoryEntries().empty());
 
@@ -283,7 +291,7 @@ TEST_F(Transfer, BodyOverTheCapIsRefusedWithOrWithoutALength) {
 }
 
 TEST_F(Transfer, ReportsStatusAndProgress) {
-    m_cdn.ServeStatus(kObject, 503);
+    m_cdn.ServeStatus(testsupport::kLauncherObject, 503);
     const launch::TransferResult refused = Run({});
     EXPECT_EQ(refused.error, TransferError::HttpStatus);
     EXPECT_EQ(refused.httpStatus, 503);
@@ -295,7 +303,7 @@ TEST_F(Transfer, ReportsStatusAndProgress) {
             received = r, total = t, ++calls;
         }
     } progress;
-    m_cdn.ServeSlow(kObject, Body(), 32768, std::chrono::milliseconds(5));
+    m_cdn.ServeSlow(testsupport::kLauncherObject, Body(), 32768, std::chrono::milliseconds(5));
     const launch::TransferResult r = Run({}, &progress);
     ASSERT_TRUE(r.Succeeded());
     EXPECT_EQ(r.bytes, Body().size());
@@ -305,9 +313,9 @@ TEST_F(Transfer, ReportsStatusAndProgress) {
 }
 
 TEST_F(Transfer, CancelFromAnotherThreadStopsAStalledTransfer) {
-    m_cdn.ServeStall(kObject, Body().size());
-    launch::LauncherTransfer transfer(m_cdn.Url(kObject), Target().string(),
-                                      launchtest::Sha256(Body()));
+    m_cdn.ServeStall(testsupport::kLauncherObject, Body().size());
+    launch::LauncherTransfer transfer(m_cdn.Url(testsupport::kLauncherObject), Target().string(),
+                                      testsupport::Sha256Hex(Body()));
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         transfer.Cancel();

@@ -13,6 +13,7 @@
 #include "platform/ModulePath.h"
 #include "platform/TextConv.h"
 #include "platform/TextLog.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -27,11 +28,11 @@ TEST(TextLog, AppendsFlushedLines) {
         platform::TextLog log(file.string());
         log.WriteLine("one");
         // On disk before the log is closed.
-        EXPECT_EQ(launchtest::ReadFile(file), "kept\none\n");
+        EXPECT_EQ(testsupport::ReadFile(file), "kept\none\n");
         log.WriteLine("two\nthree\r");
     }
     platform::TextLog(file.string()).WriteLine("");
-    EXPECT_EQ(launchtest::ReadFile(file), "kept\none\ntwo\\nthree\\r\n\n");
+    EXPECT_EQ(testsupport::ReadFile(file), "kept\none\ntwo\\nthree\\r\n\n");
 }
 
 TEST(TextLog, ControlCharactersAreEscapedAndLongValuesCut) {
@@ -44,7 +45,7 @@ TEST(TextLog, ControlCharactersAreEscapedAndLongValuesCut) {
     log.WriteLine(std::string(kControls, sizeof kControls - 1));
     const std::string big(7 << 20, 'x');
     log.WriteLine(big);
-    const std::vector<std::string> lines = launchtest::ReadLines(file);
+    const std::vector<std::string> lines = testsupport::ReadLines(file);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "\\x1B[2J\\x07a\\tb\\x00c\\x7F");
     EXPECT_EQ(lines[1],
@@ -61,9 +62,9 @@ TEST(TextLog, AFileAboutToPassItsCapIsMovedAside) {
         for (int i = 0; i < 3; ++i) log.WriteLine(std::string(40, static_cast<char>('a' + i)));
     }
     // Two lines of 41 bytes fit under 100; the third moves them aside, replacing the oldest.
-    EXPECT_EQ(launchtest::ReadLines(old),
+    EXPECT_EQ(testsupport::ReadLines(old),
               (std::vector<std::string>{std::string(40, 'a'), std::string(40, 'b')}));
-    EXPECT_EQ(launchtest::ReadLines(file), std::vector<std::string>{std::string(40, 'c')});
+    EXPECT_EQ(testsupport::ReadLines(file), std::vector<std::string>{std::string(40, 'c')});
 
     // A writer whose file another one has moved meanwhile follows it to the new one.
     platform::TextLog first(file.string(), 100);
@@ -71,9 +72,9 @@ TEST(TextLog, AFileAboutToPassItsCapIsMovedAside) {
     first.WriteLine(std::string(40, 'd'));   // 82 bytes now
     second.WriteLine(std::string(40, 'e'));  // moves c and d aside
     first.WriteLine(std::string(10, 'f'));
-    EXPECT_EQ(launchtest::ReadLines(old),
+    EXPECT_EQ(testsupport::ReadLines(old),
               (std::vector<std::string>{std::string(40, 'c'), std::string(40, 'd')}));
-    EXPECT_EQ(launchtest::ReadLines(file),
+    EXPECT_EQ(testsupport::ReadLines(file),
               (std::vector<std::string>{std::string(40, 'e'), std::string(10, 'f')}));
 }
 

@@ -15,8 +15,10 @@
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
 #include "support/CaseName.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PortalPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "ui/LoginActiveDlg.h"
@@ -24,10 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using launchtest::ReadLines;
 using launchtest::RecordedArgs;
-
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
+using testsupport::ReadLines;
 
 class TicketLogin : public launchtest::LaunchFixture<> {
 protected:
@@ -36,7 +36,7 @@ protected:
             json, [this] { ++m_disconnects; }, platform::NarrowToWide(m_program.Path().string()));
     }
     std::vector<std::string> TicketLog() const { return ReadLines(m_cwd.Path() / "log.txt"); }
-    std::string LaunchLog() const { return launchtest::ReadFile(m_cwd.Path() / "mzlog5083_.txt"); }
+    std::string LaunchLog() const { return testsupport::ReadFile(m_cwd.Path() / "mzlog5083_.txt"); }
 
     testsupport::TempDir m_program;
     launchtest::WorkingDirectory m_cwd;
@@ -180,8 +180,8 @@ TEST_F(TicketLogin, ATooDeepTicketStartsNothingAndTheNextGoodOneLogsIn) {
 
 TEST_F(TicketLogin, AfterARefusedDownloadASecondLoginRunsTheWholeRoadAgain) {
     const std::string body = launchtest::RecorderScript();
-    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(body).c_str());
-    m_cdn.ServeStatus(kObject, 404);
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", testsupport::Sha256Hex(body).c_str());
+    m_cdn.ServeStatus(testsupport::kLauncherObject, 404);
     const std::u16string ticket =
         uR"({"uid":"u42","token":"T","server_id":"7","other":"x","sign":"S"})";
     Login(ticket);
@@ -189,21 +189,21 @@ TEST_F(TicketLogin, AfterARefusedDownloadASecondLoginRunsTheWholeRoadAgain) {
     EXPECT_FALSE(platform::QuitRequested().has_value()) << "the portal stays";
     EXPECT_EQ(m_disconnects, 1);
 
-    m_cdn.Serve(kObject, body);
+    m_cdn.Serve(testsupport::kLauncherObject, body);
     Login(ticket);
     const auto args = RecordedArgs(m_program.Path());
     ASSERT_TRUE(args.has_value());
     EXPECT_EQ(*args, std::vector<std::string>{",id^u42,auth_key^T&7&x&S"});
     EXPECT_EQ(TicketLog().size(), 4u);
-    EXPECT_EQ(m_cdn.RequestCount(kObject), 2);
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 2);
     EXPECT_EQ(platform::QuitRequested(), 16);
     EXPECT_EQ(m_disconnects, 2);
 }
 
 TEST_F(TicketLogin, ASecondLoginWhileTheFirstDownloadsIsRefusedWithoutEffect) {
     const std::string body = launchtest::RecorderScript();
-    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", launchtest::Sha256(body).c_str());
-    m_cdn.ServeSlow(kObject, body, 16, std::chrono::milliseconds(40));
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", testsupport::Sha256Hex(body).c_str());
+    m_cdn.ServeSlow(testsupport::kLauncherObject, body, 16, std::chrono::milliseconds(40));
     // The second ticket arrives while the first one's download keeps the loop running.
     std::function<void()> second = [this] {
         Login(uR"({"uid":"intruder","token":"X","server_id":"9","other":"y","sign":"Z"})");
@@ -223,8 +223,8 @@ TEST_F(TicketLogin, ASecondLoginWhileTheFirstDownloadsIsRefusedWithoutEffect) {
     ASSERT_TRUE(args.has_value());
     EXPECT_EQ(*args, std::vector<std::string>{",id^u42,auth_key^T&7&x&S"});
     EXPECT_EQ(TicketLog().size(), 2u) << "the second ticket is not even logged";
-    EXPECT_EQ(launchtest::ReadLines(m_cwd.Path() / "mzlog5083_.txt").size(), 2u);
-    EXPECT_EQ(m_cdn.RequestCount(kObject), 1);
+    EXPECT_EQ(testsupport::ReadLines(m_cwd.Path() / "mzlog5083_.txt").size(), 2u);
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 1);
     EXPECT_EQ(m_disconnects, 1);
     EXPECT_NE(diagnostics.find("login ignored"), std::string::npos) << diagnostics;
 }

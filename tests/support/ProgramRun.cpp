@@ -1,5 +1,7 @@
 #include "support/ProgramRun.h"
 
+#include "support/Files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -121,10 +123,7 @@ std::optional<int> ProgramRun::WaitForExit(std::chrono::milliseconds timeout) {
 }
 
 std::string ProgramRun::Output() const {
-    std::ifstream in(m_dir / "output.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadFile(m_dir / "output.txt");
 }
 
 }  // namespace testsupport

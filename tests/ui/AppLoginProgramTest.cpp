@@ -12,8 +12,9 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/Sha256.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
 
@@ -23,31 +24,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::HttpRequest;
 using testsupport::HttpResponse;
+using testsupport::kLauncherObject;
+using testsupport::kPortalPage;
+using testsupport::ReadFile;
+using testsupport::ReadLines;
+using testsupport::Sha256Hex;
 
-constexpr const char* kPortal = "/url/weiduan.php";
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr const char* kTicket =
     R"({"uid":"u42","token":"T0k3n","server_id":"7","other":"x","sign":"S1gn"})";
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::vector<std::string> Lines(const fs::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string Sha256(const std::string& data) {
-    platform::Sha256 sha;
-    sha.Update(data.data(), data.size());
-    return sha.HexDigest();
-}
 
 // The page's AppLogin call with text (a JavaScript string expression).
 std::string AppLogin(const std::string& text) {
@@ -74,13 +58,13 @@ protected:
     void SetUp() override {
         // The stand-in launcher, served for download instead of lying next to the program.
         m_run.PlaceRecordingLauncher();
-        m_launcher = Read(m_run.Dir() / "sorvan_vkr_launch.exe");
+        m_launcher = ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe");
         fs::remove(m_run.Dir() / "sorvan_vkr_launch.exe");
         m_run.UseServer(m_portal.HostPort());
-        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256(m_launcher));
+        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256Hex(m_launcher));
     }
 
-    void ServeLauncher() { m_portal.Serve(kObject, m_launcher); }
+    void ServeLauncher() { m_portal.Serve(kLauncherObject, m_launcher); }
 
     // The reports the pages made, in order, waiting up to a while for count of them.
     std::vector<std::string> Reports(testsupport::HttpServer& server, std::size_t count) {
@@ -104,7 +88,7 @@ protected:
 };
 
 TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
-    m_portal.Serve(kPortal,
+    m_portal.Serve(kPortalPage,
                    Page(std::string("report([window.external.xxyyzz, typeof "
                                     "window.external.appLogin].join(' '));\n"
                                     "window.external.AppLogin('") +
@@ -116,14 +100,14 @@ TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     // The program ends as soon as the call has returned, before the page goes on.
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"Wibble undefined"});
-    EXPECT_EQ(m_portal.RequestCount(kObject), 1);
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 1);
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
-    EXPECT_EQ(Lines(m_run.Dir() / "log.txt"),
+    EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt"),
               (std::vector<std::string>{
                   R"({"uid":"u42","token":"***","server_id":"7","other":"x","sign":"***"})",
                   "***&7&x&***"}));
-    const std::vector<std::string> launchLog = Lines(m_run.Dir() / "mzlog5083_.txt");
+    const std::vector<std::string> launchLog = ReadLines(m_run.Dir() / "mzlog5083_.txt");
     ASSERT_EQ(launchLog.size(), 2u);
     EXPECT_EQ(launchLog[1],
               "\"" + (m_run.Dir() / "sorvan_vkr_launch.exe").string() + "\" ,id^u42,auth_key^***");
@@ -136,27 +120,28 @@ TEST_F(AppLoginProgram, FrameOfAnUntrustedHostStartsNothing) {
                        "'); r = 'returned'; } catch (e) { r = e.name; }\n"
                        "report(typeof window.external.AppLogin + ' ' + r);"),
                   "text/html; charset=utf-8");
-    m_portal.Serve(kPortal, "<!doctype html><iframe src='" + foreign.Url("/frame") + "'></iframe>",
+    m_portal.Serve(kPortalPage,
+                   "<!doctype html><iframe src='" + foreign.Url("/frame") + "'></iframe>",
                    "text/html; charset=utf-8");
     ServeLauncher();
     m_run.Start();
 
     EXPECT_EQ(Reports(foreign, 1), std::vector<std::string>{"undefined TypeError"});
     EXPECT_TRUE(m_run.Running()) << m_run.Output();
-    EXPECT_EQ(m_portal.RequestCount(kObject), 0);
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 0);
     EXPECT_TRUE(m_run.LauncherCalls().empty());
     EXPECT_FALSE(fs::exists(m_run.Dir() / "log.txt"));
 }
 
 TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAgain) {
     m_portal.Serve(
-        kPortal,
+        kPortalPage,
         Page(std::string("window.external.AppLogin('") + kTicket +
              "');\nreport('first returned');\nwindow.external.AppLogin('" + kTicket + "');"),
         "text/html; charset=utf-8");
     // Refused once, then served.
     auto calls = std::make_shared<std::atomic<int>>(0);
-    m_portal.Handle(kObject, [this, calls](const HttpRequest&) {
+    m_portal.Handle(kLauncherObject, [this, calls](const HttpRequest&) {
         HttpResponse response;
         if ((*calls)++ == 0) {
             response.status = 404;
@@ -170,14 +155,14 @@ TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAga
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"first returned"});
-    EXPECT_EQ(m_portal.RequestCount(kObject), 2);
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 2);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
-    EXPECT_EQ(Lines(m_run.Dir() / "log.txt").size(), 4u);
-    EXPECT_EQ(Lines(m_run.Dir() / "mzlog5083_.txt").size(), 2u);
+    EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt").size(), 4u);
+    EXPECT_EQ(ReadLines(m_run.Dir() / "mzlog5083_.txt").size(), 2u);
 }
 
 TEST_F(AppLoginProgram, ATooDeepTicketIsRefusedAndTheNextGoodOneLogsIn) {
-    m_portal.Serve(kPortal,
+    m_portal.Serve(kPortalPage,
                    Page(AppLogin("'['.repeat(1000)") + "report('deep returned');\n" +
                         AppLogin(Quoted(kTicket))),
                    "text/html; charset=utf-8");
@@ -188,15 +173,17 @@ TEST_F(AppLoginProgram, ATooDeepTicketIsRefusedAndTheNextGoodOneLogsIn) {
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"deep returned"});
     EXPECT_NE(m_run.Output().find("ticket not used: the ticket cannot be read"), std::string::npos)
         << m_run.Output();
+    // The launcher records its call on its own, after the program has ended.
+    testsupport::WaitUntil([&] { return !m_run.LauncherCalls().empty(); });
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
-    EXPECT_EQ(Lines(m_run.Dir() / "log.txt").size(), 3u);
+    EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt").size(), 3u);
 }
 
 TEST_F(AppLoginProgram, SeparatorsInTheValuesAreRefusedAndNoLogHoldsASecret) {
     const std::string forged =
         R"({"uid":"u42","token":"SECRET,TOKEN","server_id":"7","other":"pc","sign":"SIGNATURE"})";
-    m_portal.Serve(kPortal,
+    m_portal.Serve(kPortalPage,
                    Page(AppLogin(Quoted(forged)) + "report('refused');\n" +
                         AppLogin(Quoted(kTicket))),
                    "text/html; charset=utf-8");
@@ -207,17 +194,19 @@ TEST_F(AppLoginProgram, SeparatorsInTheValuesAreRefusedAndNoLogHoldsASecret) {
     testsupport::XSession x;
     const std::optional<::Window> box = x.WaitForWindow("【启动失败】", 30s);
     ASSERT_TRUE(box.has_value()) << m_run.Output();
-    EXPECT_EQ(m_portal.RequestCount(kObject), 0);
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 0);
     EXPECT_TRUE(m_run.LauncherCalls().empty());
     EXPECT_FALSE(fs::exists(m_run.Dir() / "mzlog5083_.txt"));
     x.RequestClose(*box);
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"refused"});
+    // The launcher records its call on its own, after the program has ended.
+    testsupport::WaitUntil([&] { return !m_run.LauncherCalls().empty(); });
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
     for (const char* log : {"log.txt", "mzlog5083_.txt"}) {
-        const std::string text = Read(m_run.Dir() / log);
+        const std::string text = ReadFile(m_run.Dir() / log);
         for (const char* secret : {"SECRET", "TOKEN", "SIGNATURE", "T0k3n", "S1gn"})
             EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << log << ": " << text;
     }
@@ -225,7 +214,7 @@ TEST_F(AppLoginProgram, SeparatorsInTheValuesAreRefusedAndNoLogHoldsASecret) {
 
 TEST_F(AppLoginProgram, AFloodOfLargeTicketsLeavesTheLogsUnderTheirCap) {
     // A few texts of 7 MiB, then many of 8 KiB: far more than the cap if kept whole.
-    m_portal.Serve(kPortal,
+    m_portal.Serve(kPortalPage,
                    Page("const big = 'x'.repeat(7 << 20), small = 'y'.repeat(8192);\n"
                         "for (let i = 0; i < 4; ++i) window.external.AppLogin(big);\n"
                         "for (let i = 0; i < 300; ++i) window.external.AppLogin(small);\n"
@@ -242,11 +231,11 @@ TEST_F(AppLoginProgram, AFloodOfLargeTicketsLeavesTheLogsUnderTheirCap) {
     ASSERT_TRUE(fs::exists(older));
     EXPECT_LE(fs::file_size(log), 1u << 20);
     EXPECT_LE(fs::file_size(older), 1u << 20);
-    const std::vector<std::string> lines = Lines(older);
+    const std::vector<std::string> lines = ReadLines(older);
     ASSERT_FALSE(lines.empty());
     for (const std::string& line : lines) EXPECT_LE(line.size(), 4096u + 40) << line.substr(0, 80);
     // The newest lines are those of the good ticket.
-    const std::vector<std::string> newest = Lines(log);
+    const std::vector<std::string> newest = ReadLines(log);
     ASSERT_GE(newest.size(), 2u);
     EXPECT_EQ(newest.back(), "***&7&x&***");
 }

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
+#include "ui/LoginActiveDlg.h"
 
 using namespace testsupport;
 
@@ -71,7 +73,7 @@ protected:
     BrowserDialog() : run(VARNOSK_BINARY) {}
 
     void SetUp() override {
-        server.Serve("/url/weiduan.php", TallPage(), "text/html; charset=utf-8");
+        server.Serve(testsupport::kPortalPage, TallPage(), "text/html; charset=utf-8");
         server.Serve("/a", "<html><body style='background:#1e90ff'>a</body></html>",
                      "text/html; charset=utf-8");
         run.PlaceRecordingLauncher();
@@ -126,7 +128,7 @@ protected:
 
 TEST_F(BrowserDialog, LiesOverTheMainWindowAndShowsThePageOnceLoaded) {
     // The portal answers only when the test says so.
-    server.Handle("/url/weiduan.php", [&](const HttpRequest&) {
+    server.Handle(testsupport::kPortalPage, [&](const HttpRequest&) {
         gate.Wait();
         return HttpResponse{200, "text/html; charset=utf-8", TallPage()};
     });
@@ -136,7 +138,7 @@ TEST_F(BrowserDialog, LiesOverTheMainWindowAndShowsThePageOnceLoaded) {
     EXPECT_EQ(r.width, 1334);
     EXPECT_EQ(r.height, 725);
 
-    ASSERT_TRUE(WaitUntil([&] { return server.RequestCount("/url/weiduan.php") > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return server.RequestCount(testsupport::kPortalPage) > 0; }));
     x.Wait(500ms);
     // Not loaded yet: neither the page nor an empty (white) browser shows.
     const std::uint32_t before = PixelInDialog(kBrowserX + 300, kBrowserY + 200);
@@ -188,7 +190,9 @@ TEST_F(BrowserDialog, WhicheverWindowLedTheLastHitTestMovesTheOther) {
 TEST_F(BrowserDialog, MinimiseTakesBothAndRestoreBringsBothBack) {
     Start();
     const ScreenRect r = x.Geometry(main);
-    const auto [bx, by] = At(1173 + 19, 137 + 19);
+    // The middle of the button's square frame; its window is taller.
+    const platform::Rect& button = CLoginActiveDlg::kMinimizeRect;
+    const auto [bx, by] = At(button.left + button.Width() / 2, button.top + button.Width() / 2);
     x.Click(bx, by);
     ASSERT_TRUE(
         WaitUntil([&] { return !x.IsMapped(dialog) && x.HasState(main, "_NET_WM_STATE_HIDDEN"); }));
@@ -207,7 +211,8 @@ TEST_F(BrowserDialog, CloseAsksAndQuitsWithSixteenOnlyWhenConfirmed) {
             if (w != main && w != dialog) return w;
         return 0;
     };
-    const auto [cx, cy] = At(1208 + 27, 115 + 27);
+    const platform::Rect& close = CLoginActiveDlg::kCloseRect;
+    const auto [cx, cy] = At(close.left + close.Width() / 2, close.top + close.Height() / 2);
 
     // Cancel: the question goes, the program stays.
     x.Click(cx, cy);
@@ -234,7 +239,7 @@ TEST_F(BrowserDialog, CloseAsksAndQuitsWithSixteenOnlyWhenConfirmed) {
 }
 
 TEST_F(BrowserDialog, KeysGoToThePageAndEnterOrEscapeLeaveTheDialogOpen) {
-    server.Serve("/url/weiduan.php",
+    server.Serve(testsupport::kPortalPage,
                  "<html><body style='margin:0;background:#1e90ff'><form action='/submitted'>"
                  "<input name=q style='width:300px;height:40px'></form></body></html>",
                  "text/html; charset=utf-8");
@@ -296,7 +301,7 @@ protected:
                              "'></iframe></body></html>"
                        : "<html><body><script>setTimeout(() => { location.href = '" + steps[0] +
                              "'; }, 400);</script></body></html>";
-        server.Serve("/url/weiduan.php", portal, "text/html; charset=utf-8");
+        server.Serve(testsupport::kPortalPage, portal, "text/html; charset=utf-8");
         expected = ",id^" + steps[3].substr(0, steps[3].find(',')) + ",auth_key^ok2,parent^ok3";
     }
     std::string expected;

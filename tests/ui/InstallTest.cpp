@@ -10,6 +10,7 @@
 
 #include "support/Command.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/XSession.h"
@@ -89,7 +90,7 @@ TEST_F(Installed, DesktopEntryIconsAndMetadataPassTheirValidators) {
 TEST_F(Installed, ProgramComesUpFromThePrefixAndCloses) {
     const fs::path program = m_prefix / "bin/varnosk";
     HttpServer portal;
-    portal.Serve("/url/weiduan.php?gn=vkr", "<html><body>portal</body></html>", "text/html");
+    portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
     ProgramRun run(program, ProgramRun::InPlace{});
     run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
     run.Start();

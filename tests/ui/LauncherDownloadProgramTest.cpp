@@ -21,35 +21,22 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Sha256.h"
+#include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
+#include "ui/LoginActiveDlg.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace testsupport;
 
-constexpr const char* kPortal = "/url/weiduan.php";
-constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 constexpr const char* kCallback = "/plumo/codeCallback.htm";
 constexpr const char* kTicket =
     R"({"uid":"u42","token":"T0k3n","server_id":"7","other":"x","sign":"S1gn"})";
 constexpr const char* kProgressTitle = "下载游戏启动器";
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::string Sha256(const std::string& data) {
-    platform::Sha256 sha;
-    sha.Update(data.data(), data.size());
-    return sha.HexDigest();
-}
 
 // A page whose script can report to "/report" on the server that served it.
 std::string Page(const std::string& body, const std::string& script) {
@@ -73,16 +60,16 @@ protected:
     void SetUp() override {
         // The recording stand-in, padded after its end so that the download takes a while.
         m_run.PlaceRecordingLauncher();
-        m_launcher = Read(m_run.Dir() / "sorvan_vkr_launch.exe") + "exit 0\n";
+        m_launcher = ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe") + "exit 0\n";
         for (int i = 0; i < 6000; ++i) m_launcher += "# padding padding padding padding padding\n";
         fs::remove(m_run.Dir() / "sorvan_vkr_launch.exe");
         m_run.UseServer(m_server.HostPort());
-        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256(m_launcher));
+        m_run.SetEnv("VARNOSK_LAUNCHER_SHA256", Sha256Hex(m_launcher));
         m_x.MoveTo(0, 0);
     }
 
     // About four seconds for the whole body.
-    void ServeLauncherSlowly() { m_server.ServeSlow(kObject, m_launcher, 8192, 120ms); }
+    void ServeLauncherSlowly() { m_server.ServeSlow(kLauncherObject, m_launcher, 8192, 120ms); }
 
     void Start() {
         m_run.Start();
@@ -114,7 +101,7 @@ protected:
     }
 
     bool DownloadStarted(std::chrono::milliseconds timeout = 20s) {
-        return WaitUntil([&] { return m_server.RequestCount(kObject) > 0; }, timeout);
+        return WaitUntil([&] { return m_server.RequestCount(kLauncherObject) > 0; }, timeout);
     }
 
     // Whether the program directory holds no launcher, whole or in part.
@@ -145,7 +132,7 @@ protected:
 };
 
 TEST_F(LauncherDownloadProgram, WindowsAnswerDuringASlowDownloadThatThenStartsTheLauncher) {
-    m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
+    m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
     ServeLauncherSlowly();
     Start();
     const ::Window progress = WaitForProgressWindow();
@@ -194,8 +181,8 @@ TEST_F(LauncherDownloadProgram, WindowsAnswerDuringASlowDownloadThatThenStartsTh
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
-    EXPECT_EQ(Read(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
-    EXPECT_EQ(m_server.RequestCount(kObject), 1);
+    EXPECT_EQ(ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
+    EXPECT_EQ(m_server.RequestCount(kLauncherObject), 1);
 }
 
 // Cancel, by the button or by Escape: the download stops, nothing is left, and the login
@@ -204,7 +191,7 @@ class LauncherDownloadCancel : public LauncherDownloadProgram,
                                public testing::WithParamInterface<bool> {};
 
 TEST_P(LauncherDownloadCancel, LeavesNoFileAndTheProgramOnThePortal) {
-    m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
+    m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
     ServeLauncherSlowly();
     Start();
     const ::Window progress = WaitForProgressWindow();
@@ -231,14 +218,15 @@ INSTANTIATE_TEST_SUITE_P(ByButtonOrEscape, LauncherDownloadCancel, testing::Valu
                          [](const auto& info) { return info.param ? "Escape" : "Button"; });
 
 TEST_F(LauncherDownloadProgram, TheCloseButtonDuringADownloadAsksAndOkEndsTheProgramWithNoFile) {
-    m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
+    m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
     ServeLauncherSlowly();
     Start();
     const ::Window progress = WaitForProgressWindow();
     ASSERT_NE(progress, 0u) << m_run.Output();
 
     const ScreenRect r = m_x.Geometry(m_dialog);
-    m_x.Click(r.x + 1208 + 27, r.y + 115 + 27);
+    const platform::Rect& close = CLoginActiveDlg::kCloseRect;
+    m_x.Click(r.x + close.left + close.Width() / 2, r.y + close.top + close.Height() / 2);
     ::Window confirm = 0;
     ASSERT_TRUE(WaitUntil([&] {
         for (::Window w : m_x.FindWindowsOfPid(m_run.Pid()))
@@ -262,7 +250,7 @@ TEST_F(LauncherDownloadProgram, TheCloseButtonDuringADownloadAsksAndOkEndsThePro
 // Whichever of the program's windows the player clicks, the progress window stays above
 // them, and the browser dialog above the main window.
 TEST_F(LauncherDownloadProgram, ProgressWindowStaysAboveWhicheverWindowIsClicked) {
-    m_server.Serve(kPortal,
+    m_server.Serve(kPortalPage,
                    Page("", std::string("setTimeout(() => window.external.AppLogin('") + kTicket +
                                 "'), 1000);"),
                    "text/html; charset=utf-8");
@@ -297,7 +285,7 @@ TEST_F(LauncherDownloadProgram, ProgressWindowStaysAboveWhicheverWindowIsClicked
 
 TEST_F(LauncherDownloadProgram, ALauncherAlreadyPresentStartsWithoutAProgressWindow) {
     m_run.PlaceRecordingLauncher();
-    m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
+    m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
     ServeLauncherSlowly();
     m_run.Start();
     bool seen = false;
@@ -309,12 +297,12 @@ TEST_F(LauncherDownloadProgram, ALauncherAlreadyPresentStartsWithoutAProgressWin
         30s);
     EXPECT_EQ(m_run.WaitForExit(1s), 16) << m_run.Output();
     EXPECT_FALSE(seen);
-    EXPECT_EQ(m_server.RequestCount(kObject), 0);
+    EXPECT_EQ(m_server.RequestCount(kLauncherObject), 0);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
 }
 
 TEST_F(LauncherDownloadProgram, ClosingTheMainWindowDuringADownloadEndsTheProgramAndLeavesNoFile) {
-    m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
+    m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
     ServeLauncherSlowly();
     Start();
     ASSERT_TRUE(DownloadStarted()) << m_run.Output();
@@ -327,7 +315,7 @@ TEST_F(LauncherDownloadProgram, ClosingTheMainWindowDuringADownloadEndsTheProgra
 }
 
 TEST_F(LauncherDownloadProgram, ATerminationSignalDuringADownloadEndsTheProgramAndLeavesNoFile) {
-    m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
+    m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
     ServeLauncherSlowly();
     Start();
     ASSERT_TRUE(DownloadStarted()) << m_run.Output();
@@ -341,20 +329,20 @@ TEST_F(LauncherDownloadProgram, ATerminationSignalDuringADownloadEndsTheProgramA
 }
 
 TEST_F(LauncherDownloadProgram, ABodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
-    m_server.Serve(kPortal, LoginPage(), "text/html; charset=utf-8");
-    m_server.ServeTruncated(kObject, m_launcher.substr(0, 100000), m_launcher.size());
+    m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
+    m_server.ServeTruncated(kLauncherObject, m_launcher.substr(0, 100000), m_launcher.size());
     Start();
     ASSERT_TRUE(DownloadStarted()) << m_run.Output();
     // The server is mended before the retry's pause is over, which the window announces.
-    m_server.Serve(kObject, m_launcher);
+    m_server.Serve(kLauncherObject, m_launcher);
     EXPECT_TRUE(WaitUntil([&] {
         const ::Window w = ProgressWindow();
         return w != 0 && m_x.Title(w) == std::string(kProgressTitle) + " (等待重试 1/3)";
     }));
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
-    EXPECT_EQ(m_server.RequestCount(kObject), 2);
-    EXPECT_EQ(Read(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
+    EXPECT_EQ(m_server.RequestCount(kLauncherObject), 2);
+    EXPECT_EQ(ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
 }
 
@@ -363,7 +351,7 @@ TEST_F(LauncherDownloadProgram, ASecondLoginDuringTheFirstStartsNothingExtra) {
     // more logins while the launcher downloads: a callback in a frame and an AppLogin.
     const std::string callback = "http://" + m_server.HostPort() + kCallback;
     m_server.Serve(
-        kPortal,
+        kPortalPage,
         Page("", "setTimeout(() => { location.href = '" + callback + "?code=first,k1'; }, 300);"),
         "text/html; charset=utf-8");
     m_server.Handle(kCallback, [=](const HttpRequest& r) {
@@ -381,7 +369,7 @@ TEST_F(LauncherDownloadProgram, ASecondLoginDuringTheFirstStartsNothingExtra) {
     EXPECT_EQ(
         m_run.LauncherCalls(),
         (std::vector<std::vector<std::string>>{{",id^" + callback + "?code=first,auth_key^k1"}}));
-    EXPECT_EQ(m_server.RequestCount(kObject), 1);
+    EXPECT_EQ(m_server.RequestCount(kLauncherObject), 1);
     EXPECT_EQ(Reports(), std::vector<std::string>{"second AppLogin returned"});
     EXPECT_FALSE(fs::exists(m_run.Dir() / "log.txt")) << "the refused ticket is not logged";
     const std::string output = m_run.Output();

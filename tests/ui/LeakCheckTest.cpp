@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 
 using namespace testsupport;
@@ -78,7 +79,7 @@ TEST(LeakCheck, ReportsAreToldApartByTheirFrames) {
 TEST(LeakCheck, TicketLoginWithTheLauncherPresentLeaksNothingOfOurs) {
     if (!kLeakChecked) GTEST_SKIP() << "the program is not built with the sanitizers";
     HttpServer portal;
-    portal.Serve("/url/weiduan.php",
+    portal.Serve(testsupport::kPortalPage,
                  "<!DOCTYPE html><html><body><a href='/news'>news</a><script>"
                  "addEventListener('load', () => setTimeout(() => window.external.AppLogin("
                  "JSON.stringify({uid: 'u1', token: 't0k3n', server_id: 's1', other: 'pc', "

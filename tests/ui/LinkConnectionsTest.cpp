@@ -9,6 +9,7 @@
 #include "browser/CustomOccManager.h"
 #include "platform/Utf8.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/XSession.h"
 #include "ui/LoginActiveDlg.h"
@@ -67,7 +68,7 @@ protected:
 };
 
 TEST_F(LinkConnections, EachAddressOnceFirstLinkWinsAcrossDocumentsUntilDisconnected) {
-    server.Serve("/url/weiduan.php",
+    server.Serve(testsupport::kPortalPage,
                  Html("<a href='/x'>x</a><a href='/x'>x again</a><a>no address</a><a>none</a>"
                       "<a href='/Y'>Y</a><a id=y href='/y'>y</a><iframe src='/framed'></iframe>"),
                  "text/html");
@@ -81,7 +82,7 @@ TEST_F(LinkConnections, EachAddressOnceFirstLinkWinsAcrossDocumentsUntilDisconne
     const std::set<std::u16string> first{Key("/x"), u"", Key("/Y"), Key("/y")};
     ASSERT_TRUE(PumpUntil([&] { return Keys() == first; }, 15s));
     // The frame finishing walks the page's links again: nothing is connected twice.
-    ASSERT_TRUE(PumpUntil([&] { return Completed("/url/weiduan.php?gn=vkr"); }));
+    ASSERT_TRUE(PumpUntil([&] { return Completed(testsupport::kPortalPageAddress); }));
     Pump(300ms);
     EXPECT_EQ(Keys(), first);
     EXPECT_EQ(dlg.m_connections.at(Key("/x")).pSource.index, 0u);

@@ -13,6 +13,7 @@
 #include "browser/ImpIDispatch.h"
 #include "support/HttpServer.h"
 #include "support/Pixels.h"
+#include "support/PortalPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/TestWindows.h"
 #include "support/XSession.h"
@@ -55,7 +56,7 @@ protected:
         EnsureGtk();
         x.PumpWhileWaiting(true);
         ASSERT_TRUE(PumpUntil([&] { return x.CompositorRunning(); }));
-        server.Handle("/url/weiduan.php", [](const HttpRequest&) {
+        server.Handle(testsupport::kPortalPage, [](const HttpRequest&) {
             return HttpResponse{200, "text/html; charset=utf-8",
                                 "<html><body style='background:#101428'></body></html>"};
         });

@@ -12,6 +12,7 @@
 
 #include "support/CaseName.h"
 #include "support/HttpServer.h"
+#include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
@@ -22,7 +23,7 @@ namespace {
 
 TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
     HttpServer portal;
-    portal.Serve("/url/weiduan.php?gn=vkr", "<html><body>portal</body></html>", "text/html");
+    portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
     ProgramRun run(VARNOSK_BINARY);
     run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
     run.Start();
