@@ -183,10 +183,10 @@ TEST_F(AppLoginProgram, ATooDeepTicketIsRefusedAndTheNextGoodOneLogsIn) {
 TEST_F(AppLoginProgram, SeparatorsInTheValuesAreRefusedAndNoLogHoldsASecret) {
     const std::string forged =
         R"({"uid":"u42","token":"SECRET,TOKEN","server_id":"7","other":"pc","sign":"SIGNATURE"})";
-    m_portal.Serve(kPortalPage,
-                   Page(AppLogin(Quoted(forged)) + "report('refused');\n" +
-                        AppLogin(Quoted(kTicket))),
-                   "text/html; charset=utf-8");
+    m_portal.Serve(
+        kPortalPage,
+        Page(AppLogin(Quoted(forged)) + "report('refused');\n" + AppLogin(Quoted(kTicket))),
+        "text/html; charset=utf-8");
     ServeLauncher();
     m_run.Start();
 
@@ -208,7 +208,8 @@ TEST_F(AppLoginProgram, SeparatorsInTheValuesAreRefusedAndNoLogHoldsASecret) {
     for (const char* log : {"log.txt", "mzlog5083_.txt"}) {
         const std::string text = ReadFile(m_run.Dir() / log);
         for (const char* secret : {"SECRET", "TOKEN", "SIGNATURE", "T0k3n", "S1gn"})
-            EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << log << ": " << text;
+            EXPECT_EQ(text.find(secret), std::string::npos)
+                << secret << " in " << log << ": " << text;
     }
 }
 
