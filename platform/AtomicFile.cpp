@@ -46,8 +46,8 @@ bool IsTemporaryName(std::string_view name, std::string_view prefix) {
 
 // Removes the entry when it still names the file open at fd.
 void UnlinkIfSame(int dirFd, const char* name, int fd) {
-    struct stat held {
-    }, named{};
+    struct stat held {};
+    struct stat named {};
     if (fstat(fd, &held) == 0 && fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino)
         unlinkat(dirFd, name, 0);

@@ -60,8 +60,8 @@ TextLog::~TextLog() {
 }
 
 void TextLog::RotateBefore(std::size_t size) {
-    struct stat held {
-    }, named{};
+    struct stat held {};
+    struct stat named {};
     if (fstat(m_fd, &held) != 0) return;
     // Another writer may have moved the file already: then only follow it to the new one.
     const bool moved = stat(m_path.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
