@@ -26,8 +26,8 @@ CCustomOccManager& ControlSiteManager() {
 bool CLoginApp::InitInstance() {
     // The common controls, the shell and visual managers and the registry key have no
     // counterpart here: nothing the program does depends on them.
-    m_pExternal = new CImpIDispatch();
-    ControlSiteManager().SetExternal(m_pExternal);
+    m_pExternal = std::make_unique<CImpIDispatch>();
+    ControlSiteManager().SetExternal(m_pExternal.get());
     AfxEnableControlContainer(&ControlSiteManager());
     // What the launch needs from above: the argument text's home and the download's window.
     UseLaunchArgs(m_launchArgs);
@@ -48,8 +48,7 @@ bool CLoginApp::InitInstance() {
         dlg.m_pActiveDlg.reset();
         // Whatever its count: the pages that held it are gone with the browser.
         ControlSiteManager().SetExternal(nullptr);
-        delete m_pExternal;
-        m_pExternal = nullptr;
+        m_pExternal.reset();
         platform::SetMainWindow(nullptr);
     }
     return false;

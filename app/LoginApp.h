@@ -3,9 +3,10 @@
 // the launch share.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-class CImpIDispatch;
+#include "browser/ImpIDispatch.h"
 
 class CLoginApp {
 public:
@@ -20,7 +21,7 @@ public:
     // Token of the image layer's start-up; nothing reads it afterwards.
     std::uintptr_t m_gdiplusToken = 0;
     // The one window.external object; owned here, destroyed after the modal run.
-    CImpIDispatch* m_pExternal = nullptr;
+    std::unique_ptr<CImpIDispatch> m_pExternal;
     // Launcher argument text in the locale's character set; handed to launch/ at start-up,
     // written there only by SetLaunchArgs, read only by StartGameLauncher.
     std::string m_launchArgs;

@@ -21,8 +21,9 @@ CCustomControlSite::~CCustomControlSite() = default;
 
 WebKitWebView* CCustomControlSite::CreateControl() {
     WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
-    g_object_set_data_full(G_OBJECT(view), kSiteKey, this,
-                           [](gpointer site) { delete static_cast<CCustomControlSite*>(site); });
+    g_object_set_data_full(G_OBJECT(view), kSiteKey, this, [](gpointer site) {
+        delete static_cast<CCustomControlSite*>(site);  // NOLINT(cppcoreguidelines-owning-memory)
+    });
     ApplySettings(view);
     ApplyHostInfo(view);
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), this);

@@ -13,6 +13,8 @@ CCustomOccManager::~CCustomOccManager() {
 }
 
 CCustomControlSite* CCustomOccManager::CreateSite(platform::Window* container) {
+    // The browser's widget takes it over (CCustomControlSite::CreateControl).
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
     return new (std::nothrow) CCustomControlSite(container, this);
 }
 

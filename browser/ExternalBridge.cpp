@@ -190,7 +190,10 @@ void AttachExternalBridge(WebKitWebView* view, std::function<platform::IDispatch
     g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
     EnsureScheme(webkit_web_view_get_context(view));
     EnsureScript(webkit_web_view_get_user_content_manager(view));
+    // Owned by the view from here on: freed with it by the destroy notify.
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
     auto* bridge = new ViewBridge{std::move(getExternal)};
-    g_object_set_data_full(G_OBJECT(view), kViewKey, bridge,
-                           [](gpointer p) { delete static_cast<ViewBridge*>(p); });
+    g_object_set_data_full(G_OBJECT(view), kViewKey, bridge, [](gpointer p) {
+        delete static_cast<ViewBridge*>(p);  // NOLINT(cppcoreguidelines-owning-memory)
+    });
 }

@@ -47,6 +47,7 @@ void HtmlDocument::Call(const char* body, GVariant* arguments,
     }
     webkit_web_view_call_async_javascript_function(
         m_view, body, -1, arguments, page_scripts::kWorld, nullptr, m_cancellable, OnCallFinished,
+        // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): OnCallFinished takes it back
         new Pending{std::move(done), G_CANCELLABLE(g_object_ref(m_cancellable))});
 }
 

@@ -72,7 +72,7 @@ void Dialog::OnClose() {
     OnCancel();
 }
 
-bool Dialog::OnKeyDown(guint keyval, GdkModifierType) {
+bool Dialog::OnKeyDown(unsigned keyval, unsigned) {
     switch (keyval) {
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:

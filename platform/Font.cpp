@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <cmath>
+
 #include "platform/Utf8.h"
 
 namespace platform {
@@ -10,7 +12,7 @@ namespace {
 constexpr int kDpi = 96;
 
 int PointsToPixels(double points) {
-    return static_cast<int>(points * kDpi / 72.0 + 0.5);
+    return static_cast<int>(std::lround(points * kDpi / 72.0));
 }
 
 PangoLanguage* LanguageOfCharset(int charset) {

@@ -1,11 +1,14 @@
 #include "platform/MessageBox.h"
 
+#include <gtk/gtk.h>
+
 #include <cstdio>
 #include <utility>
 
 #include "platform/MessageLoop.h"
-#include "platform/TextConv.h"
+#include "platform/Utf8.h"
 #include "platform/WinTypes.h"
+#include "platform/Window.h"
 
 namespace platform {
 namespace {
@@ -62,19 +65,20 @@ int ShowDialog(GtkWindow* owner, const std::string& text, const std::string& cap
 
 }  // namespace
 
-int MessageBoxW(GtkWindow* owner, std::u16string_view text, std::u16string_view caption,
+int MessageBoxW(Window* owner, std::u16string_view text, std::u16string_view caption,
                 unsigned type) {
     if (QuitRequested()) return IDOK;
     if (const MessageBoxHook& hook = Hook())
         return hook(MessageBoxCall{owner, std::u16string(text), std::u16string(caption), type});
 
-    const std::string utf8Text = WideToNarrow(text, "UTF-8");
-    const std::string utf8Caption = WideToNarrow(caption, "UTF-8");
+    const std::string utf8Text = ToUtf8(text);
+    const std::string utf8Caption = ToUtf8(caption);
     if (gdk_display_get_default() == nullptr) {
         std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
         return IDOK;
     }
-    return ShowDialog(owner, utf8Text, utf8Caption, type);
+    return ShowDialog(owner != nullptr ? owner->GetSafeHwnd() : nullptr, utf8Text, utf8Caption,
+                      type);
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {

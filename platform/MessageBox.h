@@ -2,20 +2,20 @@
 // Message boxes, standing in for MessageBoxW: a modal GTK message dialog with the text,
 // the caption as its title and one OK button, centred on its owner (or on the screen).
 
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
+class Window;
+
 inline constexpr unsigned MB_OK = 0x0;
 inline constexpr unsigned MB_ICONERROR = 0x10;
 
 // What a box was asked to show; handed to a hook that replaces the real box.
 struct MessageBoxCall {
-    GtkWindow* owner = nullptr;
+    Window* owner = nullptr;
     std::u16string text;
     std::u16string caption;
     unsigned type = MB_OK;
@@ -26,7 +26,7 @@ using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 // Shows the box and waits until the player closes it; returns IDOK (1). Returns it at
 // once, showing nothing, while a quit request is pending; a quit request posted while
 // the box is open closes it. Without a display the text goes to standard error.
-int MessageBoxW(GtkWindow* owner, std::u16string_view text, std::u16string_view caption,
+int MessageBoxW(Window* owner, std::u16string_view text, std::u16string_view caption,
                 unsigned type);
 
 // Replaces every later box with hook (an empty hook restores the real box); returns the

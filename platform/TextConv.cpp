@@ -30,6 +30,8 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
+    // iconv_open's failure value is (iconv_t)-1.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
     // Converts as much of [*in, *in + *inLeft) as it can into out (appending). Stops at

@@ -34,7 +34,7 @@ cairo_region_t* RegionFromAlpha(cairo_surface_t* surface, std::uint32_t minAlpha
     const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
         int x = 0;
         while (x < width) {
             while (x < width && (row[x] >> 24) < minAlpha) ++x;
@@ -476,7 +476,7 @@ std::optional<COLORREF> Window::OnCtlColorStatic(ChildWindow* control, CtlColorD
 void Window::OnClose() {
     DestroyWindow();
 }
-bool Window::OnKeyDown(guint, GdkModifierType) {
+bool Window::OnKeyDown(unsigned, unsigned) {
     return false;
 }
 void Window::OnCommand(int, int) {}
@@ -620,8 +620,7 @@ gboolean Window::OnKeyPressSignal(GtkWidget* widget, GdkEventKey* event, gpointe
     GtkWindow* window = GTK_WINDOW(widget);
     if (gtk_window_get_focus(window) != nullptr && gtk_window_propagate_key_event(window, event))
         return TRUE;
-    return static_cast<Window*>(self)->OnKeyDown(event->keyval,
-                                                 static_cast<GdkModifierType>(event->state));
+    return static_cast<Window*>(self)->OnKeyDown(event->keyval, event->state);
 }
 
 gboolean Window::OnOwnerStateSignal(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -122,7 +122,8 @@ public:
     // colour OnCtlColor gives the control, else the window's background.
     virtual std::optional<COLORREF> OnCtlColorStatic(ChildWindow* control, CtlColorDC* dc);
     virtual void OnClose();
-    virtual bool OnKeyDown(guint keyval, GdkModifierType state);
+    // keyval: the key's symbol (GDK_KEY_...); modifiers: the held modifier keys' mask.
+    virtual bool OnKeyDown(unsigned keyval, unsigned modifiers);
     virtual void OnCommand(int id, int code);
     virtual int OnCreate();
     virtual void OnDestroy();

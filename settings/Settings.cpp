@@ -22,8 +22,7 @@ std::string Trim(std::string_view s) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(g_ascii_tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(), [](char c) { return g_ascii_tolower(c); });
     return s;
 }
 

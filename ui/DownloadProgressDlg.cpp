@@ -113,7 +113,8 @@ void CDownloadProgressDlg::ShowProgress(const launch::DownloadSnapshot& s) {
     SetTextIfChanged(m_staticStatus, ProgressStatus(s, m_speed.BytesPerSecond(), now));
 
     m_indeterminate = s.total == 0 && s.phase == launch::DownloadPhase::Receiving;
-    m_fraction = percent ? std::min(1.0, static_cast<double>(s.received) / s.total) : 0;
+    m_fraction =
+        percent ? std::min(1.0, static_cast<double>(s.received) / static_cast<double>(s.total)) : 0;
     Invalidate();
 }
 

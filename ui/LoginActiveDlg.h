@@ -40,6 +40,20 @@ public:
     // Creates the dialog from its template (132) as an owned pop-up of pParent.
     bool Create(int nIDTemplate, platform::Window* pParent);
 
+    // Ends every link connection and empties m_connections.
+    void DisconnectElementSinks();
+
+    platform::Window* m_hLayeredWnd = nullptr;
+    std::optional<platform::COLORREF> m_brushBackground;
+    platform::COLORREF m_colorKey;
+    CLoginDlg* m_pMainDlg;
+    std::u16string m_strPortalUrl;
+    CWebBrowser2 m_browser;
+    CPngButton m_btnMinimize;
+    CPngButton m_btnClose;
+    ConnectionTable m_connections;
+
+protected:
     // Window messages.
     void OnMove(int x, int y) override;
     int OnNcHitTest(platform::Point screen) override;
@@ -53,23 +67,10 @@ public:
     void OnNavigateComplete2(std::u16string_view url) override;
     void OnDocumentComplete(std::u16string_view url) override;
     void OnElementClick(const ElementEvent& event) override;
-    // Ends every link connection and empties m_connections.
-    void DisconnectElementSinks();
 
     // The page's login ticket, from window.external.AppLogin.
     void OnAppLogin(std::u16string json) override;
 
-    platform::Window* m_hLayeredWnd = nullptr;
-    std::optional<platform::COLORREF> m_brushBackground;
-    platform::COLORREF m_colorKey;
-    CLoginDlg* m_pMainDlg;
-    std::u16string m_strPortalUrl;
-    CWebBrowser2 m_browser;
-    CPngButton m_btnMinimize;
-    CPngButton m_btnClose;
-    ConnectionTable m_connections;
-
-protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
     // Enter and Escape leave the dialog as it is.

@@ -21,13 +21,6 @@ public:
     // The icon to show while the minimised window is dragged.
     GdkPixbuf* OnQueryDragIcon() const { return m_hIcon.get(); }
 
-    int OnCreate() override;
-    int OnNcHitTest(platform::Point screen) override;
-    void OnMove(int x, int y) override;
-    void OnShowWindow(bool show, int status) override;
-    void OnPaint(cairo_t* cr) override;
-    void OnClose() override;
-
     // The application icon, icon 128.
     platform::IconPtr m_hIcon;
     // 1 while this window leads moves (its own hit test came last), 0 while the browser
@@ -40,6 +33,13 @@ public:
     CLayeredSkin m_skin;
 
 protected:
+    // Window messages, as the window layer delivers them.
+    int OnCreate() override;
+    int OnNcHitTest(platform::Point screen) override;
+    void OnMove(int x, int y) override;
+    void OnShowWindow(bool show, int status) override;
+    void OnPaint(cairo_t* cr) override;
+    void OnClose() override;
     bool OnInitDialog() override;
     // Enter and Escape leave the window open.
     void OnOK() override {}

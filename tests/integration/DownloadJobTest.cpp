@@ -115,16 +115,11 @@ TEST_F(DownloadJob, BodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
 }
 
 // How many attempts each kind of failure gets, with two retries allowed.
-struct RetryCase {
-    const char* name;
+struct RetryCase : testsupport::NamedCase {
     std::function<void(testsupport::HttpServer&)> arrange;
     TransferError error;
     int requests;
 };
-
-void PrintTo(const RetryCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DownloadRetries : public DownloadJob, public testing::WithParamInterface<RetryCase> {};
 
@@ -207,14 +202,9 @@ TEST_F(DownloadJob, CancelStopsATransferOrAPauseAndLeavesNothing) {
 
 // The download is given up, quietly and promptly, when the run it was started from is
 // ending: the main window closing, or a quit request.
-struct EndCase {
-    const char* name;
+struct EndCase : testsupport::NamedCase {
     std::function<void(platform::ModalLoop&)> end;
 };
-
-void PrintTo(const EndCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DownloadWhileClosing : public DownloadJob, public testing::WithParamInterface<EndCase> {};
 

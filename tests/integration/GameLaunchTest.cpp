@@ -92,16 +92,11 @@ TEST_F(Launch, LogGainsTwoLinesInTheWorkingDirectoryWithSecretsMasked) {
     EXPECT_EQ(lines[4], QuotedLauncher() + " ,id^u\\n99,auth_key^***");
 }
 
-struct FailureCase {
-    const char* name;
+struct FailureCase : testsupport::NamedCase {
     void (*arrange)(const fs::path& programDir);
     const char* subdir;  // the program directory inside the temporary one
     unsigned code;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class StartFailure : public Launch, public testing::WithParamInterface<FailureCase> {};
 
@@ -155,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "p", 11}),
     testsupport::CaseName{});
 
-struct IncompleteCase {
-    const char* name;
+struct IncompleteCase : testsupport::NamedCase {
     const char16_t* argText;
 };
 

@@ -103,8 +103,7 @@ TEST(WindowsExecutable, IsARegularFileBeginningWithMZ) {
 
 enum class Ran { Runner, Launcher, Nothing };
 
-struct RunnerCase {
-    const char* name;
+struct RunnerCase : testsupport::NamedCase {
     bool windowsLauncher;  // else the test launcher script
     const char* setting;   // VARNOSK_LAUNCH_RUNNER, "{bin}" for the runners' directory;
                            // null leaves it unset (the default, wine)
@@ -113,10 +112,6 @@ struct RunnerCase {
     Ran ran;
     const char* shownRunner;  // how the log shows the runner, "{bin}" as above; null: none
 };
-
-void PrintTo(const RunnerCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::string Expand(std::string text, const fs::path& bin) {
     const auto at = text.find("{bin}");

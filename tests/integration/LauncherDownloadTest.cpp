@@ -114,15 +114,10 @@ TEST_F(Download, FollowsRedirectsAndStoresOnlyTheFinalBody) {
 
 // Failures: nothing under the launcher name, no temporary file left, and a box naming
 // the cause unless the server merely refused.
-struct FailureCase {
-    const char* name;
+struct FailureCase : testsupport::NamedCase {
     std::function<void(testsupport::HttpServer&)> arrange;
     const char16_t* cause;  // part of the box text; null: no box
 };
-
-void PrintTo(const FailureCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DownloadFailure : public Download, public testing::WithParamInterface<FailureCase> {};
 

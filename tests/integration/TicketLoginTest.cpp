@@ -77,15 +77,10 @@ TEST_F(TicketLogin, TextThatIsNotJsonIsOnlyLogged) {
     EXPECT_EQ(m_disconnects, 0);
 }
 
-struct UnusableCase {
-    const char* name;
+struct UnusableCase : testsupport::NamedCase {
     const char16_t* json;
     const char* named;  // what the diagnostic names
 };
-
-void PrintTo(const UnusableCase& c, std::ostream* os) {
-    *os << c.named;
-}
 
 class UnusableTicket : public TicketLogin, public testing::WithParamInterface<UnusableCase> {};
 
@@ -116,14 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Values that would move the launcher's fields: the player is told the login is
 // incomplete; nothing is stored, downloaded or started, and the log keeps no secret.
-struct ForgingCase {
-    const char* name;
+struct ForgingCase : testsupport::NamedCase {
     const char16_t* json;
 };
-
-void PrintTo(const ForgingCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ForgingTicket : public TicketLogin, public testing::WithParamInterface<ForgingCase> {};
 

@@ -1,7 +1,5 @@
 #include "support/ProgramRun.h"
 
-#include "support/Files.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,12 +9,30 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
+
+#include "support/Files.h"
 
 extern char** environ;
 
 namespace testsupport {
 namespace fs = std::filesystem;
+
+namespace {
+
+// Whether a process still runs the launcher at `launcher` (its shell's command line names
+// it). The program does not wait for the launcher it starts, so a start can still be
+// writing its record when the program has ended.
+bool LauncherRunning(const fs::path& launcher) {
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error))
+        if (ReadFile(it->path() / "cmdline").find(launcher.string()) != std::string::npos)
+            return true;
+    return false;
+}
+
+}  // namespace
 
 ProgramRun::ProgramRun(const fs::path& binary) : m_program(m_dir / binary.filename()) {
     fs::copy_file(binary, m_program);
@@ -43,6 +59,10 @@ void ProgramRun::PlaceRecordingLauncher() {
 }
 
 std::vector<std::vector<std::string>> ProgramRun::LauncherCalls() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (LauncherRunning(m_dir / "sorvan_vkr_launch.exe") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<std::vector<std::string>> calls;
     std::ifstream in(m_dir / "launched.txt");
     for (std::string line; std::getline(in, line);) {

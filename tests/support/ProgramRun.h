@@ -40,7 +40,8 @@ public:
     // A game launcher stand-in next to the program: a script that appends its arguments,
     // one per line after a line "---", to "launched.txt" in the directory.
     void PlaceRecordingLauncher();
-    // What the stand-in recorded: one entry per start, its arguments in order.
+    // What the stand-in recorded: one entry per start, its arguments in order; waits (up to
+    // 5 s) for a stand-in that still runs.
     std::vector<std::vector<std::string>> LauncherCalls() const;
 
     // Environment for the program on top of this process's own (an empty optional

@@ -173,8 +173,6 @@ TEST_F(AppLoginProgram, ATooDeepTicketIsRefusedAndTheNextGoodOneLogsIn) {
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"deep returned"});
     EXPECT_NE(m_run.Output().find("ticket not used: the ticket cannot be read"), std::string::npos)
         << m_run.Output();
-    // The launcher records its call on its own, after the program has ended.
-    testsupport::WaitUntil([&] { return !m_run.LauncherCalls().empty(); });
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
     EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt").size(), 3u);
@@ -201,8 +199,6 @@ TEST_F(AppLoginProgram, SeparatorsInTheValuesAreRefusedAndNoLogHoldsASecret) {
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"refused"});
-    // The launcher records its call on its own, after the program has ended.
-    testsupport::WaitUntil([&] { return !m_run.LauncherCalls().empty(); });
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
     for (const char* log : {"log.txt", "mzlog5083_.txt"}) {

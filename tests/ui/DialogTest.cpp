@@ -63,16 +63,11 @@ protected:
     XSession x;
 };
 
-struct KeyCase {
-    const char* name;
+struct KeyCase : testsupport::NamedCase {
     const char* keysym;
     std::vector<std::string> modifiers;
     int result;
 };
-
-void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DialogKeys : public DialogRun, public testing::WithParamInterface<KeyCase> {};
 

@@ -49,14 +49,9 @@ TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
 }
 
 // A termination signal ends the program as the window manager's close does.
-struct SignalCase {
-    const char* name;
+struct SignalCase : testsupport::NamedCase {
     int signal;
 };
-
-void PrintTo(const SignalCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ProgramSignal : public testing::TestWithParam<SignalCase> {};
 

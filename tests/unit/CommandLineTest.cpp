@@ -9,16 +9,11 @@ namespace {
 
 using Parts = std::vector<std::string>;
 
-struct SplitCase {
-    const char* name;
+struct SplitCase : testsupport::NamedCase {
     const char* text;
     const char* delim;
     Parts expected;
 };
-
-void PrintTo(const SplitCase& c, std::ostream* os) {
-    *os << '"' << c.text << "\" at \"" << c.delim << '"';
-}
 
 class Split : public testing::TestWithParam<SplitCase> {};
 
@@ -54,15 +49,10 @@ TEST(Split, AppendsToWhatIsThere) {
 
 constexpr const char* kLauncher = "/opt/My Game/sorvan_vkr_launch.exe";
 
-struct LineCase {
-    const char* name;
+struct LineCase : testsupport::NamedCase {
     const char* argText;
     const char* word;
 };
-
-void PrintTo(const LineCase& c, std::ostream* os) {
-    *os << '"' << c.argText << '"';
-}
 
 class CommandLine : public testing::TestWithParam<LineCase> {};
 
@@ -99,15 +89,10 @@ TEST(CommandLine, NeedsIdAndAuthKeyParts) {
         EXPECT_FALSE(launch::HasLaunchParts(launch::LaunchParts(text))) << text;
 }
 
-struct MaskCase {
-    const char* name;
+struct MaskCase : testsupport::NamedCase {
     const char* argText;
     const char* maskedWord;
 };
-
-void PrintTo(const MaskCase& c, std::ostream* os) {
-    *os << '"' << c.argText << '"';
-}
 
 class Masking : public testing::TestWithParam<MaskCase> {};
 

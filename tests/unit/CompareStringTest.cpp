@@ -9,17 +9,12 @@ using namespace platform;
 
 namespace {
 
-struct CompareCase {
-    const char* name;
+struct CompareCase : testsupport::NamedCase {
     const char16_t* a;
     const char16_t* b;
     DWORD flags;
     int expected;
 };
-
-void PrintTo(const CompareCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CompareStringCases : public testing::TestWithParam<CompareCase> {};
 

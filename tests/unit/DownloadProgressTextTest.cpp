@@ -13,15 +13,10 @@ using namespace std::chrono_literals;
 using launch::DownloadPhase;
 using launch::DownloadSnapshot;
 
-struct ByteCase {
-    const char* name;
+struct ByteCase : testsupport::NamedCase {
     std::uint64_t bytes;
     const char16_t* text;
 };
-
-void PrintTo(const ByteCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ByteCount : public testing::TestWithParam<ByteCase> {};
 

@@ -61,15 +61,10 @@ TEST_F(BridgeAnswer, TrustedOriginReachesTheObjectAndGivesItsReferenceBack) {
     EXPECT_EQ(m_external.AddRef(), 1u) << "the reference taken was released";
 }
 
-struct MessageCase {
-    const char* name;
+struct MessageCase : testsupport::NamedCase {
     std::string message;
     const char* answer;
 };
-
-void PrintTo(const MessageCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BridgeDispatch : public testing::TestWithParam<MessageCase> {};
 

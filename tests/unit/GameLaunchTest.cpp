@@ -11,15 +11,10 @@
 
 namespace {
 
-struct DirCase {
-    const char* name;
+struct DirCase : testsupport::NamedCase {
     const char16_t* path;
     const char16_t* dir;
 };
-
-void PrintTo(const DirCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ModuleDir : public testing::TestWithParam<DirCase> {};
 

@@ -10,15 +10,10 @@ using namespace platform;
 
 namespace {
 
-struct NameCase {
-    const char* name;
+struct NameCase : testsupport::NamedCase {
     const char16_t* member;
     DISPID id;
 };
-
-void PrintTo(const NameCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class GetIDsOfNamesOne : public testing::TestWithParam<NameCase> {};
 
@@ -73,16 +68,11 @@ VARIANT Untouched() {
     return v;
 }
 
-struct InvokeCase {
-    const char* name;
+struct InvokeCase : testsupport::NamedCase {
     DISPID id;
     WORD flags;
     bool answersWibble;
 };
-
-void PrintTo(const InvokeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class InvokeEach : public testing::TestWithParam<InvokeCase> {};
 

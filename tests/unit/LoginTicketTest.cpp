@@ -10,18 +10,13 @@
 
 namespace {
 
-struct TicketCase {
-    const char* name;
+struct TicketCase : testsupport::NamedCase {
     const char* json;  // narrow text as the page's text arrives in a UTF-8 locale
     bool parsed;
     const char16_t* args;    // the argument text; null when the ticket is not usable
     const char16_t* logged;  // line 2 of the ticket log
     const char* problem;
 };
-
-void PrintTo(const TicketCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Ticket : public testing::TestWithParam<TicketCase> {
 protected:
@@ -88,15 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr, nullptr, "member \"uid\" is not a string"}),
     testsupport::CaseName{});
 
-struct MaskCase {
-    const char* name;
+struct MaskCase : testsupport::NamedCase {
     const char* text;
     const char* masked;
 };
-
-void PrintTo(const MaskCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TicketMasking : public testing::TestWithParam<MaskCase> {};
 
@@ -130,16 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
 // What a call amounts to: values that hold one of the argument text's separators, or a
 // NUL, would move or cut the launcher's fields and are refused; text nested too deeply
 // for the reader is a ticket that cannot be used, not the end of the program.
-struct LoginCase {
-    const char* name;
+struct LoginCase : testsupport::NamedCase {
     std::string json;
     launch::TicketOutcome outcome;
     const char* problem;  // the start of the diagnostic
 };
-
-void PrintTo(const LoginCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TicketLoginOutcome : public testing::TestWithParam<LoginCase> {
 protected:

@@ -43,15 +43,10 @@ TEST(PngDecode, PremultipliesEveryPixelExactly) {
             << "pixel " << i;
 }
 
-struct FormatCase {
-    const char* name;
+struct FormatCase : testsupport::NamedCase {
     testsupport::PngSpec spec;
     std::vector<std::uint32_t> expected;  // first row
 };
-
-void PrintTo(const FormatCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PngFormats : public testing::TestWithParam<FormatCase> {};
 
@@ -96,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Spec(1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}),
                    {0xFF12569A}},
         FormatCase{"PaletteWithAlpha", PaletteWithAlpha(), {0x80800000, 0xFF0000FF}}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 TEST(PngDecode, InterlacedMatchesProgressive) {
     const int w = 7, h = 5;  // odd sizes leave some Adam7 passes partly empty
@@ -142,15 +137,10 @@ TEST(PngDecode, DataThatIsNotACompletePngGivesAnEmptyImage) {
 
 // Small files that asked for gigabytes: each is refused before anything large is
 // allocated (the reproducers are the PNG fuzz target's regression cases).
-struct HostileCase {
-    const char* name;
+struct HostileCase : testsupport::NamedCase {
     const char* file;
     ImageStatus status;
 };
-
-void PrintTo(const HostileCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class HostilePng : public testing::TestWithParam<HostileCase> {};
 

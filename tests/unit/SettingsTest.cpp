@@ -63,16 +63,11 @@ TEST(Settings, TrustedHostsDefaultToThePortal) {
     EXPECT_EQ(settings::TrustedHosts(), std::vector<std::string>{"portal.example:8080"});
 }
 
-struct TrustCase {
-    const char* name;
+struct TrustCase : testsupport::NamedCase {
     const char* trusted;
     const char* url;
     bool expected;
 };
-
-void PrintTo(const TrustCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TrustedAddress : public testing::TestWithParam<TrustCase> {};
 

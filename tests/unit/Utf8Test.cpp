@@ -4,18 +4,15 @@
 
 #include <string>
 
+#include "support/CaseName.h"
+
 namespace {
 
-struct Utf8Case {
-    const char* name;
+struct Utf8Case : testsupport::NamedCase {
     std::u16string utf16;
     std::string utf8;
     bool roundTrips;  // false where broken input became U+FFFD
 };
-
-void PrintTo(const Utf8Case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const Utf8Case kCases[] = {
     {"Empty", u"", "", true},
@@ -59,10 +56,7 @@ TEST_P(Utf8, Utf8ToUtf16GivesTheTextBack) {
         EXPECT_NE(back.find(u'\xFFFD'), std::u16string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Utf8, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Utf8Case>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8, testing::ValuesIn(kCases), testsupport::CaseName{});
 
 // Each byte that starts no valid character.
 TEST(Utf8Bytes, BrokenUtf8BecomesReplacementCharacters) {
