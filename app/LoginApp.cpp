@@ -2,10 +2,12 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
+#include "launch/FileLocations.h"
 #include "launch/GameLaunch.h"
 #include "launch/LauncherDownload.h"
 #include "platform/ImageLayer.h"
 #include "platform/MessageBox.h"
+#include "platform/UserDirs.h"
 #include "platform/Window.h"
 #include "ui/DownloadProgressDlg.h"
 #include "ui/LoginActiveDlg.h"
@@ -34,6 +36,9 @@ bool CLoginApp::InitInstance() {
     launch::SetDownloadProgress(&ShowDownloadProgress);
     // A failure shows later, as images that cannot be loaded.
     platform::StartImageLayer(&m_gdiplusToken);
+    // The browser keeps its site data in the program's data directory (both follow the
+    // program's name) and would make it readable by all; it is made private first.
+    platform::MakePrivateDirectory(launch::DataDir());
 
     {
         CLoginDlg dlg;

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "browser/CustomOccManager.h"
+#include "browser/DownloadRefusal.h"
 #include "browser/ExternalBridge.h"
 #include "browser/ImpIDispatch.h"
 #include "browser/PageScripts.h"
+#include "browser/TlsFailure.h"
 
 namespace {
 constexpr char kSiteKey[] = "varnosk-control-site";
@@ -26,6 +28,8 @@ WebKitWebView* CCustomControlSite::CreateControl() {
     });
     ApplySettings(view);
     ApplyHostInfo(view);
+    RefusePageDownloads(view);
+    ShowTlsFailures(view);
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
     // The page's window.external is whatever the host hands out, asked afresh for

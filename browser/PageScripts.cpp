@@ -82,7 +82,9 @@ std::string JsStringLiteral(std::string_view text) {
 
 }  // namespace
 
-std::string LoadErrorPage(std::string_view failedAddress) {
+std::string LoadErrorPage(std::string_view failedAddress, const SecureConnectionProblem* tls) {
+    const std::string heading = tls != nullptr ? tls->heading : "无法连接到登录服务器";
+    const std::string advice = tls != nullptr ? tls->text : "请检查网络连接，稍后再试。";
     return R"HTML(<!DOCTYPE html>
 <html lang="zh-CN"><head><meta charset="utf-8"><title>无法连接</title><style>
 html, body { margin: 0; height: 100%; overflow: hidden; }
@@ -95,8 +97,10 @@ button { min-width: 128px; height: 36px; border-radius: 4px; border: 1px solid #
          background: linear-gradient(180deg, #f6d27c, #d49a3a); color: #2a1a05;
          font: inherit; letter-spacing: 2px; cursor: pointer; }
 </style></head><body><div>
-<h1>无法连接到登录服务器</h1>
-<p>请检查网络连接，稍后再试。</p>
+<h1>)HTML" +
+           heading + R"HTML(</h1>
+<p>)HTML" + advice +
+           R"HTML(</p>
 <button id="retry">重新连接</button>
 </div><script>
 document.getElementById('retry').addEventListener('click', () => { location.href = )HTML" +

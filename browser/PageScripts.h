@@ -32,9 +32,17 @@ extern const char* const kDisconnectLinks;
 // large they are.
 extern const char* const kNoScrollBars;
 
+// Why a secure connection was refused, in the program's own words (plain text, no markup).
+struct SecureConnectionProblem {
+    std::string heading;
+    std::string text;
+};
+
 // What the browser shows instead of a page that could not be loaded at all (no
-// connection, unknown host): the player's language, the launcher's look, and a way to
-// try again with the address that failed.
-std::string LoadErrorPage(std::string_view failedAddress);
+// connection, unknown host, a certificate that is refused: then tls says what is wrong
+// with it): the player's language, the launcher's look, and a way to try again with
+// the address that failed.
+std::string LoadErrorPage(std::string_view failedAddress,
+                          const SecureConnectionProblem* tls = nullptr);
 
 }  // namespace page_scripts

@@ -105,6 +105,7 @@ void CWebBrowser2::ConnectEvents(WebKitWebView* view) {
     g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&m_view));
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    m_recovery.Attach(view);
 
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     g_signal_connect(content, "script-message-received::varnoskFrame", G_CALLBACK(OnFrameMessage),
@@ -124,6 +125,7 @@ void CWebBrowser2::ConnectEvents(WebKitWebView* view) {
 
 void CWebBrowser2::DisconnectEvents() {
     if (m_view == nullptr) return;
+    m_recovery.Detach();
     g_signal_handlers_disconnect_by_data(m_view, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
     g_object_remove_weak_pointer(G_OBJECT(m_view), reinterpret_cast<gpointer*>(&m_view));
@@ -149,6 +151,10 @@ HtmlDocument CWebBrowser2::GetDocument() const {
 
 WebKitWebView* CWebBrowser2::GetView() const {
     return m_view;
+}
+
+void CWebBrowser2::SetStartAddress(std::u16string_view url) {
+    m_recovery.SetStartAddress(platform::ToUtf8(url));
 }
 
 void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {

@@ -12,6 +12,7 @@
 
 #include "browser/BrowserEvents.h"
 #include "browser/HtmlDocument.h"
+#include "browser/WebProcessRecovery.h"
 #include "platform/ChildWindow.h"
 
 class CWebBrowser2 : public platform::ChildWindow {
@@ -33,6 +34,8 @@ public:
     HtmlDocument GetDocument() const;
     // The WebKit view; null until it has been made.
     WebKitWebView* GetView() const;
+    // Where the view goes back to by itself when its web process has died.
+    void SetStartAddress(std::u16string_view url);
 
 protected:
     GtkWidget* CreateControlWidget(const platform::DialogItem& item) override;
@@ -59,6 +62,7 @@ private:
     GCancellable* m_calls;            // cancelled when the browser goes, so no call returns late
     WebKitWebView* m_view = nullptr;  // the widget, while it exists
     std::optional<std::string> m_pendingUrl;
+    WebProcessRecovery m_recovery;
     guint m_startSource = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // for callbacks that outlive us
 };

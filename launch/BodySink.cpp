@@ -12,7 +12,8 @@ constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
 
 }  // namespace
 
-BodySink::BodySink(platform::AtomicFile& file) : m_file(file), m_ring(kRingSize) {
+BodySink::BodySink(platform::AtomicFile& file, platform::Sha256& sha)
+    : m_file(file), m_sha(sha), m_ring(kRingSize) {
     for (int who = 0; who < kReaders; ++who)
         m_readers[who] = std::thread([this, who] { Read(static_cast<Reader>(who)); });
 }

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,8 +18,8 @@ namespace launch {
 
 class BodySink {
 public:
-    // file must be open; it must outlive the sink.
-    explicit BodySink(platform::AtomicFile& file);
+    // file must be open; it and sha, which takes every byte pushed, must outlive the sink.
+    BodySink(platform::AtomicFile& file, platform::Sha256& sha);
     ~BodySink();
     BodySink(const BodySink&) = delete;
     BodySink& operator=(const BodySink&) = delete;
@@ -31,8 +30,6 @@ public:
     // Waits until everything queued is written and hashed; returns 0 or the failed
     // write's errno.
     int Finish();
-    // The SHA-256 of everything pushed; after Finish.
-    std::string HexDigest() { return m_sha.HexDigest(); }
 
 private:
     // The ring's two readers; each takes every chunk, in order.
@@ -42,7 +39,7 @@ private:
     void Process(Reader who, const std::vector<char>& chunk, std::uint64_t* unflushed);
 
     platform::AtomicFile& m_file;
-    platform::Sha256 m_sha;
+    platform::Sha256& m_sha;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::vector<char>> m_ring;

@@ -48,6 +48,11 @@ TransferResult LauncherDownloadJob::Wait() {
 }
 
 void LauncherDownloadJob::Work() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_transfer = std::make_unique<LauncherTransfer>(m_url, m_target, m_sha256, m_limits);
+        if (m_cancelled) m_transfer->Cancel();
+    }
     TransferResult result;
     for (int attempt = 1;; ++attempt) {
         if (!RunAttempt(attempt, &result)) break;
@@ -59,6 +64,7 @@ void LauncherDownloadJob::Work() {
         }
     }
     std::lock_guard lock(m_mutex);
+    m_transfer.reset();  // with it, what a failed job kept
     m_result = result;
     m_snapshot.phase = DownloadPhase::Finished;
 }
@@ -72,17 +78,14 @@ bool LauncherDownloadJob::RunAttempt(int attempt, TransferResult* result) {
             result->error = TransferError::Cancelled;
             return false;
         }
-        m_transfer = std::make_unique<LauncherTransfer>(m_url, m_target, m_sha256, m_limits);
         transfer = m_transfer.get();
         m_snapshot.phase = DownloadPhase::Connecting;
         m_snapshot.attempt = attempt;
-        m_snapshot.received = 0;
+        m_attemptFrom = m_snapshot.received = transfer->Resumable();
         m_snapshot.total = 0;
     }
     // Outside the lock: Cancel reaches the transfer through it meanwhile.
     *result = transfer->Run(this);
-    std::lock_guard lock(m_mutex);
-    m_transfer.reset();
     return true;
 }
 
@@ -98,7 +101,7 @@ void LauncherDownloadJob::OnProgress(std::uint64_t received, std::uint64_t total
     std::lock_guard lock(m_mutex);
     m_snapshot.received = received;
     m_snapshot.total = total;
-    if (received > 0 && m_snapshot.phase == DownloadPhase::Connecting)
+    if (received > m_attemptFrom && m_snapshot.phase == DownloadPhase::Connecting)
         m_snapshot.phase = DownloadPhase::Receiving;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A launcher download on a worker thread of its own: the transfer, tried again after a
 // pause when it stalls or breaks off, while the GUI thread reads how far it has come
-// (Snapshot) and may cancel it at any moment. Each attempt starts afresh in a temporary
-// file of its own, so nothing of a failed or cancelled attempt is left behind.
+// (Snapshot) and may cancel it at any moment. The attempts share one transfer, so an
+// attempt after a break asks only for the rest of the body; its temporary file goes when
+// the job ends, so nothing of a failed or cancelled job is left behind.
 
 #include <chrono>
 #include <condition_variable>
@@ -26,7 +27,7 @@ enum class DownloadPhase {
 
 struct DownloadSnapshot {
     DownloadPhase phase = DownloadPhase::Connecting;
-    std::uint64_t received = 0;                     // of the current attempt
+    std::uint64_t received = 0;                     // of the body, kept bytes included
     std::uint64_t total = 0;                        // announced by the server; 0 while unknown
     int attempt = 1;                                // 1 for the first try
     int retries = 0;                                // how many attempts may follow the first
@@ -69,8 +70,9 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_cancelledSignal;
     DownloadSnapshot m_snapshot;
+    std::uint64_t m_attemptFrom = 0;  // bytes kept when the running attempt began
     bool m_cancelled = false;
-    std::unique_ptr<LauncherTransfer> m_transfer;  // the running attempt
+    std::unique_ptr<LauncherTransfer> m_transfer;  // while the job runs
     TransferResult m_result;
     std::thread m_thread;
 };

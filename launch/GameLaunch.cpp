@@ -2,17 +2,21 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
+#include "launch/FileLocations.h"
 #include "launch/LaunchCommand.h"
 #include "launch/LauncherDownload.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"
 #include "platform/ModulePath.h"
+#include "platform/Process.h"
 #include "platform/TextConv.h"
 #include "platform/TextLog.h"
+#include "platform/UserDirs.h"
 
 namespace {
 
-constexpr unsigned kHighestFailure = 31;
 constexpr std::u16string_view kIncompleteText = u"登录信息不完整，无法启动游戏。请重新登录！";
 
 // theApp.m_launchArgs, as handed down by UseLaunchArgs.
@@ -21,6 +25,16 @@ std::string* g_launchArgs = nullptr;
 bool PathFileExists(const std::u16string& path) {
     struct stat st {};
     return stat(platform::WideToNarrow(path).c_str(), &st) == 0;
+}
+
+// The box keeps its one line of text; the cause follows on a second line, and on
+// standard error for whoever started the program from a terminal.
+void ReportStartFailure(const std::u16string& cause) {
+    std::fprintf(stderr, "varnosk: the game launcher did not start: %s\n",
+                 platform::WideToNarrow(cause).c_str());
+    std::u16string text(kStartFailureText);
+    if (!cause.empty()) text += u"\n" + cause;
+    platform::MessageBoxW(nullptr, text, kStartFailureCaption, platform::MB_OK);
 }
 
 }  // namespace
@@ -70,8 +84,13 @@ void StartGameLauncher(const std::u16string& programDir) {
         ReportIncompleteLogin();
         return;
     }
-    const std::u16string path = launch::LauncherPath(programDir);
-    if (!PathFileExists(path) && !DownloadLauncher(path)) return;
+    const std::u16string dir = launch::LauncherDir(programDir);
+    const std::u16string path = launch::LauncherPath(dir);
+    if (!PathFileExists(path)) {
+        // The data directory may not be there yet.
+        platform::MakePrivateDirectory(platform::WideToNarrow(dir));
+        if (!DownloadLauncher(path)) return;
+    }
     RunLauncher(platform::NarrowToWide(launchArgs), programDir);
 }
 
@@ -85,15 +104,15 @@ void RunLauncher(std::u16string_view argText, const std::u16string& programDir) 
         ReportIncompleteLogin();
         return;
     }
-    const std::string launcher = platform::WideToNarrow(launch::LauncherPath(programDir));
+    const std::string launcher =
+        platform::WideToNarrow(launch::LauncherPath(launch::LauncherDir(programDir)));
     const launch::LaunchCommand command = launch::ComposeLaunchCommand(launcher, parts);
-    const unsigned result = launch::StartLaunchCommand(command);
+    const launch::LaunchResult result = launch::StartLaunchCommand(command);
     {
-        platform::TextLog log(kLaunchLogName);
-        log.WriteLine(std::to_string(result));
+        platform::TextLog log(launch::LogFilePath(kLaunchLogName));
+        log.WriteLine(std::to_string(result.code));
         log.WriteLine(command.commandLine);
     }
-    if (result <= kHighestFailure)
-        platform::MessageBoxW(nullptr, kStartFailureText, kStartFailureCaption, platform::MB_OK);
+    if (result.code <= platform::kStartHighestFailure) ReportStartFailure(result.cause);
     platform::PostQuitMessage(kLaunchQuitCode);
 }

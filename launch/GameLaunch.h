@@ -1,8 +1,9 @@
 #pragma once
 // The launch core: the login's argument text becomes the game launcher's command line;
-// the launcher next to the program is fetched when missing, started, the attempt is
-// logged to "mzlog5083_.txt" in the current directory, and the application is asked to
-// quit with code 16.
+// the launcher (next to the program, or in the player's data directory when the player
+// cannot write the program's) is fetched when missing, started, the attempt is logged to
+// "mzlog5083_.txt" in the player's state directory, and the application is asked to quit
+// with code 16.
 
 #include <string>
 #include <string_view>
@@ -27,18 +28,19 @@ void UseLaunchArgs(std::string& launchArgs);
 void SetLaunchArgs(std::u16string_view text);
 
 // Starts the game launcher with the launcher argument text: downloads it first when it is not
-// next to the program; keeps the application running when the download fails or the
-// argument text lacks an id or auth_key part (the player is told and may log in again).
+// where it is kept (launch::LauncherDir); keeps the application running when the download
+// fails or the argument text lacks an id or auth_key part (the player is told and may log in
+// again).
 void StartGameLauncher();
-// The same with the launcher looked for in programDir instead of the program's directory.
+// The same with programDir taking the program's directory's place.
 void StartGameLauncher(const std::u16string& programDir);
 
 // Tells the player the login lacks what the launch needs, so they may log in again.
 void ReportIncompleteLogin();
 
-// Starts the launcher in the program directory with argText, writes the two log lines,
-// shows the failure box when the start failed, and posts the quit request. Text without
-// an id and an auth_key part starts nothing: the player is told, the program runs on.
+// Starts the launcher with argText, writes the two log lines, shows the failure box
+// (with the cause on its second line) when the start failed, and posts the quit request. Text
+// without an id and an auth_key part starts nothing: the player is told, the program runs on.
 void RunLauncher(std::u16string_view argText);
 void RunLauncher(std::u16string_view argText, const std::u16string& programDir);
 

@@ -1,58 +1,71 @@
 #include "launch/LaunchCommand.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
+#include <sys/wait.h>
 
 #include "launch/CommandLine.h"
+#include "launch/FileLocations.h"
+#include "launch/LaunchFailure.h"
+#include "launch/WindowsExecutable.h"
 #include "platform/Process.h"
 #include "platform/ProgramSearch.h"
+#include "platform/StartEnvironment.h"
+#include "platform/UserDirs.h"
 #include "settings/Settings.h"
 
 namespace launch {
+namespace {
 
-bool IsWindowsExecutable(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    char head[2] = {};
-    ssize_t got = 0;
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        do {
-            got = pread(fd, head, sizeof head, 0);
-        } while (got < 0 && errno == EINTR);
-    }
-    close(fd);
-    return got == 2 && head[0] == 'M' && head[1] == 'Z';
+bool Succeeded(int waitStatus) {
+    return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0;
 }
+
+}  // namespace
 
 LaunchCommand ComposeLaunchCommand(const std::string& launcherPath,
                                    const std::vector<std::string>& parts) {
     const std::vector<std::string> masked = MaskSecrets(parts);
     const std::string runner = settings::LaunchRunner();
+    std::vector<std::string> env = platform::StartEnvironment();
     if (runner.empty() || !IsWindowsExecutable(launcherPath))
-        return {launcherPath, ComposeLaunchArgv(launcherPath, parts),
-                ComposeCommandLine(launcherPath, masked)};
+        return {launcherPath,
+                ComposeLaunchArgv(launcherPath, parts),
+                ComposeCommandLine(launcherPath, masked),
+                launcherPath,
+                {},
+                std::move(env)};
+    // Wine would otherwise fill ~/.wine; a prefix the player chose is theirs to keep.
+    if (platform::EnvironmentEntry(env, "WINEPREFIX") == nullptr)
+        platform::SetEnvironmentEntry(env, "WINEPREFIX", WinePrefix());
     // A runner that is not there keeps its configured name in the log, which then says
     // what is missing.
     const std::string program = platform::FindProgram(runner).value_or(std::string());
     const std::string& shown = program.empty() ? runner : program;
-    return {program, ComposeRunnerLaunchArgv(shown, launcherPath, parts),
-            ComposeRunnerCommandLine(shown, launcherPath, masked)};
+    return {program,
+            ComposeRunnerLaunchArgv(shown, launcherPath, parts),
+            ComposeRunnerCommandLine(shown, launcherPath, masked),
+            launcherPath,
+            runner,
+            std::move(env)};
 }
 
-unsigned StartLaunchCommand(const LaunchCommand& command) {
-    if (command.program.empty()) {
-        std::fprintf(stderr,
-                     "varnosk: the game launcher is a Windows program and its runner \"%s\" "
-                     "was not found on PATH (see VARNOSK_LAUNCH_RUNNER)\n",
-                     command.argv.front().c_str());
-        return platform::kStartFileNotFound;
+LaunchResult StartLaunchCommand(const LaunchCommand& command) {
+    if (command.program.empty())
+        return {platform::kStartFileNotFound,
+                StartFailureCause(command, platform::kStartFileNotFound)};
+    // Wine makes its prefix itself, but only inside a directory that exists.
+    const char* prefix = platform::EnvironmentEntry(command.env, "WINEPREFIX");
+    if (!command.runner.empty() && prefix != nullptr && prefix == WinePrefix())
+        platform::MakePrivateDirectory(DataDir());
+    const platform::StartResult started =
+        platform::StartProcess(command.program, command.argv, command.env);
+    if (started.code <= platform::kStartHighestFailure)
+        return {started.code, StartFailureCause(command, started.code)};
+    if (!command.runner.empty()) {
+        const std::optional<int> status = platform::WaitForEarlyExit(started, kRunnerVerdictTime);
+        if (status && !Succeeded(*status))
+            return {platform::kStartBadFormat, RunnerFailureCause(command, *status)};
     }
-    return platform::WinExec(command.program, command.argv);
+    return {started.code, {}};
 }
 
 }  // namespace launch

@@ -1,8 +1,11 @@
 #pragma once
 // How the game launcher is started here: a native program or script directly, a Windows
 // executable (its file begins with "MZ") through the runner setting (Wine by default)
-// as "runner <launcher path> <argument word>".
+// as "runner <launcher path> <argument word>". Either gets the environment the program
+// was started with; a runner also gets a Wine prefix of the program's own unless the
+// player chose one (WINEPREFIX).
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,19 +15,27 @@ struct LaunchCommand {
     std::string program;            // what is started; empty when the runner was not found
     std::vector<std::string> argv;  // its argument vector, argv[0] first
     std::string commandLine;        // the vector as the launch log shows it, secrets masked
+    std::string launcherPath;       // the game launcher's file
+    std::string runner;             // the runner setting when one starts it, else empty
+    std::vector<std::string> env;   // its environment, NAME=VALUE entries
 };
-
-// The file at path is a regular file whose first two bytes are "MZ". It is opened once,
-// without waiting on a FIFO or device; anything unreadable counts as not Windows, so
-// the direct start reports its own error.
-bool IsWindowsExecutable(const std::string& path);
 
 // The start of launcherPath with the login's parts (HasLaunchParts(parts) holds).
 LaunchCommand ComposeLaunchCommand(const std::string& launcherPath,
                                    const std::vector<std::string>& parts);
 
-// Starts it and returns the start call's result; a runner that was not found is a start
-// failure like a missing launcher (2).
-unsigned StartLaunchCommand(const LaunchCommand& command);
+struct LaunchResult {
+    unsigned code = 0;     // the start call's result: above 31 means started
+    std::u16string cause;  // why it did not start, for the player; empty when it did
+};
+
+// How long a runner is watched after its start: one that ends unsuccessfully within this
+// time could not run the launcher (a 32-bit part missing and the like).
+inline constexpr std::chrono::milliseconds kRunnerVerdictTime{5000};
+
+// Starts it. A runner that was not found is a start failure like a missing launcher
+// (2); a runner that ends unsuccessfully within kRunnerVerdictTime is one like a file
+// this system cannot run (11). Meanwhile the windows keep answering.
+LaunchResult StartLaunchCommand(const LaunchCommand& command);
 
 }  // namespace launch

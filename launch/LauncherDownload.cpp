@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "launch/ByteCount.h"
 #include "launch/DownloadJob.h"
 #include "launch/DownloadWait.h"
 #include "launch/LauncherTransfer.h"
@@ -38,6 +39,8 @@ std::u16string Cause(const launch::TransferResult& r) {
             return u"下载服务器的重定向次数过多";
         case TransferError::UnsupportedAddress:
             return u"下载地址无效或被重定向到不支持的地址";
+        case TransferError::Certificate:
+            return u"下载服务器的安全证书未通过验证";
         case TransferError::Empty:
             return u"下载服务器返回了空文件";
         case TransferError::TooLarge:
@@ -53,8 +56,18 @@ std::u16string Cause(const launch::TransferResult& r) {
     }
 }
 
+// Waiting does not help a full disk: the player is told where room is needed, and how much.
+std::u16string DescribeNoSpace(const launch::TransferResult& r) {
+    std::u16string text = u"下载游戏启动器失败：磁盘空间不足（" + platform::NarrowToWide(r.detail);
+    if (r.bytesNeeded > 0) text += u"：需要 " + FormatByteCount(r.bytesNeeded);
+    text += (r.bytesNeeded > 0 ? u"，可用 " : u"：可用 ") + FormatByteCount(r.bytesFree);
+    text += u"）。\n请腾出磁盘空间后重新登录。";
+    return text;
+}
+
 // The cause for the player, then what the HTTP layer or the file system said.
 std::u16string Describe(const launch::TransferResult& r) {
+    if (r.error == TransferError::NoSpace) return DescribeNoSpace(r);
     std::u16string detail;
     if (r.error == TransferError::File) {
         detail = platform::NarrowToWide(r.detail) + u"：" +
@@ -91,7 +104,7 @@ bool IsSha256Hex(std::string_view digest) {
 }  // namespace launch
 
 std::string LauncherDownloadUrl() {
-    return "http://" + settings::CdnHost() + kLauncherObject;
+    return settings::CdnOrigin() + kLauncherObject;
 }
 
 bool DownloadLauncher(const std::u16string& path) {

@@ -3,12 +3,13 @@
 #include <curl/curl.h>
 #include <glib.h>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 #include "launch/BodySink.h"
-#include "platform/AtomicFile.h"
+#include "platform/ProxyLookup.h"
 
 namespace launch {
 namespace {
@@ -45,6 +46,8 @@ TransferError FromCurl(CURLcode code) {
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT:
             return TransferError::UnsupportedAddress;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return TransferError::Certificate;
         case CURLE_FILESIZE_EXCEEDED:
             return TransferError::TooLarge;
         case CURLE_ABORTED_BY_CALLBACK:
@@ -54,20 +57,45 @@ TransferError FromCurl(CURLcode code) {
     }
 }
 
-// The state of one Run, shared with curl's callbacks.
-struct Session {
-    CURL* curl = nullptr;
-    platform::AtomicFile file;
-    std::optional<BodySink> sink;  // from the first byte of a 200 body on
-    const TransferLimits& limits;
-    const std::atomic<bool>& cancelled;
-    TransferObserver* observer = nullptr;
-    std::uint64_t received = 0;
-    TransferResult failure;  // set by a callback that stopped the transfer
+// Whether a 206 answer's range starts at offset ("bytes N-M/T").
+bool RangeStartsAt(CURL* curl, std::uint64_t offset) {
+    curl_header* header = nullptr;
+    if (curl_easy_header(curl, "Content-Range", 0, CURLH_HEADER, -1, &header) != CURLHE_OK)
+        return false;
+    const std::string expected = "bytes " + std::to_string(offset) + "-";
+    return g_ascii_strncasecmp(header->value, expected.c_str(), expected.size()) == 0;
+}
 
-    Session(std::string target, const TransferLimits& l, const std::atomic<bool>& c,
-            TransferObserver* o)
-        : file(std::move(target)), limits(l), cancelled(c), observer(o) {}
+// The transport failed: what arrived before is still good for a resumed request.
+bool BrokeOff(TransferError error) {
+    switch (error) {
+        case TransferError::NameNotResolved:
+        case TransferError::ConnectFailed:
+        case TransferError::TimedOut:
+        case TransferError::ConnectionReset:
+        case TransferError::Truncated:
+        case TransferError::Network:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// The state of one request, shared with curl's callbacks.
+struct LauncherTransfer::Session {
+    CURL* curl = nullptr;
+    LauncherTransfer& owner;
+    TransferObserver* observer = nullptr;
+    std::uint64_t offset = 0;      // where this answer's body lies in the file
+    std::optional<BodySink> sink;  // once the answer's body is being stored
+    std::uint64_t received = 0;
+    bool rangeRefused = false;  // a resumed request was not answered with the rest
+    TransferResult failure;     // set by a callback that stopped the transfer
+
+    Session(CURL* c, LauncherTransfer& o, TransferObserver* obs, std::uint64_t from)
+        : curl(c), owner(o), observer(obs), offset(from) {}
 
     size_t Stop(TransferError error, int fileError = 0) {
         failure.error = error;
@@ -75,20 +103,63 @@ struct Session {
         return CURL_WRITEFUNC_ERROR;
     }
 
-    size_t OnBody(const char* data, size_t size) {
-        if (cancelled.load()) return Stop(TransferError::Cancelled);
-        if (!file.IsOpen()) {
-            // Only a 200 answer's body is stored.
-            long status = 0;
-            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-            if (status != 200) {
-                failure.httpStatus = status;
-                return Stop(TransferError::HttpStatus);
-            }
-            if (const int err = file.Open()) return Stop(TransferError::File, err);
-            sink.emplace(file);
+    long Status() const {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        return status;
+    }
+
+    // On the first byte of an answer's body: whether it is stored, and from where. Only a
+    // 200 body, or the rest asked for, is; 0 to go on, else what stops the transfer.
+    size_t Begin() {
+        const long status = Status();
+        if (offset > 0 && (status == 416 || (status == 206 && !RangeStartsAt(curl, offset)))) {
+            rangeRefused = true;
+            return CURL_WRITEFUNC_ERROR;
         }
-        if (received + size > limits.maxBytes) return Stop(TransferError::TooLarge);
+        if (status == 200) {
+            offset = 0;
+        } else if (status != 206 || offset == 0) {
+            failure.httpStatus = status;
+            return Stop(TransferError::HttpStatus);
+        }
+        if (const size_t full = CheckSpace()) return full;
+        if (offset == 0) {
+            owner.StartOver();
+            if (const int err = owner.m_file.Open()) return Stop(TransferError::File, err);
+        }
+        sink.emplace(owner.m_file, *owner.m_sha);
+        return 0;
+    }
+
+    // Before the first byte is written: room for what the server announced.
+    size_t CheckSpace() {
+        const std::uint64_t announced = Announced();
+        const std::optional<std::uint64_t> free = owner.m_file.FreeSpace();
+        if (announced == 0 || !free || *free >= announced) return 0;
+        failure.bytesNeeded = Whole();
+        failure.bytesFree = *free;
+        return Stop(TransferError::NoSpace);
+    }
+
+    // The length of this answer's body as announced; 0 while unknown.
+    std::uint64_t Announced() const {
+        curl_off_t length = -1;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        return length > 0 ? static_cast<std::uint64_t>(length) : 0;
+    }
+    // The whole body's size, the bytes before this answer's included; 0 while unknown.
+    std::uint64_t Whole() const {
+        const std::uint64_t announced = Announced();
+        return announced > 0 ? offset + announced : 0;
+    }
+
+    size_t OnBody(const char* data, size_t size) {
+        if (owner.m_cancelled.load()) return Stop(TransferError::Cancelled);
+        if (!sink)
+            if (const size_t stop = Begin()) return stop;
+        if (offset + received + size > owner.m_limits.maxBytes)
+            return Stop(TransferError::TooLarge);
         // The sink's own error comes out of Finish.
         if (!sink->Push(data, size)) return Stop(TransferError::File);
         received += size;
@@ -97,21 +168,37 @@ struct Session {
 
     int OnProgress(curl_off_t total, curl_off_t now) {
         if (observer != nullptr)
-            observer->OnProgress(static_cast<std::uint64_t>(now),
-                                 static_cast<std::uint64_t>(total));
-        return cancelled.load() ? 1 : 0;
+            observer->OnProgress(offset + static_cast<std::uint64_t>(now),
+                                 total > 0 ? offset + static_cast<std::uint64_t>(total) : 0);
+        return owner.m_cancelled.load() ? 1 : 0;
+    }
+
+    static size_t Write(char* data, size_t size, size_t count, void* self) {
+        return static_cast<Session*>(self)->OnBody(data, size * count);
+    }
+    static int Progress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+        return static_cast<Session*>(self)->OnProgress(total, now);
+    }
+
+    void Attach() {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     }
 };
 
-size_t WriteCallback(char* data, size_t size, size_t count, void* session) {
-    return static_cast<Session*>(session)->OnBody(data, size * count);
+namespace {
+
+// The desktop's choice alone decides: curl's own reading of the proxy variables (which
+// leaves out upper-case HTTP_PROXY and knows nothing of the desktop's settings) is off.
+void UseProxy(CURL* curl, const std::string& proxy) {
+    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, proxy.empty() ? "*" : "");
 }
 
-int ProgressCallback(void* session, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
-    return static_cast<Session*>(session)->OnProgress(dlTotal, dlNow);
-}
-
-void Configure(CURL* curl, const std::string& url, const TransferLimits& limits, Session* session,
+void Configure(CURL* curl, const std::string& url, const TransferLimits& limits,
                char* errorBuffer) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "varnosk");
@@ -119,18 +206,18 @@ void Configure(CURL* curl, const std::string& url, const TransferLimits& limits,
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https address keeps to https through its redirects; certificates are always
+    // checked against the system's trust store.
+    const bool secure = g_ascii_strncasecmp(url.c_str(), "https://", 8) == 0;
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferSize);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteCallback);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, session);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, session);
 }
 
 }  // namespace
@@ -138,14 +225,40 @@ void Configure(CURL* curl, const std::string& url, const TransferLimits& limits,
 LauncherTransfer::LauncherTransfer(std::string url, std::string targetPath,
                                    std::string expectedSha256, TransferLimits limits)
     : m_url(std::move(url)),
-      m_target(std::move(targetPath)),
       m_expectedSha256(std::move(expectedSha256)),
-      m_limits(limits) {
+      m_limits(limits),
+      m_file(std::move(targetPath)) {
     for (char& c : m_expectedSha256) c = g_ascii_tolower(c);
+}
+
+void LauncherTransfer::StartOver() {
+    m_file.Discard();
+    m_sha = std::make_unique<platform::Sha256>();
+    m_written = 0;
 }
 
 TransferResult LauncherTransfer::Run(TransferObserver* observer) {
     InitCurlOnce();
+    TransferResult result;
+    std::string error;
+    const std::optional<std::string> proxy = platform::ProxyFor(m_url, &error);
+    if (!proxy) {
+        result.error = TransferError::Network;
+        result.detail = error;
+        return result;
+    }
+    std::optional<TransferResult> answer = Perform(m_written, *proxy, observer);
+    if (!answer) {
+        // The server would not send the rest: the whole body, from a fresh file.
+        StartOver();
+        answer = Perform(0, *proxy, observer);
+    }
+    return *answer;
+}
+
+std::optional<TransferResult> LauncherTransfer::Perform(std::uint64_t offset,
+                                                        const std::string& proxy,
+                                                        TransferObserver* observer) {
     TransferResult result;
     CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
@@ -153,39 +266,72 @@ TransferResult LauncherTransfer::Run(TransferObserver* observer) {
         result.detail = "cannot set up the HTTP client";
         return result;
     }
-    Session session(m_target, m_limits, m_cancelled, observer);
-    session.curl = curl.get();
+    Session session(curl.get(), *this, observer, offset);
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    Configure(curl.get(), m_url, m_limits, &session, errorBuffer);
+    Configure(curl.get(), m_url, m_limits, errorBuffer);
+    session.Attach();
+    UseProxy(curl.get(), proxy);
+    const std::string range = std::to_string(offset) + "-";
+    if (offset > 0) curl_easy_setopt(curl.get(), CURLOPT_RANGE, range.c_str());
 
     const CURLcode code = curl_easy_perform(curl.get());
-    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &result.httpStatus);
+    result.httpStatus = session.Status();
     result.bytes = session.received;
     const int writeError = session.sink ? session.sink->Finish() : 0;
-    const std::string digest = session.sink ? session.sink->HexDigest() : std::string();
+    if (session.rangeRefused || (offset > 0 && !session.sink && code == CURLE_OK &&
+                                 (result.httpStatus == 416 || result.httpStatus == 206)))
+        return std::nullopt;
 
-    if (writeError != 0) {
-        result.error = TransferError::File;
-        result.fileError = writeError;
-    } else if (session.failure.error != TransferError::None) {
-        result.error = session.failure.error;
-        result.fileError = session.failure.fileError;
-    } else if (code != CURLE_OK) {
-        result.error = FromCurl(code);
-        // Only the HTTP layer's own failures have its description to show.
+    Judge(session, code, writeError, &result);
+    // Only the HTTP layer's own failures have its description to show.
+    if (code != CURLE_OK && writeError == 0 && session.failure.error == TransferError::None)
         result.detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
-    } else if (result.httpStatus != 200) {
-        result.error = TransferError::HttpStatus;
-    } else if (session.received == 0) {
-        result.error = TransferError::Empty;
-    } else if (digest != m_expectedSha256) {
-        result.error = TransferError::DigestMismatch;
-    } else if (const int err = session.file.Commit(kRunnable)) {
-        result.error = TransferError::File;
-        result.fileError = err;
-    }
-    if (result.error == TransferError::File) result.detail = session.file.Target();
+    Settle(session, &result);
     return result;
+}
+
+void LauncherTransfer::Judge(const Session& session, int curlCode, int writeError,
+                             TransferResult* result) {
+    if (writeError == ENOSPC) {
+        result->error = TransferError::NoSpace;
+        result->bytesNeeded = session.Whole();
+        result->bytesFree = m_file.FreeSpace().value_or(0);
+    } else if (writeError != 0) {
+        result->error = TransferError::File;
+        result->fileError = writeError;
+    } else if (session.failure.error != TransferError::None) {
+        result->error = session.failure.error;
+        result->fileError = session.failure.fileError;
+        result->bytesNeeded = session.failure.bytesNeeded;
+        result->bytesFree = session.failure.bytesFree;
+    } else if (curlCode != CURLE_OK) {
+        result->error = FromCurl(static_cast<CURLcode>(curlCode));
+    } else if (!session.sink && result->httpStatus != 200) {
+        result->error = TransferError::HttpStatus;
+    } else if (!session.sink) {
+        result->error = TransferError::Empty;
+    } else if (m_sha->HexDigest() != m_expectedSha256) {
+        result->error = TransferError::DigestMismatch;
+    } else if (const int err = m_file.Commit(kRunnable)) {
+        result->error = TransferError::File;
+        result->fileError = err;
+    }
+}
+
+void LauncherTransfer::Settle(const Session& session, TransferResult* result) {
+    if (result->error == TransferError::None) {
+        result->detail.clear();
+        m_sha.reset();
+        m_written = 0;
+        return;
+    }
+    if (result->error == TransferError::File) result->detail = m_file.Target();
+    if (result->error == TransferError::NoSpace) result->detail = m_file.Directory();
+    if (BrokeOff(result->error)) {
+        if (session.sink) m_written = session.offset + session.received;
+    } else {
+        StartOver();
+    }
 }
 
 }  // namespace launch

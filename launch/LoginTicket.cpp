@@ -5,6 +5,7 @@
 #include <iostream>
 #include <utility>
 
+#include "launch/FileLocations.h"
 #include "launch/GameLaunch.h"
 #include "launch/LoginGuard.h"
 #include "platform/TextConv.h"
@@ -236,7 +237,7 @@ void RunTicketLogin(const std::u16string& json, const std::function<void()>& dis
     const launch::LoginGuard guard("AppLogin");
     if (!guard) return;
     // The log stays open until the launch is over, as the text's one record of it.
-    platform::TextLog log(kTicketLogName);
+    platform::TextLog log(launch::LogFilePath(kTicketLogName));
     const launch::TicketLogin login = launch::ReadTicketLogin(json);
     for (const std::string& line : login.logLines) log.WriteLine(line);
 

@@ -2,7 +2,7 @@
 // The ticket road of a login: the JSON login ticket that the portal page hands to
 // window.external.AppLogin becomes the launcher's argument text
 // "<uid>,<token>&<server_id>&<other>&<sign>", the ticket is logged to "log.txt" in the
-// current directory, and the game is started.
+// player's state directory, and the game is started.
 
 #include <functional>
 #include <optional>

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -126,6 +127,16 @@ int AtomicFile::Commit(mode_t mode) {
     m_tempPath.clear();
     SyncDirectory(DirectoryOf(m_target));
     return 0;
+}
+
+std::string AtomicFile::Directory() const {
+    return DirectoryOf(m_target);
+}
+
+std::optional<std::uint64_t> AtomicFile::FreeSpace() const {
+    struct statvfs fs {};
+    if (statvfs(Directory().c_str(), &fs) != 0) return std::nullopt;
+    return std::uint64_t{fs.f_bavail} * fs.f_frsize;
 }
 
 void AtomicFile::Discard() {

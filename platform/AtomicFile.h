@@ -2,11 +2,14 @@
 // A file that appears under its name only when complete: written under a temporary name
 // in the target's directory, flushed to disk, then renamed onto the target. Until then
 // the target is untouched, and an unfinished temporary file is removed with its owner.
-// One that outlived its owner (a killed program) is removed by a later Open.
+// Until it is committed, a file may be reopened empty (Open again) or added to. One that
+// outlived its owner (a killed program) is removed by a later Open.
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -26,7 +29,9 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Each returns 0 or the errno of the failure. Open first removes stale temporaries.
+    // Each returns 0 or the errno of the failure.
+    // Creates a new, empty temporary file; one opened before is removed, and so are stale
+    // ones (RemoveStaleTemporaries).
     int Open();
     int Write(const void* data, size_t size);
     // Starts writing what was written so far to disk without waiting for it, so that the
@@ -40,6 +45,10 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     const std::string& Target() const { return m_target; }
+    // The directory the file is written in, and how many bytes an unprivileged writer
+    // may still put there (nothing when that cannot be told).
+    std::string Directory() const;
+    std::optional<std::uint64_t> FreeSpace() const;
     const std::string& TempPath() const { return m_tempPath; }
 
 private:

@@ -7,9 +7,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/MessageLoop.h"
 #include "platform/StartupTrace.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -49,8 +48,37 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
-void ReapChild(GPid pid, gint /*status*/, gpointer /*data*/) {
+using WaitStatus = std::shared_ptr<std::optional<int>>;
+
+void ReapChild(GPid pid, gint status, gpointer data) {
+    **static_cast<WaitStatus*>(data) = status;
     g_spawn_close_pid(pid);
+}
+
+void DropWaitStatus(gpointer data) {
+    delete static_cast<WaitStatus*>(data);  // NOLINT(cppcoreguidelines-owning-memory)
+}
+
+std::vector<char*> Pointers(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+struct ExitWait {
+    const std::optional<int>& status;
+    std::chrono::steady_clock::time_point deadline;
+    ModalLoop loop;
+};
+
+gboolean CheckExit(gpointer data) {
+    auto* wait = static_cast<ExitWait*>(data);
+    if (wait->status || wait->loop.EnclosingRunEnding() ||
+        std::chrono::steady_clock::now() >= wait->deadline)
+        wait->loop.Quit();
+    return G_SOURCE_CONTINUE;
 }
 
 bool DirectoryExists(const std::string& program) {
@@ -83,25 +111,36 @@ unsigned StartErrorCode(int error, const std::string& program) {
     }
 }
 
-StartResult StartProcess(const std::string& program, const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-
+StartResult StartProcess(const std::string& program, const std::vector<std::string>& argv,
+                         const std::vector<std::string>& env) {
+    const std::vector<char*> args = Pointers(argv);
+    const std::vector<char*> envp = Pointers(env);
     SpawnSetup setup;
     setup.Prepare();
     pid_t pid = -1;
     const int rc =
-        posix_spawn(&pid, program.c_str(), setup.Actions(), setup.Attr(), args.data(), environ);
-    if (rc != 0) return {StartErrorCode(rc, program), -1};
+        posix_spawn(&pid, program.c_str(), setup.Actions(), setup.Attr(), args.data(), envp.data());
+    if (rc != 0) return {StartErrorCode(rc, program), -1, nullptr};
     TraceMark("process-started");
-    g_child_watch_add(pid, ReapChild, nullptr);
-    return {kStartSucceeded, pid};
+    auto status = std::make_shared<std::optional<int>>();
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the watch's destroy notify frees it
+    g_child_watch_add_full(G_PRIORITY_DEFAULT, pid, ReapChild, new WaitStatus(status),
+                           DropWaitStatus);
+    return {kStartSucceeded, pid, status};
 }
 
-unsigned WinExec(const std::string& program, const std::vector<std::string>& argv) {
-    return StartProcess(program, argv).code;
+unsigned WinExec(const std::string& program, const std::vector<std::string>& argv,
+                 const std::vector<std::string>& env) {
+    return StartProcess(program, argv, env).code;
+}
+
+std::optional<int> WaitForEarlyExit(const StartResult& started, std::chrono::milliseconds timeout) {
+    if (!started.waitStatus) return std::nullopt;
+    ExitWait wait{*started.waitStatus, std::chrono::steady_clock::now() + timeout, {}};
+    const guint check = g_timeout_add(20, CheckExit, &wait);
+    if (!wait.status) wait.loop.Run();
+    g_source_remove(check);
+    return *started.waitStatus;
 }
 
 }  // namespace platform

@@ -4,14 +4,19 @@
 
 #include <cstdlib>
 
+#include "platform/StartEnvironment.h"
+
 namespace platform {
 
 bool StartGui(int* argc, char*** argv, std::string* error) {
     // The skin and every position are in physical pixels; the window system's own
     // scaling would blur the artwork and misplace the browser.
-    setenv("GDK_BACKEND", "x11", 1);
-    setenv("GDK_SCALE", "1", 1);
-    setenv("GDK_DPI_SCALE", "1", 1);
+    OverrideEnvironment("GDK_BACKEND", "x11");
+    OverrideEnvironment("GDK_SCALE", "1");
+    OverrideEnvironment("GDK_DPI_SCALE", "1");
+    // The windows' class (WM_CLASS "varnosk", "Varnosk"), which the desktop entry's
+    // StartupWMClass names, whatever the binary is called.
+    g_set_prgname("varnosk");
     if (!gtk_init_check(argc, argv)) {
         const char* display = std::getenv("DISPLAY");
         *error = display != nullptr && *display != '\0'

@@ -358,7 +358,21 @@ void Window::FollowOwner(GdkWindowState state) {
         m_hiddenWithOwner = false;
         gtk_window_move(m_window, m_rect.left, m_rect.top);
         gtk_widget_show(GTK_WIDGET(m_window));
+        if (m_presentOnRestore) gtk_window_present_with_time(m_window, *m_presentOnRestore);
+        m_presentOnRestore.reset();
         OnShowWindow(true, SW_PARENTOPENING);
+    }
+}
+
+void Window::BringToFront(std::uint32_t time) {
+    if (!IsWindowVisible()) return;
+    gtk_window_present_with_time(m_window, time);
+    // Presented after their owner, so they lie above it.
+    for (Window* popup : m_ownedPopups) {
+        if (popup->m_hiddenWithOwner)
+            popup->m_presentOnRestore = time;
+        else if (popup->IsWindowVisible())
+            gtk_window_present_with_time(popup->m_window, time);
     }
 }
 

@@ -69,6 +69,10 @@ public:
     bool ShowWindow(int showCommand);
     bool IsWindowVisible() const;
     bool IsIconic() const;
+    // Brings the window up with the focus, restored when minimised, and its owned pop-ups
+    // above it; time is that of the user action that asked (X server time). A window not
+    // shown yet is left as it is.
+    void BringToFront(std::uint32_t time);
     // Centres over the owner (or alternateOwner), or on the screen's work area.
     void CenterWindow(Window* alternateOwner = nullptr);
     void Invalidate();
@@ -173,6 +177,7 @@ private:
     gulong m_ownerStateHandler = 0;
     std::vector<Window*> m_ownedPopups;
     bool m_hiddenWithOwner = false;
+    std::optional<std::uint32_t> m_presentOnRestore;  // asked forward while hidden with the owner
     std::unique_ptr<StackingWatch> m_stackingWatch;
     PopupStacking m_popupStacking = PopupStacking::AboveOwner;
     gulong m_ownerConfigureHandler = 0;

@@ -26,6 +26,19 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// "scheme://rest" split at the "://"; no scheme when there is none.
+std::pair<std::string, std::string> SplitScheme(std::string_view value) {
+    const auto mark = value.find("://");
+    if (mark == std::string_view::npos) return {{}, std::string(value)};
+    return {Lower(std::string(value.substr(0, mark))), std::string(value.substr(mark + 3))};
+}
+
+std::string Origin(std::string_view value) {
+    auto [scheme, rest] = SplitScheme(Trim(value));
+    while (!rest.empty() && rest.back() == '/') rest.pop_back();
+    return (scheme.empty() ? std::string("http") : scheme) + "://" + rest;
+}
+
 }  // namespace
 
 std::string PortalHost() {
@@ -33,6 +46,12 @@ std::string PortalHost() {
 }
 std::string CdnHost() {
     return Value("VARNOSK_CDN_HOST", VARNOSK_DEFAULT_CDN_HOST);
+}
+std::string PortalOrigin() {
+    return Origin(PortalHost());
+}
+std::string CdnOrigin() {
+    return Origin(CdnHost());
 }
 std::string LauncherSha256() {
     return Lower(Trim(Value("VARNOSK_LAUNCHER_SHA256", VARNOSK_DEFAULT_LAUNCHER_SHA256)));
@@ -84,12 +103,16 @@ bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trus
     const bool web = scheme != nullptr && (g_ascii_strcasecmp(scheme, "http") == 0 ||
                                            g_ascii_strcasecmp(scheme, "https") == 0);
     std::string h = host != nullptr ? Lower(host) : std::string();
+    const std::string urlScheme = scheme != nullptr ? Lower(scheme) : std::string();
     int port = g_uri_get_port(uri);
-    if (port < 0) port = g_ascii_strcasecmp(scheme, "https") == 0 ? 443 : 80;
+    if (port < 0) port = urlScheme == "https" ? 443 : 80;
     g_uri_unref(uri);
     if (!web || h.empty()) return false;
 
-    for (const std::string& entry : trustedHosts) {
+    for (const std::string& item : trustedHosts) {
+        auto [entryScheme, entry] = SplitScheme(item);
+        while (!entry.empty() && entry.back() == '/') entry.pop_back();
+        if (!entryScheme.empty() && entryScheme != urlScheme) continue;
         const auto colon = entry.rfind(':');
         const bool hasPort =
             colon != std::string::npos && entry.find(']', colon) == std::string::npos;

@@ -8,10 +8,15 @@
 
 namespace settings {
 
-// host[:port] of the portal site (VARNOSK_PORTAL_HOST).
+// The portal site (VARNOSK_PORTAL_HOST) as written: host[:port], optionally with
+// "http://" or "https://" before it.
 std::string PortalHost();
-// host[:port] of the content-delivery server (VARNOSK_CDN_HOST).
+// The content-delivery server (VARNOSK_CDN_HOST), written the same way.
 std::string CdnHost();
+// The same as scheme://host[:port] (http when no scheme is written; the scheme in lower
+// case, no trailing slash), ready for a path.
+std::string PortalOrigin();
+std::string CdnOrigin();
 // Lower-case hex SHA-256 a downloaded launcher must have; empty refuses downloads
 // (VARNOSK_LAUNCHER_SHA256).
 std::string LauncherSha256();
@@ -22,15 +27,17 @@ std::string LaunchRunner();
 // or "true" allow it, "0", "off", "no" or "false" turn it off; any other value, or none,
 // takes the build's default.
 bool WebKitDmabufRenderer();
-// Hosts whose pages may log in: VARNOSK_TRUSTED_HOSTS, comma-separated, or the portal host.
+// Hosts whose pages may log in: VARNOSK_TRUSTED_HOSTS, comma-separated, or the portal host;
+// each host[:port], optionally with a scheme before it.
 std::vector<std::string> TrustedHosts();
 
-// True when the address's host is one of TrustedHosts().
+// True when the address is trusted by TrustedHosts() (below).
 bool IsTrustedAddress(std::string_view url);
-// True when the address is http(s) and its host is one of trustedHosts (lower-case, as
-// TrustedHosts gives them). An entry with a port matches only that host and port; an
-// entry without one matches the host on any port. Host names compare
-// case-insensitively. An address holding a NUL is never trusted.
+// True when the address is http or https and its host is one of trustedHosts (lower-case,
+// as TrustedHosts gives them). An entry with a port matches only that host and port; an
+// entry without one matches the host on any port. An entry with a scheme matches only
+// addresses of that scheme; one without matches http and https. Host names and schemes
+// compare case-insensitively. An address holding a NUL is never trusted.
 bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trustedHosts);
 
 }  // namespace settings

@@ -18,21 +18,6 @@ std::u16string Number(long long n) {
 
 }  // namespace
 
-std::u16string FormatByteCount(std::uint64_t bytes) {
-    if (bytes < 1024) return Number(static_cast<long long>(bytes)) + u" B";
-    static const char* const kUnits[] = {"KB", "MB", "GB"};
-    double value = static_cast<double>(bytes) / 1024;
-    int unit = 0;
-    // Move up a unit before the rounded figure would read 1024.0.
-    while (value >= 1023.95 && unit + 1 < 3) {
-        value /= 1024;
-        ++unit;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
-    return Ascii(text);
-}
-
 std::u16string FormatSpeed(double bytesPerSecond) {
     const double clamped = bytesPerSecond > 0 ? bytesPerSecond : 0;
     return FormatByteCount(static_cast<std::uint64_t>(std::llround(clamped))) + u"/s";

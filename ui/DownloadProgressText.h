@@ -1,19 +1,18 @@
 #pragma once
 // The texts of the download progress window: byte counts and speeds as players read
-// them (binary units, one decimal), and what the window says in each phase of the job.
+// them, and what the window says in each phase of the job.
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "launch/ByteCount.h"
 #include "launch/DownloadJob.h"
 
 // The window's title and the heading on its plaque.
 inline constexpr std::u16string_view kDownloadHeading = u"下载游戏启动器";
 
-// "0 B", "999 B", "1.0 KB", "35.2 MB", "1.5 GB".
-std::u16string FormatByteCount(std::uint64_t bytes);
 // "512.0 KB/s".
 std::u16string FormatSpeed(double bytesPerSecond);
 // Whole percent of the total, at most 100; nothing while the total is unknown.

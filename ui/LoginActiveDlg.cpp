@@ -53,9 +53,9 @@ bool CLoginActiveDlg::OnInitDialog() {
                                               platform::LWA_COLORKEY | platform::LWA_ALPHA);
     m_browser.MoveWindow(kBrowserRect, true);
 
-    m_strPortalUrl =
-        u"http://" + platform::FromUtf8(settings::PortalHost()) + u"/url/weiduan.php?gn=vkr";
+    m_strPortalUrl = platform::FromUtf8(settings::PortalOrigin()) + u"/url/weiduan.php?gn=vkr";
     m_browser.SetEventSink(this, this);
+    m_browser.SetStartAddress(m_strPortalUrl);
     m_browser.Navigate(m_strPortalUrl);
     // Shown by the first completed navigation.
     m_browser.ShowWindow(platform::SW_HIDE);

@@ -114,6 +114,73 @@ TEST_F(DownloadJob, BodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
     EXPECT_EQ(view.shown.back().attempt, 2);
 }
 
+// After a break the next attempt asks for the rest; whatever the server then answers, the
+// stored file is the whole body.
+struct ResumeCase : testsupport::NamedCase {
+    // What the server does once mended.
+    std::function<void(testsupport::HttpServer&)> mend;
+    std::vector<std::string> ranges;  // the Range header of each request
+};
+
+// Answers a request for "bytes=N-" with 206 and the body from N + shift on, labelled as
+// such, and 416 from status416 on; anything else with the whole body.
+testsupport::HttpHandler Ranged(std::int64_t shift, std::uint64_t status416 = UINT64_MAX) {
+    return [=](const testsupport::HttpRequest& r) {
+        const std::string range = r.Header("Range");
+        if (range.rfind("bytes=", 0) != 0)
+            return testsupport::HttpResponse{200, "application/octet-stream", Body()};
+        const std::uint64_t from = std::stoull(range.substr(6)) + shift;
+        if (from >= status416) return testsupport::HttpResponse{416, "text/plain", ""};
+        const std::string total = std::to_string(Body().size());
+        return testsupport::HttpResponse{
+            206,
+            "application/octet-stream",
+            Body().substr(from),
+            {{"Content-Range", "bytes " + std::to_string(from) + "-" +
+                                   std::to_string(Body().size() - 1) + "/" + total}}};
+    };
+}
+
+class DownloadResume : public DownloadJob, public testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(DownloadResume, StoresTheWholeBody) {
+    const ResumeCase& c = GetParam();
+    m_cdn.ServeTruncated(testsupport::kLauncherObject, Body().substr(0, 50000), Body().size());
+    auto job = MakeJob({3, 300ms});
+    RecordingView view;
+    view.react = [&](const DownloadSnapshot& s) {
+        if (s.phase == DownloadPhase::WaitingToRetry) c.mend(m_cdn);
+    };
+    EXPECT_EQ(launch::WaitForDownload(*job, &view), launch::DownloadWaitEnd::Finished);
+    const launch::TransferResult r = job->Wait();
+    ASSERT_TRUE(r.Succeeded()) << r.detail;
+    EXPECT_EQ(testsupport::ReadFile(Target()), Body());
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"sorvan_vkr_launch.exe"});
+    std::vector<std::string> ranges;
+    for (const testsupport::HttpRequest& request : m_cdn.Requests())
+        ranges.push_back(request.Header("Range"));
+    EXPECT_EQ(ranges, c.ranges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DownloadResume,
+    testing::Values(
+        ResumeCase{"the rest",
+                   [](auto& s) { s.Handle(testsupport::kLauncherObject, Ranged(0)); },
+                   {"", "bytes=50000-"}},
+        // A plain 200 answer: the body from its start, into an emptied file.
+        ResumeCase{"the whole body",
+                   [](auto& s) { s.ServeSlow(testsupport::kLauncherObject, Body(), 65536, 0ms); },
+                   {"", "bytes=50000-"}},
+        // The server's range does not begin where the file ends: asked again, whole.
+        ResumeCase{"another range",
+                   [](auto& s) { s.Handle(testsupport::kLauncherObject, Ranged(-1000)); },
+                   {"", "bytes=50000-", ""}},
+        ResumeCase{"range not satisfiable",
+                   [](auto& s) { s.Handle(testsupport::kLauncherObject, Ranged(0, 0)); },
+                   {"", "bytes=50000-", ""}}),
+    testsupport::CaseName{});
+
 // How many attempts each kind of failure gets, with two retries allowed.
 struct RetryCase : testsupport::NamedCase {
     std::function<void(testsupport::HttpServer&)> arrange;

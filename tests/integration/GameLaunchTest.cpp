@@ -18,6 +18,7 @@
 #include "support/PortalPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/UserDirs.h"
 
 namespace {
 
@@ -33,10 +34,11 @@ protected:
     std::u16string ProgramDir() const { return platform::NarrowToWide(m_program.Path().string()); }
     fs::path LauncherFile() const { return m_program / "sorvan_vkr_launch.exe"; }
     std::string QuotedLauncher() const { return "\"" + LauncherFile().string() + "\""; }
-    fs::path Log() const { return m_cwd.Path() / "mzlog5083_.txt"; }
+    fs::path Log() const { return m_dirs.Log("mzlog5083_.txt"); }
 
     testsupport::TempDir m_program;  // where the program (and so the launcher) lives
     launchtest::WorkingDirectory m_cwd;
+    testsupport::ScopedUserDirs m_dirs;
     testsupport::MessageBoxRecorder m_boxes;
     testsupport::HttpServer m_cdn;
     testsupport::ScopedEnv m_cdnHost{"VARNOSK_CDN_HOST", m_cdn.HostPort().c_str()};
@@ -64,8 +66,9 @@ TEST_F(Launch, PresentLauncherGetsTheArgumentWordUnchangedAndNoRequestIsMade) {
     EXPECT_EQ(theApp.m_launchArgs, platform::WideToNarrow(hostile));
 }
 
-TEST_F(Launch, LogGainsTwoLinesInTheWorkingDirectoryWithSecretsMasked) {
+TEST_F(Launch, LogGainsTwoLinesInTheStateDirectoryWithSecretsMasked) {
     launchtest::InstallRecorder(m_program.Path());
+    fs::create_directories(m_dirs.StateDir());
     std::ofstream(Log()) << "earlier line\n";
     RunLauncher(u"http://portal/plumo/codeCallback.htm?code=C0DE&s=1,K3Y,P4", ProgramDir());
 
@@ -81,6 +84,7 @@ TEST_F(Launch, LogGainsTwoLinesInTheWorkingDirectoryWithSecretsMasked) {
             QuotedLauncher() +
                 " ,id^http://portal/plumo/codeCallback.htm?code=***&s=1,auth_key^***,parent^***"}));
     EXPECT_FALSE(fs::exists(m_program / "mzlog5083_.txt"));
+    EXPECT_TRUE(fs::is_empty(m_cwd.Path()));
 
     // A second attempt appends two more lines; a newline inside a value cannot forge one.
     fs::remove(m_program / "args");
@@ -96,6 +100,7 @@ struct FailureCase : testsupport::NamedCase {
     void (*arrange)(const fs::path& programDir);
     const char* subdir;  // the program directory inside the temporary one
     unsigned code;
+    const char16_t* cause;  // how the box's second line begins
 };
 
 class StartFailure : public Launch, public testing::WithParamInterface<FailureCase> {};
@@ -106,11 +111,16 @@ TEST_P(StartFailure, IsLoggedAndReportedThenTheProgramQuits) {
     c.arrange(dir);
     RunLauncher(u"u42,T&7", platform::NarrowToWide(dir.string()));
 
-    const std::string launcher = "\"" + (dir / "sorvan_vkr_launch.exe").string() + "\"";
+    // A program directory that is not there cannot be written: the launcher is looked for
+    // in the data directory, which nothing has made yet.
+    const fs::path launcherDir = fs::exists(dir) ? dir : m_dirs.DataDir();
+    const std::string launcher = "\"" + (launcherDir / "sorvan_vkr_launch.exe").string() + "\"";
     EXPECT_EQ(ReadLines(Log()), (std::vector<std::string>{std::to_string(c.code),
                                                           launcher + " ,id^u42,auth_key^***"}));
     ASSERT_EQ(m_boxes.Calls().size(), 1u);
-    EXPECT_EQ(m_boxes.Calls()[0].text, kFailureText);
+    const std::u16string text = m_boxes.Calls()[0].text;
+    EXPECT_TRUE(text.starts_with(std::u16string(kFailureText) + u"\n" + c.cause))
+        << platform::WideToNarrow(text);
     EXPECT_EQ(m_boxes.Calls()[0].caption, kFailureCaption);
     EXPECT_EQ(m_boxes.Calls()[0].type, 0u);
     EXPECT_EQ(platform::QuitRequested(), 16);
@@ -125,29 +135,31 @@ void WriteLauncher(const fs::path& dir, const std::string& content, fs::perms pe
 INSTANTIATE_TEST_SUITE_P(
     Table, StartFailure,
     testing::Values(
-        FailureCase{"missing file", [](const fs::path& d) { fs::create_directories(d); }, "p", 2},
-        FailureCase{"missing directory", [](const fs::path&) {}, "no/such", 3},
+        FailureCase{"missing file", [](const fs::path& d) { fs::create_directories(d); }, "p", 2,
+                    u"找不到游戏启动器文件"},
+        FailureCase{"missing directory", [](const fs::path&) {}, "no/such", 3,
+                    u"游戏启动器所在的目录不存在"},
         FailureCase{"not runnable",
                     [](const fs::path& d) {
                         WriteLauncher(d, launchtest::RecorderScript(),
                                       fs::perms::owner_read | fs::perms::owner_write);
                     },
-                    "p", 5},
+                    "p", 5, u"游戏启动器不是可执行的文件"},
         FailureCase{"directory under the name",
                     [](const fs::path& d) { fs::create_directories(d / "sorvan_vkr_launch.exe"); },
-                    "p", 5},
+                    "p", 5, u"游戏启动器不是可执行的文件"},
         FailureCase{"fifo under the name",
                     [](const fs::path& d) {
                         fs::create_directories(d);
                         ASSERT_EQ(mkfifo((d / "sorvan_vkr_launch.exe").c_str(), 0700), 0);
                     },
-                    "p", 5},
+                    "p", 5, u"游戏启动器不是可执行的文件"},
         FailureCase{"not a program",
                     [](const fs::path& d) {
                         WriteLauncher(d, std::string("\177ELF\2\1\1\0garbage", 14),
                                       fs::perms::owner_all);
                     },
-                    "p", 11}),
+                    "p", 11, u"游戏启动器不是本系统能运行的程序"}),
     testsupport::CaseName{});
 
 struct IncompleteCase : testsupport::NamedCase {
@@ -200,6 +212,32 @@ TEST_F(Launch, MissingLauncherIsDownloadedThenStarted) {
     EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 1);
     EXPECT_TRUE(m_boxes.Calls().empty());
     EXPECT_EQ(platform::QuitRequested(), 16);
+}
+
+TEST_F(Launch, WithoutAWritableProgramDirectoryTheLauncherIsKeptInTheDataDirectory) {
+    // A directory that is not there is as unwritable as a read-only one (which the
+    // program tests show with a read-only mount).
+    const fs::path programDir = m_program / "not-there";
+    const std::string body = launchtest::RecorderScript();
+    m_cdn.Serve(testsupport::kLauncherObject, body);
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", testsupport::Sha256Hex(body).c_str());
+    SetLaunchArgs(u"u42,T");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        platform::ClearQuitRequest();
+        fs::remove(m_dirs.DataDir() / "args");
+        StartGameLauncher(platform::NarrowToWide(programDir.string()));
+        const auto args = RecordedArgs(m_dirs.DataDir());
+        ASSERT_TRUE(args.has_value());
+        EXPECT_EQ(*args, std::vector<std::string>{",id^u42,auth_key^T"});
+        EXPECT_EQ(platform::QuitRequested(), 16);
+    }
+    // Made on demand, private, and the second start found the launcher there.
+    EXPECT_EQ(testsupport::PermissionBits(m_dirs.DataDir()), 0700u);
+    EXPECT_EQ(testsupport::ReadFile(m_dirs.DataDir() / "sorvan_vkr_launch.exe"), body);
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 1);
+    EXPECT_FALSE(fs::exists(programDir));
+    EXPECT_TRUE(m_boxes.Calls().empty());
 }
 
 TEST_F(Launch, RefusedDownloadKeepsThePortalAndALaterLoginTriesAgain) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
-
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "support/FileAccessAsUser.h"
 #include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/LoggingProxy.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/PortalPaths.h"
 #include "support/ScopedEnv.h"
@@ -247,6 +250,78 @@ TEST_F(Download, WriteFailureMidwayRemovesThePartialFile) {
     EXPECT_TRUE(DirectoryEntries().empty());
     EXPECT_NE(OnlyBoxText().find(u"File too large"), std::u16string::npos)
         << platform::WideToNarrow(OnlyBoxText());
+}
+
+// The download takes the proxy the desktop's settings give for its address, as the page
+// does; here only upper-case HTTP_PROXY, which curl alone would leave aside. The CDN's
+// name resolves nowhere, so only a request through the proxy can be answered.
+TEST_F(Download, GoesThroughTheProxyHttpProxyNamesUnlessNoProxyExemptsTheHost) {
+    m_cdn.Serve(testsupport::kLauncherObject, Body());
+    testsupport::LoggingProxy proxy(m_cdn.Port());
+    testsupport::ScopedEnv lower("http_proxy", nullptr), all("all_proxy", nullptr),
+        none("no_proxy", nullptr), noneUpper("NO_PROXY", nullptr);
+    testsupport::ScopedEnv upper("HTTP_PROXY", proxy.Url().c_str());
+    {
+        testsupport::ScopedEnv host("VARNOSK_CDN_HOST", "cdn.varnosk.test");
+        ASSERT_TRUE(Download_()) << platform::WideToNarrow(OnlyBoxText());
+    }
+    EXPECT_EQ(proxy.RequestLines(),
+              std::vector<std::string>{std::string("GET http://cdn.varnosk.test") +
+                                       testsupport::kLauncherObject + " HTTP/1.1"});
+    EXPECT_EQ(testsupport::ReadFile(Target()), Body());
+
+    fs::remove(Target());
+    testsupport::ScopedEnv exempt("no_proxy", "127.0.0.1");
+    ASSERT_TRUE(Download_()) << platform::WideToNarrow(OnlyBoxText());
+    EXPECT_EQ(proxy.RequestLines().size(), 1u) << "the exempt host was reached through the proxy";
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 2);
+}
+
+// A disk without room for the launcher: the box says so, where and how much is needed,
+// rather than asking the player to try again later.
+TEST_F(Download, AFullDiskIsNamedWithItsDirectoryAndTheRoomNeeded) {
+    const fs::path small = m_dir / "small";
+    fs::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a 1 MiB tmpfs here (" << std::strerror(errno)
+                     << "); the free-space check is not tested";
+    struct Unmount {
+        const fs::path& dir;
+        ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{small};
+    const std::string big = RandomBody(2 << 20);
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", testsupport::Sha256Hex(big).c_str());
+    struct Case {
+        const char* name;
+        std::function<void()> serve;
+        const char16_t* needed;  // null: the server did not say
+    };
+    const Case cases[] = {
+        // Announced: refused before a byte is written.
+        {"with a length", [&] { m_cdn.Serve(testsupport::kLauncherObject, big); }, u"需要 2.0 MB"},
+        // Found only when the disk runs full.
+        {"without a length", [&] { m_cdn.ServeUnsized(testsupport::kLauncherObject, big); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.Clear();
+        c.serve();
+        EXPECT_FALSE(launch::DownloadLauncher(
+            platform::NarrowToWide((small / "sorvan_vkr_launch.exe").string()),
+            launch::TransferLimits{}, launch::RetryPolicy{3, std::chrono::milliseconds(20)}));
+        const std::u16string text = OnlyBoxText();
+        const std::string shown = platform::WideToNarrow(text);
+        EXPECT_NE(text.find(u"磁盘空间不足"), std::u16string::npos) << shown;
+        EXPECT_NE(text.find(platform::NarrowToWide(small.string())), std::u16string::npos) << shown;
+        if (c.needed != nullptr) {
+            EXPECT_NE(text.find(c.needed), std::u16string::npos) << shown;
+        }
+        EXPECT_EQ(text.find(u"请稍后重新登录"), std::u16string::npos) << shown;
+        EXPECT_TRUE(fs::is_empty(small));
+    }
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 2)
+        << "a full disk is not tried again";
 }
 
 // The transfer itself, with test-sized limits.

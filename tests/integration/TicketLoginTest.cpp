@@ -21,6 +21,7 @@
 #include "support/PortalPaths.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/UserDirs.h"
 #include "ui/LoginActiveDlg.h"
 
 namespace {
@@ -35,11 +36,12 @@ protected:
         RunTicketLogin(
             json, [this] { ++m_disconnects; }, platform::NarrowToWide(m_program.Path().string()));
     }
-    std::vector<std::string> TicketLog() const { return ReadLines(m_cwd.Path() / "log.txt"); }
-    std::string LaunchLog() const { return testsupport::ReadFile(m_cwd.Path() / "mzlog5083_.txt"); }
+    std::vector<std::string> TicketLog() const { return ReadLines(m_dirs.Log("log.txt")); }
+    std::string LaunchLog() const { return testsupport::ReadFile(m_dirs.Log("mzlog5083_.txt")); }
 
     testsupport::TempDir m_program;
     launchtest::WorkingDirectory m_cwd;
+    testsupport::ScopedUserDirs m_dirs;
     testsupport::MessageBoxRecorder m_boxes;
     testsupport::HttpServer m_cdn;
     testsupport::ScopedEnv m_cdnHost{"VARNOSK_CDN_HOST", m_cdn.HostPort().c_str()};
@@ -62,6 +64,9 @@ TEST_F(TicketLogin, StartsTheLauncherAndLogsBothLinesWithSecretsMasked) {
                                         "***&7&中&***"}));
     EXPECT_EQ(LaunchLog().find("T0k3n"), std::string::npos);
     EXPECT_EQ(LaunchLog().find("S1gn"), std::string::npos);
+    // Both logs in the private state directory, which the first of them made.
+    EXPECT_EQ(testsupport::PermissionBits(m_dirs.StateDir()), 0700u);
+    EXPECT_TRUE(fs::is_empty(m_cwd.Path()));
     EXPECT_EQ(platform::QuitRequested(), 16);
     EXPECT_EQ(m_disconnects, 1);
 }
@@ -71,7 +76,7 @@ TEST_F(TicketLogin, TextThatIsNotJsonIsOnlyLogged) {
     Login(u"not json {\"token\":\"T0k3n\"");
     EXPECT_EQ(TicketLog(), std::vector<std::string>{"not json {\"token\":\"***\""});
     EXPECT_FALSE(fs::exists(m_program / "args"));
-    EXPECT_FALSE(fs::exists(m_cwd.Path() / "mzlog5083_.txt"));
+    EXPECT_FALSE(fs::exists(m_dirs.Log("mzlog5083_.txt")));
     EXPECT_TRUE(m_boxes.Calls().empty());
     EXPECT_FALSE(platform::QuitRequested().has_value());
     EXPECT_EQ(m_disconnects, 0);
@@ -126,7 +131,7 @@ TEST_P(ForgingTicket, IsRefusedAsIncomplete) {
     EXPECT_TRUE(theApp.m_launchArgs.empty());
     EXPECT_EQ(m_cdn.TotalRequests(), 0);
     EXPECT_FALSE(fs::exists(m_program / "sorvan_vkr_launch.exe"));
-    EXPECT_FALSE(fs::exists(m_cwd.Path() / "mzlog5083_.txt"));
+    EXPECT_FALSE(fs::exists(m_dirs.Log("mzlog5083_.txt")));
     const std::vector<std::string> log = TicketLog();
     ASSERT_EQ(log.size(), 1u);
     for (const char* secret : {"SECRET", "SIGNATURE"})
@@ -213,7 +218,7 @@ TEST_F(TicketLogin, ASecondLoginWhileTheFirstDownloadsIsRefusedWithoutEffect) {
     ASSERT_TRUE(args.has_value());
     EXPECT_EQ(*args, std::vector<std::string>{",id^u42,auth_key^T&7&x&S"});
     EXPECT_EQ(TicketLog().size(), 2u) << "the second ticket is not even logged";
-    EXPECT_EQ(testsupport::ReadLines(m_cwd.Path() / "mzlog5083_.txt").size(), 2u);
+    EXPECT_EQ(testsupport::ReadLines(m_dirs.Log("mzlog5083_.txt")).size(), 2u);
     EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 1);
     EXPECT_EQ(m_disconnects, 1);
     EXPECT_NE(diagnostics.find("login ignored"), std::string::npos) << diagnostics;
@@ -235,9 +240,10 @@ protected:
         v.bstrVal = std::move(s);
         return v;
     }
-    std::vector<std::string> TicketLog() const { return ReadLines(m_cwd.Path() / "log.txt"); }
+    std::vector<std::string> TicketLog() const { return ReadLines(m_dirs.Log("log.txt")); }
 
     launchtest::WorkingDirectory m_cwd;
+    testsupport::ScopedUserDirs m_dirs;
     CLoginActiveDlg m_dialog{nullptr};
     CImpIDispatch m_external;
 };
@@ -260,7 +266,8 @@ TEST_F(ExternalAppLogin, CallsWithoutAStringAreIgnored) {
     Call({});
     Call({number});
     EXPECT_NE(testing::internal::GetCapturedStderr().find("AppLogin"), std::string::npos);
-    EXPECT_FALSE(fs::exists(m_cwd.Path() / "log.txt"));
+    EXPECT_FALSE(fs::exists(m_dirs.Log("log.txt")));
+    EXPECT_TRUE(fs::is_empty(m_cwd.Path()));
 }
 
 }  // namespace

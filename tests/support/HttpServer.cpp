@@ -64,6 +64,7 @@ struct HttpServer::Impl {
     GMainContext* context = nullptr;
     GMainLoop* loop = nullptr;
     SoupServer* server = nullptr;
+    GTlsCertificate* certificate = nullptr;  // set for https
     std::list<std::unique_ptr<RawResponse>> raws;
     std::thread thread;
 
@@ -252,7 +253,8 @@ void HttpServer::Impl::Remove(RawResponse* raw) {
 
 void HttpServer::Impl::Run(std::uint16_t port, std::promise<std::uint16_t>& ready) {
     g_main_context_push_thread_default(context);
-    server = SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, "server-header", "varnosk-test", nullptr));
+    server = SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, "server-header", "varnosk-test",
+                                      "tls-certificate", certificate, nullptr));
     soup_server_add_handler(
         server, nullptr,
         [](SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer self) {
@@ -260,7 +262,9 @@ void HttpServer::Impl::Run(std::uint16_t port, std::promise<std::uint16_t>& read
         },
         this, nullptr);
     GError* error = nullptr;
-    if (!soup_server_listen_local(server, port, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+    const auto options = static_cast<SoupServerListenOptions>(
+        SOUP_SERVER_LISTEN_IPV4_ONLY | (certificate != nullptr ? SOUP_SERVER_LISTEN_HTTPS : 0));
+    if (!soup_server_listen_local(server, port, options, &error)) {
         std::string message = error->message;
         g_error_free(error);
         Shutdown();
@@ -290,6 +294,22 @@ void HttpServer::Impl::Shutdown() {
 }
 
 HttpServer::HttpServer(std::uint16_t port) : m_impl(std::make_unique<Impl>()) {
+    Start(port);
+}
+
+HttpServer::HttpServer(const TlsFiles& tls, std::uint16_t port) : m_impl(std::make_unique<Impl>()) {
+    GError* error = nullptr;
+    m_impl->certificate =
+        g_tls_certificate_new_from_files(tls.certificate.c_str(), tls.key.c_str(), &error);
+    if (m_impl->certificate == nullptr) {
+        const std::string message = error->message;
+        g_error_free(error);
+        throw std::runtime_error("cannot load the TLS certificate: " + message);
+    }
+    Start(port);
+}
+
+void HttpServer::Start(std::uint16_t port) {
     m_impl->context = g_main_context_new();
     m_impl->loop = g_main_loop_new(m_impl->context, FALSE);
     std::promise<std::uint16_t> ready;
@@ -301,6 +321,7 @@ HttpServer::HttpServer(std::uint16_t port) : m_impl(std::make_unique<Impl>()) {
         m_impl->thread.join();
         g_main_loop_unref(m_impl->loop);
         g_main_context_unref(m_impl->context);
+        g_clear_object(&m_impl->certificate);
         throw;
     }
 }
@@ -319,6 +340,7 @@ HttpServer::~HttpServer() {
     m_impl->thread.join();
     g_main_loop_unref(m_impl->loop);
     g_main_context_unref(m_impl->context);
+    g_clear_object(&m_impl->certificate);
 }
 
 std::string HttpServer::HostPort() const {
@@ -326,7 +348,8 @@ std::string HttpServer::HostPort() const {
 }
 
 std::string HttpServer::Url(std::string_view path) const {
-    return "http://" + HostPort() + std::string(path);
+    return (m_impl->certificate != nullptr ? "https://" : "http://") + HostPort() +
+           std::string(path);
 }
 
 void HttpServer::Serve(const std::string& path, std::string body, std::string contentType) {

@@ -53,11 +53,19 @@ using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 // Fills out with the n body bytes that start at offset.
 using BodyGenerator = std::function<void(std::uint64_t offset, char* out, std::size_t n)>;
 
+// PEM files of a server certificate (its chain) and its private key.
+struct TlsFiles {
+    std::string certificate;
+    std::string key;
+};
+
 class HttpServer {
 public:
     // Listens on 127.0.0.1 at port (0: a free one). Throws std::runtime_error when it
     // cannot listen.
     explicit HttpServer(std::uint16_t port = 0);
+    // The same over TLS (https) with this certificate; throws when the files do not load.
+    explicit HttpServer(const TlsFiles& tls, std::uint16_t port = 0);
     // Stops the server; open connections are closed.
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
@@ -65,7 +73,7 @@ public:
 
     std::uint16_t Port() const { return m_port; }
     std::string HostPort() const;                  // "127.0.0.1:<port>"
-    std::string Url(std::string_view path) const;  // "http://127.0.0.1:<port><path>"
+    std::string Url(std::string_view path) const;  // "http(s)://127.0.0.1:<port><path>"
 
     void Serve(const std::string& path, std::string body,
                std::string contentType = "application/octet-stream");
@@ -92,6 +100,8 @@ public:
     struct Impl;
 
 private:
+    void Start(std::uint16_t port);
+
     std::unique_ptr<Impl> m_impl;
     std::uint16_t m_port = 0;
 };

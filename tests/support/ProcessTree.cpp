@@ -32,6 +32,17 @@ std::set<pid_t> Descendants(pid_t pid) {
     return found;
 }
 
+std::set<pid_t> DescendantsNamed(pid_t pid, const std::string& name) {
+    std::set<pid_t> named;
+    for (pid_t child : Descendants(pid)) {
+        std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+        std::string shown;
+        if (std::getline(comm, shown) && shown == name.substr(0, 15) && Alive(child))
+            named.insert(child);
+    }
+    return named;
+}
+
 bool Alive(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;

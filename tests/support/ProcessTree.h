@@ -4,11 +4,15 @@
 #include <sys/types.h>
 
 #include <set>
+#include <string>
 
 namespace testsupport {
 
 // The pids of a process's descendants.
 std::set<pid_t> Descendants(pid_t pid);
+// The descendants whose program is named name (the kernel's short name, at most 15
+// characters: "WebKitWebProces", "bwrap"), living ones only.
+std::set<pid_t> DescendantsNamed(pid_t pid, const std::string& name);
 // Whether the process runs; a zombie counts as gone.
 bool Alive(pid_t pid);
 // Proportional set size of one process in KiB (0 when it is gone).

@@ -16,11 +16,16 @@
 #include "support/HttpServer.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
+#include "support/UserDirs.h"
 #include "support/XSession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::ReadLines;
+using testsupport::Sha256Hex;
 using namespace std::chrono_literals;
 using testsupport::HttpRequest;
 using testsupport::HttpResponse;
@@ -95,6 +100,8 @@ TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
                         kTicket + "');"),
                    "text/html; charset=utf-8");
     ServeLauncher();
+    testsupport::TempDir cwd;
+    m_run.SetWorkingDirectory(cwd.Path());
     m_run.Start();
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
@@ -103,14 +110,17 @@ TEST_F(AppLoginProgram, TicketDownloadsAndStartsTheLauncherThenTheProgramEnds) {
     EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 1);
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
-    EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt"),
+    EXPECT_EQ(ReadLines(m_run.Log("log.txt")),
               (std::vector<std::string>{
                   R"({"uid":"u42","token":"***","server_id":"7","other":"x","sign":"***"})",
                   "***&7&x&***"}));
-    const std::vector<std::string> launchLog = ReadLines(m_run.Dir() / "mzlog5083_.txt");
+    const std::vector<std::string> launchLog = ReadLines(m_run.Log("mzlog5083_.txt"));
     ASSERT_EQ(launchLog.size(), 2u);
     EXPECT_EQ(launchLog[1],
               "\"" + (m_run.Dir() / "sorvan_vkr_launch.exe").string() + "\" ,id^u42,auth_key^***");
+    // Both logs in the private state directory, nothing where the program was started.
+    EXPECT_EQ(testsupport::PermissionBits(m_run.Dirs().StateDir()), 0700u);
+    EXPECT_TRUE(fs::is_empty(cwd.Path()));
 }
 
 TEST_F(AppLoginProgram, FrameOfAnUntrustedHostStartsNothing) {
@@ -130,7 +140,7 @@ TEST_F(AppLoginProgram, FrameOfAnUntrustedHostStartsNothing) {
     EXPECT_TRUE(m_run.Running()) << m_run.Output();
     EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 0);
     EXPECT_TRUE(m_run.LauncherCalls().empty());
-    EXPECT_FALSE(fs::exists(m_run.Dir() / "log.txt"));
+    EXPECT_FALSE(fs::exists(m_run.Log("log.txt")));
 }
 
 TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAgain) {
@@ -157,8 +167,8 @@ TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAga
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"first returned"});
     EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 2);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
-    EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt").size(), 4u);
-    EXPECT_EQ(ReadLines(m_run.Dir() / "mzlog5083_.txt").size(), 2u);
+    EXPECT_EQ(ReadLines(m_run.Log("log.txt")).size(), 4u);
+    EXPECT_EQ(ReadLines(m_run.Log("mzlog5083_.txt")).size(), 2u);
 }
 
 TEST_F(AppLoginProgram, ATooDeepTicketIsRefusedAndTheNextGoodOneLogsIn) {
@@ -175,7 +185,7 @@ TEST_F(AppLoginProgram, ATooDeepTicketIsRefusedAndTheNextGoodOneLogsIn) {
         << m_run.Output();
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
-    EXPECT_EQ(ReadLines(m_run.Dir() / "log.txt").size(), 3u);
+    EXPECT_EQ(ReadLines(m_run.Log("log.txt")).size(), 3u);
 }
 
 TEST_F(AppLoginProgram, SeparatorsInTheValuesAreRefusedAndNoLogHoldsASecret) {
@@ -194,7 +204,7 @@ TEST_F(AppLoginProgram, SeparatorsInTheValuesAreRefusedAndNoLogHoldsASecret) {
     ASSERT_TRUE(box.has_value()) << m_run.Output();
     EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 0);
     EXPECT_TRUE(m_run.LauncherCalls().empty());
-    EXPECT_FALSE(fs::exists(m_run.Dir() / "mzlog5083_.txt"));
+    EXPECT_FALSE(fs::exists(m_run.Log("mzlog5083_.txt")));
     x.RequestClose(*box);
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
@@ -202,7 +212,7 @@ TEST_F(AppLoginProgram, SeparatorsInTheValuesAreRefusedAndNoLogHoldsASecret) {
     EXPECT_EQ(m_run.LauncherCalls(),
               (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
     for (const char* log : {"log.txt", "mzlog5083_.txt"}) {
-        const std::string text = ReadFile(m_run.Dir() / log);
+        const std::string text = ReadFile(m_run.Log(log));
         for (const char* secret : {"SECRET", "TOKEN", "SIGNATURE", "T0k3n", "S1gn"})
             EXPECT_EQ(text.find(secret), std::string::npos)
                 << secret << " in " << log << ": " << text;
@@ -223,8 +233,8 @@ TEST_F(AppLoginProgram, AFloodOfLargeTicketsLeavesTheLogsUnderTheirCap) {
 
     ASSERT_EQ(m_run.WaitForExit(120s), 16) << m_run.Output();
     EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"flooded"});
-    const fs::path log = m_run.Dir() / "log.txt";
-    const fs::path older = m_run.Dir() / "log.txt.1";
+    const fs::path log = m_run.Log("log.txt");
+    const fs::path older = m_run.Log("log.txt.1");
     ASSERT_TRUE(fs::exists(older));
     EXPECT_LE(fs::file_size(log), 1u << 20);
     EXPECT_LE(fs::file_size(older), 1u << 20);

@@ -23,6 +23,7 @@
 
 #include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/LoggingProxy.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
@@ -283,6 +284,28 @@ TEST_F(LauncherDownloadProgram, ProgressWindowStaysAboveWhicheverWindowIsClicked
     EXPECT_TRUE(m_run.Running());
 }
 
+// Only upper-case HTTP_PROXY names a proxy: the page and the download both go through it.
+// The portal's name resolves nowhere, so only requests through the proxy are answered.
+TEST_F(LauncherDownloadProgram, PageAndDownloadGoThroughTheProxyThatOnlyHttpProxyNames) {
+    LoggingProxy proxy(m_server.Port());
+    m_run.UseServer("portal.varnosk.test");
+    for (const char* other : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "NO_PROXY"})
+        m_run.SetEnv(other, std::nullopt);
+    m_run.SetEnv("HTTP_PROXY", proxy.Url());
+    m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
+    m_server.Serve(kLauncherObject, m_launcher);
+    m_run.Start();
+
+    ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
+    EXPECT_EQ(ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
+    EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
+    const std::vector<std::string> lines = proxy.RequestLines();
+    for (const std::string& wanted :
+         {std::string("GET http://portal.varnosk.test") + kPortalPageAddress + " HTTP/1.1",
+          std::string("GET http://portal.varnosk.test") + kLauncherObject + " HTTP/1.1"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), wanted), lines.end()) << wanted;
+}
+
 TEST_F(LauncherDownloadProgram, ALauncherAlreadyPresentStartsWithoutAProgressWindow) {
     m_run.PlaceRecordingLauncher();
     m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
@@ -328,7 +351,7 @@ TEST_F(LauncherDownloadProgram, ATerminationSignalDuringADownloadEndsTheProgramA
     EXPECT_TRUE(m_run.LauncherCalls().empty());
 }
 
-TEST_F(LauncherDownloadProgram, ABodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
+TEST_F(LauncherDownloadProgram, ABodyThatBreaksOffOnceIsResumedAndStoredWhole) {
     m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
     m_server.ServeTruncated(kLauncherObject, m_launcher.substr(0, 100000), m_launcher.size());
     Start();
@@ -341,7 +364,11 @@ TEST_F(LauncherDownloadProgram, ABodyThatBreaksOffOnceIsStoredWholeAfterTheRetry
     }));
 
     ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
-    EXPECT_EQ(m_server.RequestCount(kLauncherObject), 2);
+    // The retry asked only for the rest.
+    std::vector<std::string> ranges;
+    for (const HttpRequest& r : m_server.Requests())
+        if (r.path == kLauncherObject) ranges.push_back(r.Header("Range"));
+    EXPECT_EQ(ranges, (std::vector<std::string>{"", "bytes=100000-"}));
     EXPECT_EQ(ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
 }
@@ -371,7 +398,7 @@ TEST_F(LauncherDownloadProgram, ASecondLoginDuringTheFirstStartsNothingExtra) {
         (std::vector<std::vector<std::string>>{{",id^" + callback + "?code=first,auth_key^k1"}}));
     EXPECT_EQ(m_server.RequestCount(kLauncherObject), 1);
     EXPECT_EQ(Reports(), std::vector<std::string>{"second AppLogin returned"});
-    EXPECT_FALSE(fs::exists(m_run.Dir() / "log.txt")) << "the refused ticket is not logged";
+    EXPECT_FALSE(fs::exists(m_run.Log("log.txt"))) << "the refused ticket is not logged";
     const std::string output = m_run.Output();
     EXPECT_NE(output.find("code-callback login ignored"), std::string::npos) << output;
     EXPECT_NE(output.find("AppLogin login ignored"), std::string::npos) << output;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
 #include <signal.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 #include "support/XSession.h"
 
 using namespace testsupport;
@@ -57,7 +59,7 @@ class ProgramSignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(ProgramSignal, EndsTheProgramLikeAClose) {
     HttpServer portal;
-    portal.Serve("/url/weiduan.php?gn=vkr", "<html><body>portal</body></html>", "text/html");
+    portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
     ProgramRun run(VARNOSK_BINARY);
     run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
     run.Start();
@@ -77,6 +79,29 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal,
                          testing::Values(SignalCase{"TERM", SIGTERM}, SignalCase{"INT", SIGINT},
                                          SignalCase{"HUP", SIGHUP}),
                          testsupport::CaseName{});
+
+// The window class is the program's own, not the binary's file name: the desktop entry's
+// StartupWMClass finds a renamed copy's windows too.
+TEST(ProgramLife, ARenamedBinaryKeepsTheWindowClassVarnosk) {
+    HttpServer portal;
+    portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
+    TempDir dir;
+    const std::filesystem::path renamed = dir / "renamed-launcher";
+    std::filesystem::copy_file(VARNOSK_BINARY, renamed);
+    ProgramRun run(renamed);
+    run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
+    run.Start();
+
+    XSession x;
+    const std::optional<::Window> main = x.WaitForWindow("Varnosk");
+    ASSERT_TRUE(main.has_value()) << run.Output();
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(x.display(), *main, &hint), 0);
+    EXPECT_STREQ(hint.res_name, "varnosk");
+    EXPECT_STREQ(hint.res_class, "Varnosk");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+}
 
 TEST(ProgramLife, WithoutADisplayItSaysSoAndFails) {
     ProgramRun run(VARNOSK_BINARY);

@@ -19,6 +19,31 @@ TEST(Settings, EnvironmentOverridesDefaults) {
     EXPECT_EQ(settings::LauncherSha256(), "abcdef");
 }
 
+TEST(Settings, OriginsCarryTheSchemeWrittenOrHttp) {
+    const struct {
+        const char* value;
+        const char* origin;
+    } cases[] = {
+        {"portal.example:8080", "http://portal.example:8080"},
+        {"https://portal.example", "https://portal.example"},
+        {" HTTPS://Portal.example:8443/ ", "https://Portal.example:8443"},
+        {"http://[::1]:8000", "http://[::1]:8000"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv portal("VARNOSK_PORTAL_HOST", c.value);
+        ScopedEnv cdn("VARNOSK_CDN_HOST", c.value);
+        EXPECT_EQ(settings::PortalOrigin(), c.origin) << c.value;
+        EXPECT_EQ(settings::CdnOrigin(), c.origin) << c.value;
+    }
+}
+
+TEST(Settings, APortalGivenWithASchemeIsTrustedOnlyOverIt) {
+    ScopedEnv portal("VARNOSK_PORTAL_HOST", "https://portal.example");
+    ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", nullptr);
+    EXPECT_TRUE(settings::IsTrustedAddress("https://portal.example/url/weiduan.php"));
+    EXPECT_FALSE(settings::IsTrustedAddress("http://portal.example/url/weiduan.php"));
+}
+
 TEST(Settings, LaunchRunnerIsWineUnlessSet) {
     {
         ScopedEnv unset("VARNOSK_LAUNCH_RUNNER", nullptr);
@@ -94,7 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"list with spaces", "a.example, b.example", "http://b.example/x", true},
         TrustCase{"file address", "portal.example", "file:///portal.example", false},
         TrustCase{"not an address", "portal.example", "not a url", false},
-        TrustCase{"IPv6 literal", "[::1]:8000", "http://[::1]:8000/x", true}),
+        TrustCase{"IPv6 literal", "[::1]:8000", "http://[::1]:8000/x", true},
+        // An entry with a scheme holds for that scheme only; one without, for both.
+        TrustCase{"https entry, https address", "https://portal.example",
+                  "https://portal.example/x", true},
+        TrustCase{"https entry, http address", "https://portal.example", "http://portal.example/x",
+                  false},
+        TrustCase{"scheme in capitals, port, slash", "HTTPS://portal.example:8443/",
+                  "https://portal.example:8443/x", true},
+        TrustCase{"https entry with port, http address", "https://portal.example:8443",
+                  "http://portal.example:8443/x", false},
+        TrustCase{"http entry, https address", "http://portal.example", "https://portal.example/x",
+                  false},
+        TrustCase{"no scheme, https address", "portal.example", "https://portal.example/x", true},
+        TrustCase{"other scheme", "ftp://portal.example", "ftp://portal.example/x", false}),
     testsupport::CaseName{});
 
 TEST(Settings, TrustIsJudgedOnTheWholeAddressAgainstTheListGiven) {

@@ -2,7 +2,8 @@
 // the pages it links to, the code-callback page, and the demo game launcher at the
 // address the launcher downloads it from.
 //
-// usage: demo-portal [--port N] --launcher FILE
+// usage: demo-portal [--port N] --launcher FILE      (port 0: any free port; the line
+// "demo-portal: serving http://127.0.0.1:<port>/..." says which)
 
 #include <gio/gio.h>
 #include <libsoup/soup.h>
@@ -112,7 +113,7 @@ bool Parse(int argc, char** argv, Options* options) {
             return false;
         }
     }
-    return options->port > 0 && options->port < 65536 && !options->launcher.empty();
+    return options->port >= 0 && options->port < 65536 && !options->launcher.empty();
 }
 
 }  // namespace
@@ -132,7 +133,11 @@ int main(int argc, char** argv) {
         g_error_free(error);
         return 1;
     }
-    std::printf("demo-portal: serving http://127.0.0.1:%d/url/weiduan.php?gn=vkr\n", options.port);
+    GSList* uris = soup_server_get_uris(server);
+    const int port =
+        uris != nullptr ? g_uri_get_port(static_cast<GUri*>(uris->data)) : options.port;
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    std::printf("demo-portal: serving http://127.0.0.1:%d/url/weiduan.php?gn=vkr\n", port);
     std::fflush(stdout);
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     g_main_loop_run(loop);

@@ -1,0 +1,182 @@
+#include "platform/SingleInstance.h"
+
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr const char* kApplicationId = "com.varnosk.launcher";
+constexpr const char* kObjectPath = "/com/varnosk/launcher";
+constexpr const char* kRequestAtom = "_VARNOSK_LAUNCHER_PRESENT";
+constexpr const char* kInterface = R"(<node>
+  <interface name="org.freedesktop.Application">
+    <method name="Activate">
+      <arg type="a{sv}" name="platform_data" direction="in"/>
+    </method>
+    <method name="Open">
+      <arg type="as" name="uris" direction="in"/>
+      <arg type="a{sv}" name="platform_data" direction="in"/>
+    </method>
+    <method name="ActivateAction">
+      <arg type="s" name="action_name" direction="in"/>
+      <arg type="av" name="parameter" direction="in"/>
+      <arg type="a{sv}" name="platform_data" direction="in"/>
+    </method>
+  </interface>
+</node>)";
+
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Only a bus that is there: no bus daemon is started on the program's behalf.
+bool SessionBusExists() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0') return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && *runtime != '\0' &&
+           g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS);
+}
+
+// The time a startup-notification id carries ("..._TIME<time>"); 0 without one.
+std::uint32_t TimeOfStartupId(const char* id) {
+    const char* time = id != nullptr ? std::strstr(id, "_TIME") : nullptr;
+    return time != nullptr ? static_cast<std::uint32_t>(std::strtoul(time + 5, nullptr, 10)) : 0;
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance() {
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk)) return;
+    m_display = XOpenDisplay(gdk_display_get_name(gdk));
+    if (m_display == nullptr) return;
+    const std::string name = "_VARNOSK_LAUNCHER_U" + std::to_string(getuid()) + "_S" +
+                             std::to_string(DefaultScreen(m_display));
+    m_selection = XInternAtom(m_display, name.c_str(), False);
+    m_request = XInternAtom(m_display, kRequestAtom, False);
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), -1, -1, 1, 1, 0,
+                             CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &attributes);
+}
+
+SingleInstance::~SingleInstance() {
+    if (m_busObject != 0) g_dbus_connection_unregister_object(m_bus, m_busObject);
+    if (m_busName != 0) g_bus_unown_name(m_busName);
+    if (m_bus != nullptr) g_object_unref(m_bus);
+    if (m_xWatch != 0) g_source_remove(m_xWatch);
+    // The selection goes with the connection.
+    if (m_display != nullptr) XCloseDisplay(m_display);
+}
+
+std::uint32_t SingleInstance::ServerTime() {
+    // A property change on our own window comes back with the server's time.
+    XChangeProperty(m_display, m_window, m_request, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent event;
+    XWindowEvent(m_display, m_window, PropertyChangeMask, &event);
+    return static_cast<std::uint32_t>(event.xproperty.time);
+}
+
+bool SingleInstance::Claim(Activate activate) {
+    if (m_display == nullptr) return true;
+    const std::uint32_t now = ServerTime();
+    // Held across the look and the claim, so two starts at once cannot both win.
+    XGrabServer(m_display);
+    const ::Window owner = XGetSelectionOwner(m_display, m_selection);
+    if (owner == None) XSetSelectionOwner(m_display, m_selection, m_window, now);
+    XUngrabServer(m_display);
+    XSync(m_display, False);
+
+    if (owner != None) {
+        // The time of the action that started this copy, when the launch carried one.
+        std::uint32_t time = gdk_x11_display_get_user_time(gdk_display_get_default());
+        if (time == 0) time = now;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = owner;
+        event.xclient.message_type = m_request;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(time);
+        // The owner may be gone meanwhile; then there is simply nobody to ask.
+        const auto previous = XSetErrorHandler(IgnoreXError);
+        XSendEvent(m_display, owner, False, NoEventMask, &event);
+        XSync(m_display, False);
+        XSetErrorHandler(previous);
+        gdk_notify_startup_complete();
+        return false;
+    }
+
+    m_activate = std::move(activate);
+    m_xWatch = g_unix_fd_add(ConnectionNumber(m_display), G_IO_IN, OnXEvents, this);
+    Dispatch();
+    if (SessionBusExists()) OwnBusName();
+    return true;
+}
+
+void SingleInstance::Dispatch() {
+    while (XPending(m_display) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == m_request && m_activate)
+            m_activate(static_cast<std::uint32_t>(event.xclient.data.l[0]));
+    }
+}
+
+gboolean SingleInstance::OnXEvents(gint, GIOCondition, gpointer self) {
+    static_cast<SingleInstance*>(self)->Dispatch();
+    return G_SOURCE_CONTINUE;
+}
+
+void SingleInstance::OwnBusName() {
+    // Not queued for the name: a launcher on another display that shares the bus has it.
+    m_busName =
+        g_bus_own_name(G_BUS_TYPE_SESSION, kApplicationId, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+                       OnBusAcquired, nullptr, nullptr, this, nullptr);
+}
+
+void SingleInstance::OnBusAcquired(GDBusConnection* bus, const gchar*, gpointer self) {
+    auto* me = static_cast<SingleInstance*>(self);
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterface, nullptr);
+    static const GDBusInterfaceVTable vtable = {OnBusCall, nullptr, nullptr, {}};
+    me->m_bus = G_DBUS_CONNECTION(g_object_ref(bus));
+    me->m_busObject = g_dbus_connection_register_object(bus, kObjectPath, node->interfaces[0],
+                                                        &vtable, me, nullptr, nullptr);
+    g_dbus_node_info_unref(node);
+}
+
+void SingleInstance::OnBusCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                               const gchar* method, GVariant* parameters,
+                               GDBusMethodInvocation* invocation, gpointer self) {
+    auto* me = static_cast<SingleInstance*>(self);
+    // The launcher opens no files and has no actions: opening comes forward as well.
+    if (std::strcmp(method, "ActivateAction") == 0) {
+        g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_NOT_SUPPORTED,
+                                              "the launcher has no actions");
+        return;
+    }
+    GVariant* platformData =
+        g_variant_get_child_value(parameters, g_variant_n_children(parameters) - 1);
+    me->ActivateFromBus(platformData);
+    g_variant_unref(platformData);
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+}
+
+void SingleInstance::ActivateFromBus(GVariant* platformData) {
+    const char* startupId = nullptr;
+    g_variant_lookup(platformData, "desktop-startup-id", "&s", &startupId);
+    std::uint32_t time = TimeOfStartupId(startupId);
+    if (time == 0) time = ServerTime();
+    // ServerTime may have queued requests without the connection's descriptor waking.
+    Dispatch();
+    if (m_activate) m_activate(time);
+    if (startupId != nullptr) gdk_notify_startup_complete_with_id(startupId);
+}
+
+}  // namespace platform
