@@ -9,6 +9,7 @@
 
 #include "app/LoginApp.h"
 #include "browser/WebSandbox.h"
+#include "platform/FontCoverage.h"
 #include "platform/MessageLoop.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartEnvironment.h"
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
         if (platform::Window* main = platform::MainWindow()) main->BringToFront(time);
     });
     if (!first) return 0;
+    // The portal and every box are Chinese; without a font for it they show empty boxes.
+    if (!platform::HasFontForLanguage("zh-cn"))
+        std::fprintf(stderr,
+                     "varnosk: no font for Chinese text is installed, so the texts will show as "
+                     "empty boxes; install fonts-wqy-zenhei or fonts-noto-cjk.\n");
     // Before any web process exists.
     EnableWebSandbox();
     platform::QuitOnTerminationSignals();

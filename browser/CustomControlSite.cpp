@@ -6,6 +6,7 @@
 #include "browser/DownloadRefusal.h"
 #include "browser/ExternalBridge.h"
 #include "browser/ImpIDispatch.h"
+#include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
 #include "browser/TlsFailure.h"
 
@@ -15,7 +16,7 @@ constexpr char kSiteKey[] = "varnosk-control-site";
 
 CCustomControlSite::CCustomControlSite(platform::Window* container,
                                        const CCustomOccManager* manager)
-    : m_pContainer(container) {
+    : m_pContainer(container), m_dialogs(container) {
     m_xDocHostUIHandler.m_pManager = manager;
 }
 
@@ -32,6 +33,7 @@ WebKitWebView* CCustomControlSite::CreateControl() {
     ShowTlsFailures(view);
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
+    m_dialogs.Attach(view);
     // The page's window.external is whatever the host hands out, asked afresh for
     // every request.
     AttachExternalBridge(view, [this]() -> platform::IDispatch* {
@@ -75,6 +77,13 @@ gboolean CCustomControlSite::OnContextMenu(WebKitWebView*, WebKitContextMenu*, G
     return site->m_xDocHostUIHandler.ShowContextMenu() == platform::S_OK;
 }
 
+// The retry starts over from the portal, wherever the failed address was.
+std::string CCustomControlSite::RetryAddress(WebKitWebView* view, const char* failingUri) {
+    const auto* home = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kHomeAddressKey));
+    const char* retry = home != nullptr ? home : failingUri;
+    return retry != nullptr ? retry : "";
+}
+
 gboolean CCustomControlSite::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
                                           const char* failingUri, GError* error, gpointer) {
     // A load given up on purpose (a new navigation, a response not to be shown) is no
@@ -83,7 +92,10 @@ gboolean CCustomControlSite::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
         g_error_matches(error, WEBKIT_POLICY_ERROR,
                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return FALSE;
-    const std::string page = page_scripts::LoadErrorPage(failingUri != nullptr ? failingUri : "");
+    // The main frame never shows another host, not even its error: the portal stays.
+    const std::string retry = RetryAddress(view, failingUri);
+    if (!MayShowInMainFrame(failingUri != nullptr ? failingUri : "", retry)) return TRUE;
+    const std::string page = page_scripts::LoadErrorPage(retry);
     webkit_web_view_load_alternate_html(view, page.c_str(), failingUri, nullptr);
     return TRUE;
 }

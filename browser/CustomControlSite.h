@@ -3,10 +3,14 @@
 // wants every page presented. Its XDocHostUIHandler holds the host's answers: no
 // context menu, no border and no scroll bars, keys left to the browser, and the
 // program's scripting object as the page's window.external. A page that cannot be
-// loaded at all gives way to the host's own error page.
+// loaded at all gives way to the host's own error page, and what pages ask beyond the
+// page (printing, passwords, script dialogs) goes through PageDialogs.
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
+#include "browser/PageDialogs.h"
 #include "platform/Automation.h"
 
 namespace platform {
@@ -28,6 +32,12 @@ public:
     WebKitWebView* CreateControl();
 
     platform::Window* Container() const { return m_pContainer; }
+
+    // Object data of the view: the address (a C string) that the error page's retry
+    // goes to.
+    static constexpr char kHomeAddressKey[] = "varnosk-home-address";
+    // Where an error page's retry goes: that address, or else the one that failed.
+    static std::string RetryAddress(WebKitWebView* view, const char* failingUri);
 
     // How the host wants the browser's user interface.
     class XDocHostUIHandler {
@@ -64,4 +74,5 @@ private:
                                  GError* error, gpointer);
 
     platform::Window* m_pContainer;
+    PageDialogs m_dialogs;
 };

@@ -10,7 +10,10 @@ const char* const kDocumentStart = R"JS((() => {
   if (!handlers) return;
   if (window !== window.top) {
     const frame = handlers.varnoskFrame;
-    frame.postMessage({event: 'navigate', url: location.href});
+    // The origins of the frames around this one, innermost first: whether a stranger
+    // holds a document matters for what that document may start.
+    frame.postMessage({event: 'navigate', url: location.href, origin: String(self.origin),
+                       ancestors: Array.from(location.ancestorOrigins || [])});
     window.addEventListener('load', () => frame.postMessage({event: 'document', url: location.href}),
                             {once: true});
     return;
@@ -56,6 +59,39 @@ const char* const kDisconnectLinks =
     "return typeof varnoskLinks === 'object' ? varnoskLinks.disconnect(JSON.parse(cookies)) : "
     "false;";
 
+const char* const kDialogWatch = R"JS((() => {
+  'use strict';
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const dialogs = handlers && handlers.varnoskDialog;
+  if (!dialogs) return;
+  window.addEventListener('varnosk-dialog-begin', () => dialogs.postMessage({
+    event: 'begin', origin: String(self.origin),
+    ancestors: Array.from(location.ancestorOrigins || [])}));
+  window.addEventListener('varnosk-dialog-end', () => dialogs.postMessage({event: 'end'}));
+})();
+)JS";
+
+const char* const kDialogAnnounce = R"JS((() => {
+  'use strict';
+  const w = window;
+  const dispatch = w.dispatchEvent.bind(w);
+  const Ev = w.Event;
+  const apply = Reflect.apply;
+  for (const name of ['alert', 'confirm', 'prompt']) {
+    const original = w[name];
+    if (typeof original !== 'function') continue;
+    w[name] = {[name](...args) {
+      dispatch(new Ev('varnosk-dialog-begin'));
+      try {
+        return apply(original, w, args);
+      } finally {
+        dispatch(new Ev('varnosk-dialog-end'));
+      }
+    }}[name];
+  }
+})();
+)JS";
+
 const char* const kNoScrollBars =
     "html, body { overflow: hidden !important; }"
     "html::-webkit-scrollbar, body::-webkit-scrollbar { display: none !important; }";
@@ -82,7 +118,7 @@ std::string JsStringLiteral(std::string_view text) {
 
 }  // namespace
 
-std::string LoadErrorPage(std::string_view failedAddress, const SecureConnectionProblem* tls) {
+std::string LoadErrorPage(std::string_view retryAddress, const SecureConnectionProblem* tls) {
     const std::string heading = tls != nullptr ? tls->heading : "无法连接到登录服务器";
     const std::string advice = tls != nullptr ? tls->text : "请检查网络连接，稍后再试。";
     return R"HTML(<!DOCTYPE html>
@@ -104,7 +140,7 @@ button { min-width: 128px; height: 36px; border-radius: 4px; border: 1px solid #
 <button id="retry">重新连接</button>
 </div><script>
 document.getElementById('retry').addEventListener('click', () => { location.href = )HTML" +
-           JsStringLiteral(failedAddress) + R"HTML(; });
+           JsStringLiteral(retryAddress) + R"HTML(; });
 </script></body></html>
 )HTML";
 }

@@ -14,10 +14,12 @@ inline constexpr char kWorld[] = "varnosk-host";
 // and clicks on connected links.
 inline constexpr char kFrameHandler[] = "varnoskFrame";
 inline constexpr char kLinkHandler[] = "varnoskLink";
+// Script dialogs about to open: {event: "begin", origin, ancestors} and {event: "end"}.
+inline constexpr char kDialogHandler[] = "varnoskDialog";
 
-// Document-start script for all frames. A sub-frame reports {event: "navigate", url}
-// at once and {event: "document", url} when it has loaded. The top-level document
-// gets the link helper used by the calls below.
+// Document-start script for all frames. A sub-frame reports {event: "navigate", url,
+// origin, ancestors} at once and {event: "document", url} when it has loaded. The top-level
+// document gets the link helper used by the calls below.
 extern const char* const kDocumentStart;
 
 // Function bodies run in the world against the top-level document:
@@ -27,6 +29,14 @@ extern const char* const kDocumentStart;
 extern const char* const kListLinks;
 extern const char* const kConnectLinks;
 extern const char* const kDisconnectLinks;
+
+// Script dialogs: a page's alert, confirm and prompt carry no word of the frame that
+// opened them. kDialogAnnounce, in the page's own world of every frame, has each of them
+// announce itself with DOM events first and after; kDialogWatch, in the host's world,
+// hears those and reports the frame's origin and its ancestors' origins. A dialog that
+// no report announced (a page that found another way to call it) counts as a stranger's.
+extern const char* const kDialogWatch;
+extern const char* const kDialogAnnounce;
 
 // User style sheet for all frames: no scroll bars on the page or its frames, however
 // large they are.
@@ -40,9 +50,9 @@ struct SecureConnectionProblem {
 
 // What the browser shows instead of a page that could not be loaded at all (no
 // connection, unknown host, a certificate that is refused: then tls says what is wrong
-// with it): the player's language, the launcher's look, and a way to try again with
-// the address that failed.
-std::string LoadErrorPage(std::string_view failedAddress,
+// with it): the player's language, the launcher's look, and a way to try again, from the
+// portal's start address.
+std::string LoadErrorPage(std::string_view retryAddress,
                           const SecureConnectionProblem* tls = nullptr);
 
 }  // namespace page_scripts

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "browser/CustomControlSite.h"
 #include "browser/PageScripts.h"
 
 namespace {
@@ -43,7 +44,8 @@ gboolean OnLoadFailedWithTlsErrors(WebKitWebView* view, const char* failingUri, 
     const page_scripts::SecureConnectionProblem problem{
         "无法安全连接到登录服务器",
         "服务器的安全证书未通过验证：" + Join(errors, &FlagText::player, "，") + "。"};
-    const std::string page = page_scripts::LoadErrorPage(address, &problem);
+    const std::string page =
+        page_scripts::LoadErrorPage(CCustomControlSite::RetryAddress(view, failingUri), &problem);
     // The error page is ours; it takes no origin of the refused site.
     webkit_web_view_load_alternate_html(view, page.c_str(), "about:blank", nullptr);
     return TRUE;

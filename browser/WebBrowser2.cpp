@@ -1,12 +1,19 @@
 #include "browser/WebBrowser2.h"
 
+#include <libsoup/soup.h>
+
+#include <cstdio>
+
 #include "browser/CustomControlSite.h"
 #include "browser/CustomOccManager.h"
 #include "browser/JsValue.h"
+#include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
+#include "platform/DefaultBrowser.h"
 #include "platform/StartupTrace.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -15,7 +22,22 @@ std::u16string Uri(WebKitWebView* view) {
     return platform::FromUtf8(uri != nullptr ? uri : "");
 }
 
+std::optional<std::string> Referer(WebKitURIRequest* request) {
+    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
+    const char* referer =
+        headers != nullptr ? soup_message_headers_get_one(headers, "Referer") : nullptr;
+    if (referer == nullptr) return std::nullopt;
+    return std::string(referer);
+}
+
+constexpr char kChainKey[] = "varnosk-chain-trusted";
+
 }  // namespace
+
+struct CWebBrowser2::ResourceWatch {
+    CWebBrowser2* browser;
+    std::weak_ptr<int> alive;
+};
 
 CWebBrowser2::CWebBrowser2() : m_calls(g_cancellable_new()) {}
 
@@ -82,6 +104,7 @@ void CWebBrowser2::StartView() {
     GtkWidget* view = GTK_WIDGET(CreateView());
     gtk_box_pack_start(GTK_BOX(holder), view, TRUE, TRUE, 0);
     gtk_widget_show(view);
+    webkit_web_view_set_zoom_level(m_view, Scale());
     if (m_pendingUrl) {
         webkit_web_view_load_uri(m_view, m_pendingUrl->c_str());
         m_pendingUrl.reset();
@@ -97,6 +120,7 @@ WebKitWebView* CWebBrowser2::CreateView() {
     WebKitWebView* view =
         site != nullptr ? site->CreateControl() : WEBKIT_WEB_VIEW(webkit_web_view_new());
     ConnectEvents(view);
+    SetHomeOnView();
     return view;
 }
 
@@ -105,6 +129,7 @@ void CWebBrowser2::ConnectEvents(WebKitWebView* view) {
     g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&m_view));
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(view, "resource-load-started", G_CALLBACK(OnResourceLoadStarted), this);
     m_recovery.Attach(view);
 
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
@@ -149,12 +174,29 @@ HtmlDocument CWebBrowser2::GetDocument() const {
     return HtmlDocument(m_view, m_calls);
 }
 
+void CWebBrowser2::OnScaleChanged() {
+    platform::ChildWindow::OnScaleChanged();
+    if (m_view != nullptr) webkit_web_view_set_zoom_level(m_view, Scale());
+}
+
+GtkWidget* CWebBrowser2::FocusWidget() const {
+    return m_view != nullptr ? GTK_WIDGET(m_view) : GetSafeHwnd();
+}
+
 WebKitWebView* CWebBrowser2::GetView() const {
     return m_view;
 }
 
 void CWebBrowser2::SetStartAddress(std::u16string_view url) {
-    m_recovery.SetStartAddress(platform::ToUtf8(url));
+    m_home = platform::ToUtf8(url);
+    m_recovery.SetStartAddress(m_home);
+    SetHomeOnView();
+}
+
+void CWebBrowser2::SetHomeOnView() {
+    if (m_view == nullptr || m_home.empty()) return;
+    g_object_set_data_full(G_OBJECT(m_view), CCustomControlSite::kHomeAddressKey,
+                           g_strdup(m_home.c_str()), g_free);
 }
 
 void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
@@ -163,7 +205,7 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
     if (event == WEBKIT_LOAD_FINISHED) platform::TraceMark("document-completed");
     if (browser->m_pBrowserEvents == nullptr) return;
     if (event == WEBKIT_LOAD_COMMITTED)
-        browser->m_pBrowserEvents->OnNavigateComplete2(Uri(view));
+        browser->ReportNavigation(Uri(view), {});
     else if (event == WEBKIT_LOAD_FINISHED)
         browser->m_pBrowserEvents->OnDocumentComplete(Uri(view));
 }
@@ -171,13 +213,95 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
 gboolean CWebBrowser2::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                       WebKitPolicyDecisionType type, gpointer self) {
     auto* browser = static_cast<CWebBrowser2*>(self);
-    if (browser->m_pBrowserEvents != nullptr && type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // Only a response tells whether the main frame is the one loading; whatever
+        // started it, and however it was redirected, it shows only a trusted host.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        const char* uri =
+            webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(response) ||
+            MayShowInMainFrame(uri != nullptr ? uri : "", browser->m_home))
+            return FALSE;
+        std::fprintf(stderr,
+                     "varnosk: kept the page on the portal: refused to show another "
+                     "host in its place\n");
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    if (!browser->DecideNavigation(action, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (browser->m_pBrowserEvents != nullptr) {
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         browser->m_pBrowserEvents->OnBeforeNavigate2(platform::FromUtf8(uri != nullptr ? uri : ""));
     }
     return FALSE;  // WebKit's own decision stands
+}
+
+bool CWebBrowser2::DecideNavigation(WebKitNavigationAction* action, bool newWindow) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* raw = webkit_uri_request_get_uri(request);
+    const std::string uri = raw != nullptr ? raw : "";
+    const bool gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
+    // A window that a click handler opens is the player's; a location that it sets is not
+    // a link the player chose.
+    const bool click = gesture && (newWindow || webkit_navigation_action_get_navigation_type(
+                                                    action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED);
+    switch (::DecideNavigation({uri, newWindow, click})) {
+        case NavigationVerdict::OpenInBrowser:
+            platform::OpenInDefaultBrowser(uri);
+            return false;
+        case NavigationVerdict::Refuse:
+            std::fprintf(stderr,
+                         "varnosk: refused a page's navigation to a new window, a local "
+                         "file or an unknown scheme\n");
+            return false;
+        case NavigationVerdict::Allow:
+            break;
+    }
+    const std::optional<std::string> referer = Referer(request);
+    if (!m_callbacks.AdmitRequest(uri, referer)) {
+        // The address carries a login code: it is not written anywhere.
+        std::fprintf(stderr, "varnosk: refused a code callback that no trusted page started\n");
+        return false;
+    }
+    return true;
+}
+
+// Each resource remembers whether every address of its redirect chain so far was
+// trusted; a chain that passed a stranger's server cannot end in a login.
+void CWebBrowser2::OnResourceLoadStarted(WebKitWebView*, WebKitWebResource* resource,
+                                         WebKitURIRequest* request, gpointer self) {
+    auto* browser = static_cast<CWebBrowser2*>(self);
+    const char* uri = webkit_uri_request_get_uri(request);
+    const bool trusted = uri != nullptr && settings::IsTrustedAddress(uri);
+    g_object_set_data(G_OBJECT(resource), kChainKey, GINT_TO_POINTER(trusted ? 1 : 0));
+    // A resource may outlive this browser.
+    auto* watch = new ResourceWatch{browser, browser->m_alive};
+    g_signal_connect_data(
+        resource, "sent-request", G_CALLBACK(OnResourceSentRequest), watch,
+        [](gpointer p, GClosure*) { delete static_cast<ResourceWatch*>(p); }, G_CONNECT_DEFAULT);
+}
+
+void CWebBrowser2::OnResourceSentRequest(WebKitWebResource* resource, WebKitURIRequest* request,
+                                         WebKitURIResponse* redirectedResponse, gpointer data) {
+    const auto* watch = static_cast<ResourceWatch*>(data);
+    const char* uri = webkit_uri_request_get_uri(request);
+    if (redirectedResponse == nullptr || watch->alive.expired() || uri == nullptr) return;
+    const bool chainTrusted = g_object_get_data(G_OBJECT(resource), kChainKey) != nullptr;
+    watch->browser->m_callbacks.NoteRedirect(uri, chainTrusted);
+    const bool stillTrusted = chainTrusted && settings::IsTrustedAddress(uri);
+    g_object_set_data(G_OBJECT(resource), kChainKey, GINT_TO_POINTER(stillTrusted ? 1 : 0));
+}
+
+void CWebBrowser2::ReportNavigation(std::u16string_view url,
+                                    const std::vector<std::string>& ancestors) {
+    m_acceptedCallback = m_callbacks.Accepts(platform::ToUtf8(url), ancestors);
+    m_pBrowserEvents->OnNavigateComplete2(url);
+    m_acceptedCallback = false;
 }
 
 void CWebBrowser2::OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
@@ -187,9 +311,17 @@ void CWebBrowser2::OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptRes
     if (browser->m_pBrowserEvents == nullptr || !jsc_value_is_object(message)) return;
     const std::u16string event = JsStringProperty(message, "event");
     const std::u16string url = JsStringProperty(message, "url");
-    if (event == u"navigate")
-        browser->m_pBrowserEvents->OnNavigateComplete2(url);
-    else if (event == u"document")
+    if (event == u"navigate") {
+        std::vector<std::string> ancestors;
+        JSCValue* list = jsc_value_object_get_property(message, "ancestors");
+        JsForEachElement(list,
+                         [&](JSCValue* v) { ancestors.push_back(platform::ToUtf8(JsString(v))); });
+        g_object_unref(list);
+        browser->m_callbacks.NoteDocument(platform::ToUtf8(url),
+                                          platform::ToUtf8(JsStringProperty(message, "origin")),
+                                          ancestors);
+        browser->ReportNavigation(url, ancestors);
+    } else if (event == u"document")
         browser->m_pBrowserEvents->OnDocumentComplete(url);
 }
 

@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browser/BrowserEvents.h"
+#include "browser/CallbackGate.h"
 #include "browser/HtmlDocument.h"
 #include "browser/WebProcessRecovery.h"
 #include "platform/ChildWindow.h"
@@ -34,12 +36,21 @@ public:
     HtmlDocument GetDocument() const;
     // The WebKit view; null until it has been made.
     WebKitWebView* GetView() const;
-    // Where the view goes back to by itself when its web process has died.
+    // While OnNavigateComplete2 runs: whether that navigation is a code callback that a
+    // trusted page started (see CallbackGate), and so may start the launcher.
+    bool IsAcceptedCodeCallback() const { return m_acceptedCallback; }
+    // Where the view goes back to by itself when its web process has died, and where the
+    // error page's retry goes.
     void SetStartAddress(std::u16string_view url);
 
 protected:
     GtkWidget* CreateControlWidget(const platform::DialogItem& item) override;
     void PreSubclassWindow() override;
+    // The view once it exists, else the holder.
+    GtkWidget* FocusWidget() const override;
+    // The page is zoomed by the dialog's scale, so that it fills the scaled browser area
+    // as it fills the browser area at scale 1.
+    void OnScaleChanged() override;
 
 private:
     GtkWidget* CreateHolder();
@@ -52,6 +63,15 @@ private:
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
+    struct ResourceWatch;
+    static void OnResourceLoadStarted(WebKitWebView*, WebKitWebResource* resource,
+                                      WebKitURIRequest* request, gpointer self);
+    static void OnResourceSentRequest(WebKitWebResource* resource, WebKitURIRequest* request,
+                                      WebKitURIResponse* redirectedResponse, gpointer self);
+    // False when the navigation must not go on.
+    bool DecideNavigation(WebKitNavigationAction* action, bool newWindow);
+    void ReportNavigation(std::u16string_view url, const std::vector<std::string>& ancestors);
+    void SetHomeOnView();
     static void OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                gpointer self);
     static void OnLinkMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
@@ -62,6 +82,9 @@ private:
     GCancellable* m_calls;            // cancelled when the browser goes, so no call returns late
     WebKitWebView* m_view = nullptr;  // the widget, while it exists
     std::optional<std::string> m_pendingUrl;
+    std::string m_home;  // the start address
+    CallbackGate m_callbacks;
+    bool m_acceptedCallback = false;
     WebProcessRecovery m_recovery;
     guint m_startSource = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // for callbacks that outlive us

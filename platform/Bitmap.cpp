@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/Resource.h"
+#include "platform/Scale.h"
 
 namespace platform {
 
@@ -72,10 +73,11 @@ std::unique_ptr<Image> DecodeBmp(std::span<const std::uint8_t> bytes) {
 }
 
 std::unique_ptr<Image> LoadBitmap(unsigned id) {
-    const std::optional<ResourceData> resource = FindResource(RT_BITMAP, id);
+    const std::optional<ResourceData> resource = FindResource(RT_BITMAP, id, DesktopScale());
     if (!resource) return nullptr;
     std::unique_ptr<Image> image = DecodeBmp(resource->Bytes());
     if (image->GetLastStatus() != ImageStatus::Ok) return nullptr;
+    image->SetPixelScale(resource->Scale());
     return image;
 }
 

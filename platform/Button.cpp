@@ -1,6 +1,9 @@
 #include "platform/Button.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/AlphaRegion.h"
 
 namespace platform {
 
@@ -25,6 +28,8 @@ GtkWidget* Button::CreateControlWidget(const DialogItem&) {
     g_signal_connect(area, "enter-notify-event", G_CALLBACK(OnCrossingSignal), this);
     g_signal_connect(area, "leave-notify-event", G_CALLBACK(OnCrossingSignal), this);
     g_signal_connect(area, "grab-broken-event", G_CALLBACK(OnGrabBrokenSignal), this);
+    // A drawing area stands in for the button: assistive technologies see a button.
+    atk_object_set_role(gtk_widget_get_accessible(area), ATK_ROLE_PUSH_BUTTON);
     return area;
 }
 
@@ -100,17 +105,46 @@ void Button::ReportLeaveLater() {
     if (m_leaveIdle == 0) m_leaveIdle = g_idle_add(OnLeaveIdle, this);
 }
 
-gboolean Button::OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer self) {
-    auto* b = static_cast<Button*>(self);
-    if ((b->GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW) return TRUE;
+Point Button::ToDesign(double x, double y) const {
+    return Point{static_cast<int>(std::floor(x / Scale())),
+                 static_cast<int>(std::floor(y / Scale()))};
+}
+
+DRAWITEMSTRUCT Button::DrawRequest(cairo_t* cr, int width, int height) const {
     DRAWITEMSTRUCT item;
-    item.CtlID = b->GetDlgCtrlID();
-    item.itemState = b->IsPushed() ? ODS_SELECTED : 0;
-    item.rcItem =
-        Rect{0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)};
+    item.CtlID = GetDlgCtrlID();
+    item.itemState = IsPushed() ? ODS_SELECTED : 0;
+    item.rcItem = Rect{0, 0, width, height};
     item.hDC = cr;
-    b->DrawItem(item);
+    return item;
+}
+
+// The owner draws in design units, whatever the scale.
+void Button::Paint(cairo_t* cr) {
+    if ((GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW) return;
+    const Rect r = GetClientRectInParent();
+    cairo_save(cr);
+    cairo_scale(cr, Scale(), Scale());
+    DrawItem(DrawRequest(cr, r.Width(), r.Height()));
+    cairo_restore(cr);
+}
+
+gboolean Button::OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self) {
+    static_cast<Button*>(self)->Paint(cr);
     return TRUE;
+}
+
+cairo_region_t* Button::CreatePaintedRegion() {
+    const Rect r = PlacedRect();
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, std::max(1, r.Width()), std::max(1, r.Height()));
+    cairo_t* cr = cairo_create(surface);
+    Paint(cr);
+    cairo_destroy(cr);
+    // Mostly opaque pixels only: a shape has no soft edge.
+    cairo_region_t* region = RegionFromAlpha(surface, 128);
+    cairo_surface_destroy(surface);
+    return region;
 }
 
 gboolean Button::OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self) {
@@ -118,15 +152,15 @@ gboolean Button::OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self)
     // GDK follows the second press of a double click with a marker event of its own
     // (and the third of a triple click); the press itself already came as a press.
     if (event->type != GDK_BUTTON_PRESS) return TRUE;
-    static_cast<Button*>(self)->OnLButtonDown(
-        Point{static_cast<int>(event->x), static_cast<int>(event->y)});
+    auto* b = static_cast<Button*>(self);
+    b->OnLButtonDown(b->ToDesign(event->x, event->y));
     return TRUE;
 }
 
 gboolean Button::OnReleaseSignal(GtkWidget*, GdkEventButton* event, gpointer self) {
     if (event->button != 1) return FALSE;
-    static_cast<Button*>(self)->OnLButtonUp(
-        Point{static_cast<int>(event->x), static_cast<int>(event->y)});
+    auto* b = static_cast<Button*>(self);
+    b->OnLButtonUp(b->ToDesign(event->x, event->y));
     return TRUE;
 }
 
@@ -134,7 +168,7 @@ gboolean Button::OnMotionSignal(GtkWidget*, GdkEventMotion* event, gpointer self
     auto* b = static_cast<Button*>(self);
     // Hovering means resting: every move starts the hover time again.
     if ((b->m_tracking & TME_HOVER) != 0) b->StartHoverTimer();
-    b->OnMouseMove(Point{static_cast<int>(event->x), static_cast<int>(event->y)});
+    b->OnMouseMove(b->ToDesign(event->x, event->y));
     return TRUE;
 }
 
@@ -145,10 +179,10 @@ gboolean Button::OnCrossingSignal(GtkWidget*, GdkEventCrossing* event, gpointer 
         b->m_pointerOver = true;
         // Entering is a move onto the button.
         if ((b->m_tracking & TME_HOVER) != 0) b->StartHoverTimer();
-        b->OnMouseMove(Point{static_cast<int>(event->x), static_cast<int>(event->y)});
+        b->OnMouseMove(b->ToDesign(event->x, event->y));
     } else {
         b->m_pointerOver = false;
-        b->UpdatePushed(Point{static_cast<int>(event->x), static_cast<int>(event->y)});
+        b->UpdatePushed(b->ToDesign(event->x, event->y));
         b->Leave();
     }
     return FALSE;

@@ -35,6 +35,8 @@ public:
     // Pressed with the pointer over it: the look a draw request reports as ODS_SELECTED.
     bool IsPushed() const { return m_pressed && m_pointerInPress; }
     virtual void DrawItem(const DRAWITEMSTRUCT& item);
+    // What DrawItem paints in the button's present state.
+    cairo_region_t* CreatePaintedRegion() override;
 
     // Arms OnMouseHover (once the pointer has rested hoverTime milliseconds over the
     // button) and OnMouseLeave (when it leaves, which also disarms hover). A leave is
@@ -62,6 +64,10 @@ private:
     void StartHoverTimer();
     void Leave();
     void ReportLeaveLater();
+    DRAWITEMSTRUCT DrawRequest(cairo_t* cr, int width, int height) const;
+    void Paint(cairo_t* cr);
+    // A point of the control's logical pixels in design units.
+    Point ToDesign(double x, double y) const;
 
     static gboolean OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer self);
     static gboolean OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Scale.h"
+#include "platform/Utf8.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -18,8 +20,10 @@ void ChildWindow::Attach(Window* parent, int id, GtkWidget* widget, const Rect& 
     m_rect = rect;
     m_widget = GTK_WIDGET(g_object_ref_sink(widget));
     g_signal_connect(m_widget, "realize", G_CALLBACK(OnRealizeSignal), this);
-    gtk_widget_set_size_request(m_widget, std::max(0, rect.Width()), std::max(0, rect.Height()));
-    gtk_layout_put(parent->ClientArea(), m_widget, rect.left, rect.top);
+    const Rect placed = PlacedRect();
+    gtk_widget_set_size_request(m_widget, std::max(0, placed.Width()),
+                                std::max(0, placed.Height()));
+    gtk_layout_put(parent->ClientArea(), m_widget, placed.left, placed.top);
     if (visible) gtk_widget_show(m_widget);
     parent->AddChild(this);
     parent->UpdateShape();
@@ -35,19 +39,39 @@ void ChildWindow::DestroyWindow() {
     g_object_unref(widget);
 }
 
+double ChildWindow::Scale() const {
+    return m_parent != nullptr ? m_parent->Scale() : 1.0;
+}
+
+Rect ChildWindow::PlacedRect() const {
+    return ScaleRect(m_rect, Scale());
+}
+
 Rect ChildWindow::GetWindowRect() const {
     const Rect parent = m_parent != nullptr ? m_parent->GetWindowRect() : Rect{};
-    return Rect{parent.left + m_rect.left, parent.top + m_rect.top, parent.left + m_rect.right,
-                parent.top + m_rect.bottom};
+    const Rect r = PlacedRect();
+    return Rect{parent.left + r.left, parent.top + r.top, parent.left + r.right,
+                parent.top + r.bottom};
 }
 
 void ChildWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
     m_rect = Rect{x, y, x + width, y + height};
     if (m_widget == nullptr) return;
-    gtk_layout_move(m_parent->ClientArea(), m_widget, x, y);
-    gtk_widget_set_size_request(m_widget, std::max(0, width), std::max(0, height));
+    Place();
     if (repaint) Invalidate();
     m_parent->UpdateShape();
+}
+
+void ChildWindow::Place() {
+    const Rect r = PlacedRect();
+    gtk_layout_move(m_parent->ClientArea(), m_widget, r.left, r.top);
+    gtk_widget_set_size_request(m_widget, std::max(0, r.Width()), std::max(0, r.Height()));
+}
+
+void ChildWindow::OnScaleChanged() {
+    if (m_widget == nullptr) return;
+    Place();
+    Invalidate();
 }
 
 void ChildWindow::MoveWindow(const Rect& rect, bool repaint) {
@@ -60,7 +84,8 @@ void ChildWindow::BringToTop() {
     const bool visible = gtk_widget_get_visible(m_widget);
     GtkLayout* layout = m_parent->ClientArea();
     gtk_container_remove(GTK_CONTAINER(layout), m_widget);
-    gtk_layout_put(layout, m_widget, m_rect.left, m_rect.top);
+    const Rect placed = PlacedRect();
+    gtk_layout_put(layout, m_widget, placed.left, placed.top);
     gtk_widget_set_visible(m_widget, visible);
     m_parent->RaiseChild(this);
 }
@@ -73,12 +98,33 @@ bool ChildWindow::ShowWindow(int showCommand) {
     return wasVisible;
 }
 
+void ChildWindow::SetAccessibleName(std::u16string_view name) {
+    if (m_widget != nullptr)
+        atk_object_set_name(gtk_widget_get_accessible(m_widget), ToUtf8(name).c_str());
+}
+
+void ChildWindow::SetFocus() {
+    GtkWidget* target = FocusWidget();
+    if (target == nullptr || m_parent == nullptr || !m_parent->IsWindow()) return;
+    gtk_widget_grab_focus(target);
+    gtk_window_present(m_parent->GetSafeHwnd());
+}
+
 bool ChildWindow::IsWindowVisible() const {
     return m_widget != nullptr && gtk_widget_get_visible(m_widget);
 }
 
 void ChildWindow::Invalidate() {
-    if (m_widget != nullptr) gtk_widget_queue_draw(m_widget);
+    if (m_widget == nullptr) return;
+    gtk_widget_queue_draw(m_widget);
+    // Without a compositor the parent's shape follows what its controls paint.
+    if (!IsCompositing()) m_parent->UpdateShape();
+}
+
+cairo_region_t* ChildWindow::CreatePaintedRegion() {
+    const Rect r = PlacedRect();
+    const cairo_rectangle_int_t all{0, 0, r.Width(), r.Height()};
+    return cairo_region_create_rectangle(&all);
 }
 
 void ChildWindow::NotifyParent(int code) {

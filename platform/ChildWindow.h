@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/DialogTemplate.h"
 #include "platform/WinTypes.h"
@@ -35,16 +36,30 @@ public:
     int GetDlgCtrlID() const { return m_id; }
     Window* GetParent() const { return m_parent; }
 
-    // Rectangle in the parent's client coordinates, and on the screen.
+    // Rectangle in the parent's client coordinates (design units), where it lies in the
+    // parent's logical pixels (at the parent's scale), and on the screen.
     Rect GetClientRectInParent() const { return m_rect; }
+    Rect PlacedRect() const;
     Rect GetWindowRect() const;
+    // The parent's scale changed: the control takes its place anew.
+    virtual void OnScaleChanged();
+    double Scale() const;
     void MoveWindow(int x, int y, int width, int height, bool repaint = true);
     void MoveWindow(const Rect& rect, bool repaint = true);
     // Raises the control above its siblings (for drawing and for input).
     void BringToTop();
     bool ShowWindow(int showCommand);
+    // The name assistive technologies read for the control (a button without text has
+    // none of its own).
+    void SetAccessibleName(std::u16string_view name);
+    // Gives the control the keyboard focus and makes its window the active one.
+    void SetFocus();
     bool IsWindowVisible() const;
     void Invalidate();
+
+    // The part of the control that its paint covers (control pixels, owned by the
+    // caller): by default all of it.
+    virtual cairo_region_t* CreatePaintedRegion();
 
     // Sends a notification (e.g. BN_CLICKED) to the parent as a command.
     void NotifyParent(int code);
@@ -67,10 +82,13 @@ protected:
     // The widget for a template item; the default is an empty drawing area.
     virtual GtkWidget* CreateControlWidget(const DialogItem& item);
     virtual void PreSubclassWindow() {}
+    // The widget that takes the keyboard for the control.
+    virtual GtkWidget* FocusWidget() const { return m_widget; }
 
 private:
     static void OnRealizeSignal(GtkWidget* widget, gpointer self);
     void ApplyCursor();
+    void Place();
 
     Window* m_parent = nullptr;
     GtkWidget* m_widget = nullptr;

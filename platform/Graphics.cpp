@@ -9,8 +9,9 @@ std::unique_ptr<Graphics> Graphics::FromImage(const Image& image) {
         cairo_pattern_destroy(source);
         return nullptr;
     }
-    // Frames are copied pixel for pixel: no smoothing, nothing from beyond the edges.
-    cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
+    // At one design unit to one the frames are copied pixel for pixel; on a launcher shown
+    // smaller they are filtered rather than picked. Nothing comes from beyond the edges.
+    cairo_pattern_set_filter(source, CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(source, CAIRO_EXTEND_NONE);
     return std::unique_ptr<Graphics>(new Graphics(source));
 }

@@ -26,8 +26,12 @@ public:
     Image& operator=(const Image&) = delete;
 
     ImageStatus GetLastStatus() const { return m_status; }
+    // In design units: the pixels divided by the pixel scale.
     int Width() const;
     int Height() const;
+    // Pixels a design unit (2 for artwork drawn at twice the resolution); the surface
+    // carries it as its device scale, so that drawing it takes design units.
+    void SetPixelScale(int scale);
     // The pixels, or null when nothing was decoded. Owned by the image.
     cairo_surface_t* Surface() const { return m_surface.get(); }
 

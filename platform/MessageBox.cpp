@@ -37,8 +37,14 @@ void PlaceCentred(GtkWindow* box, GtkWindow* owner) {
                     area.y + (area.height - size.height) / 2);
 }
 
-void OnResponse(GtkDialog* /*dialog*/, gint /*response*/, gpointer loop) {
-    static_cast<ModalLoop*>(loop)->Quit();
+struct Answer {
+    ModalLoop loop;
+    gint response = GTK_RESPONSE_NONE;
+};
+
+void OnResponse(GtkDialog* /*dialog*/, gint response, gpointer answer) {
+    static_cast<Answer*>(answer)->response = response;
+    static_cast<Answer*>(answer)->loop.Quit();
 }
 
 int ShowDialog(GtkWindow* owner, const std::string& text, const std::string& caption,
@@ -47,20 +53,23 @@ int ShowDialog(GtkWindow* owner, const std::string& text, const std::string& cap
         (type & 0xF0) == MB_ICONERROR ? GTK_MESSAGE_ERROR : GTK_MESSAGE_OTHER;
     GtkWidget* dialog = gtk_message_dialog_new(
         owner, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), kind,
-        GTK_BUTTONS_OK, "%s", text.c_str());
+        (type & 0xF) == MB_OKCANCEL ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), owner == nullptr);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     gtk_widget_show_all(gtk_dialog_get_content_area(GTK_DIALOG(dialog)));
     PlaceCentred(GTK_WINDOW(dialog), owner);
 
-    ModalLoop loop;
-    g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &loop);
+    Answer answer;
+    g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &answer);
     gtk_widget_show_all(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
-    loop.Run();
+    answer.loop.Run();
     gtk_widget_destroy(dialog);
-    return IDOK;
+    // A box with one button has only the one answer, however it was closed.
+    const bool cancelled = (type & 0xF) == MB_OKCANCEL && answer.response != GTK_RESPONSE_OK;
+    return cancelled ? IDCANCEL : IDOK;
 }
 
 }  // namespace

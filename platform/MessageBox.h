@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes, standing in for MessageBoxW: a modal GTK message dialog with the text,
-// the caption as its title and one OK button, centred on its owner (or on the screen).
+// the caption as its title and an OK button (with MB_OKCANCEL also Cancel), centred on
+// its owner (or on the screen).
 
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@ namespace platform {
 class Window;
 
 inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_OKCANCEL = 0x1;
 inline constexpr unsigned MB_ICONERROR = 0x10;
 
 // What a box was asked to show; handed to a hook that replaces the real box.
@@ -23,9 +25,10 @@ struct MessageBoxCall {
 
 using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 
-// Shows the box and waits until the player closes it; returns IDOK (1). Returns it at
-// once, showing nothing, while a quit request is pending; a quit request posted while
-// the box is open closes it. Without a display the text goes to standard error.
+// Shows the box and waits until the player closes it; returns IDOK (1), or IDCANCEL (2)
+// when a box with Cancel was cancelled or closed. Returns IDOK at once, showing nothing,
+// while a quit request is pending; a quit request posted while the box is open closes it.
+// Without a display the text goes to standard error.
 int MessageBoxW(Window* owner, std::u16string_view text, std::u16string_view caption,
                 unsigned type);
 

@@ -13,6 +13,7 @@ namespace platform {
 
 ResourceData& ResourceData::operator=(ResourceData&& other) noexcept {
     std::swap(m_bytes, other.m_bytes);
+    std::swap(m_scale, other.m_scale);
     return *this;
 }
 
@@ -35,8 +36,14 @@ std::string ResourcePath(std::string_view type, unsigned id) {
     return path;
 }
 
-std::optional<ResourceData> FindResource(std::string_view type, unsigned id) {
+std::optional<ResourceData> FindResource(std::string_view type, unsigned id, int scale) {
     if (varnosk_get_resource() == nullptr) return std::nullopt;
+    if (scale >= 2) {
+        const std::string path = ResourcePath(std::string(type) + "@2x", id);
+        if (GBytes* bytes =
+                g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr))
+            return ResourceData(bytes, 2);
+    }
     const std::string path = ResourcePath(type, id);
     GBytes* bytes = g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
     if (!bytes) return std::nullopt;

@@ -4,16 +4,18 @@
 
 #include <cstdlib>
 
+#include "platform/InputMethod.h"
+#include "platform/Scale.h"
 #include "platform/StartEnvironment.h"
 
 namespace platform {
 
 bool StartGui(int* argc, char*** argv, std::string* error) {
-    // The skin and every position are in physical pixels; the window system's own
-    // scaling would blur the artwork and misplace the browser.
+    // Text sizes follow the desktop's integer scale only, as the artwork does.
     OverrideEnvironment("GDK_BACKEND", "x11");
-    OverrideEnvironment("GDK_SCALE", "1");
     OverrideEnvironment("GDK_DPI_SCALE", "1");
+    ChooseDesktopScaleBeforeGui();
+    ChooseInputMethodBeforeGui();
     // The windows' class (WM_CLASS "varnosk", "Varnosk"), which the desktop entry's
     // StartupWMClass names, whatever the binary is called.
     g_set_prgname("varnosk");
@@ -24,6 +26,7 @@ bool StartGui(int* argc, char*** argv, std::string* error) {
                      : std::string("no X display: DISPLAY is not set");
         return false;
     }
+    ChooseInputMethodAfterGui();
     return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// Start-up of the GUI platform: GTK on X11, every size in physical pixels.
+// Start-up of the GUI platform: GTK on X11 at the desktop's integer scale.
 
 #include <string>
 
 namespace platform {
 
-// Forces the X11 backend and a scale of 1, then initialises GTK. On failure (no
+// Forces the X11 backend, takes the desktop's integer scale, then initialises GTK. On failure (no
 // display) returns false and describes why in *error.
 bool StartGui(int* argc, char*** argv, std::string* error);
 

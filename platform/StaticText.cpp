@@ -54,9 +54,11 @@ gboolean StaticText::OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer self)
     return TRUE;
 }
 
+// In design units, whatever the scale: the text keeps its place and its line breaks.
 void StaticText::Paint(GtkWidget* widget, cairo_t* cr) {
-    const int width = gtk_widget_get_allocated_width(widget);
-    const int height = gtk_widget_get_allocated_height(widget);
+    const int width = GetClientRectInParent().Width();
+    const int height = GetClientRectInParent().Height();
+    cairo_scale(cr, Scale(), Scale());
     CtlColorDC dc;
     const std::optional<COLORREF> background =
         GetParent() != nullptr ? GetParent()->OnCtlColorStatic(this, &dc) : std::nullopt;

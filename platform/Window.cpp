@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/AlphaRegion.h"
 #include "platform/ChildWindow.h"
 #include "platform/DialogTemplate.h"
+#include "platform/Scale.h"
 #include "platform/StackingWatch.h"
 #include "platform/Utf8.h"
 
@@ -22,31 +24,6 @@ constexpr COLORREF kDefaultBackground = RGB(240, 240, 240);
 void SetSourceColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
                          ((c >> 16) & 0xFF) / 255.0);
-}
-
-// The pixels of a premultiplied ARGB32 surface whose alpha is at least minAlpha, as a
-// region of horizontal runs.
-cairo_region_t* RegionFromAlpha(cairo_surface_t* surface, std::uint32_t minAlpha) {
-    cairo_region_t* region = cairo_region_create();
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
-        int x = 0;
-        while (x < width) {
-            while (x < width && (row[x] >> 24) < minAlpha) ++x;
-            const int start = x;
-            while (x < width && (row[x] >> 24) >= minAlpha) ++x;
-            if (x > start) {
-                const cairo_rectangle_int_t run{start, y, x - start, 1};
-                cairo_region_union_rectangle(region, &run);
-            }
-        }
-    }
-    return region;
 }
 
 }  // namespace
@@ -98,9 +75,10 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
         }
     }
 
+    if (owner != nullptr) m_scale = owner->m_scale;
     ConnectSignals();
     gtk_window_move(m_window, rect.left, rect.top);
-    gtk_window_resize(m_window, std::max(1, rect.Width()), std::max(1, rect.Height()));
+    FixSize(rect.Width(), rect.Height());
 
     if (OnCreate() == -1) {
         DestroyWindow();
@@ -117,6 +95,7 @@ void Window::ConnectSignals() {
     g_signal_connect(w, "motion-notify-event", G_CALLBACK(OnMotionSignal), this);
     g_signal_connect(w, "delete-event", G_CALLBACK(OnDeleteSignal), this);
     g_signal_connect(w, "key-press-event", G_CALLBACK(OnKeyPressSignal), this);
+    g_signal_connect(w, "focus-in-event", G_CALLBACK(OnFocusInSignal), this);
     g_signal_connect(w, "realize", G_CALLBACK(OnRealizeSignal), this);
     // Once more after mapping: a window manager that frames the window copies the shape
     // when it takes the window over, and may miss one set before.
@@ -137,6 +116,11 @@ void Window::SetWindowText(std::u16string_view text) {
 
 std::u16string Window::GetWindowText() const {
     return m_text;
+}
+
+void Window::SetAccessibleName(std::u16string_view name) {
+    if (m_window != nullptr)
+        atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(m_window)), ToUtf8(name).c_str());
 }
 
 void Window::SetIcon(GdkPixbuf* icon, bool big) {
@@ -166,8 +150,33 @@ void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
     m_rect = Rect{x, y, x + width, y + height};
     if (m_window == nullptr) return;
     gtk_window_move(m_window, x, y);
-    gtk_window_resize(m_window, std::max(1, width), std::max(1, height));
+    FixSize(width, height);
     if (repaint) Invalidate();
+}
+
+// The windows are pictures of a fixed size: the window manager may not resize them (to
+// fit a small screen, say), only the program does.
+void Window::FixSize(int width, int height) {
+    GdkGeometry size{};
+    size.min_width = size.max_width = std::max(1, width);
+    size.min_height = size.max_height = std::max(1, height);
+    gtk_window_set_geometry_hints(
+        m_window, nullptr, &size,
+        static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gtk_window_resize(m_window, size.min_width, size.min_height);
+}
+
+void Window::SetScale(double scale) {
+    if (scale <= 0 || scale == m_scale) return;
+    m_scale = scale;
+    for (ChildWindow* child : m_children) child->OnScaleChanged();
+    for (Window* popup : m_ownedPopups) popup->SetScale(scale);
+    UpdateShape();
+    Invalidate();
+}
+
+int Window::Scaled(int designLength) const {
+    return ScaleLength(designLength, m_scale);
 }
 
 void Window::MoveWindow(const Rect& rect, bool repaint) {
@@ -249,13 +258,22 @@ void Window::SetLayeredSurface(cairo_surface_t* surface, Point dst, Size size) {
     if (m_layered != nullptr) cairo_surface_destroy(m_layered);
     if (m_layeredShape != nullptr) cairo_region_destroy(m_layeredShape);
     m_layeredShape = nullptr;
-    m_layered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
+    // Kept at the window's logical size and device scale, so that drawing it is a copy.
+    const int width = Scaled(size.cx), height = Scaled(size.cy);
+    const int device = m_window != nullptr ? gtk_widget_get_scale_factor(GTK_WIDGET(m_window)) : 1;
+    m_layered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width * device),
+                                           std::max(1, height * device));
+    cairo_surface_set_device_scale(m_layered, device, device);
     cairo_t* cr = cairo_create(m_layered);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (size.cx > 0 && size.cy > 0)
+        cairo_scale(cr, static_cast<double>(width) / size.cx,
+                    static_cast<double>(height) / size.cy);
     cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_destroy(cr);
-    MoveWindow(dst.x, dst.y, size.cx, size.cy, true);
+    MoveWindow(dst.x, dst.y, width, height, true);
     UpdateShape();
 }
 
@@ -282,12 +300,22 @@ cairo_region_t* Window::CreateShapeRegion() const {
     }
     cairo_region_t* region = cairo_region_create();
     if (!m_colorKey) return region;  // layered without an appearance yet: invisible
-    // Colour-keyed: the background is the key colour, so only the controls remain.
+    // Colour-keyed: the background is the key colour, so only the controls remain. With a
+    // compositor their whole rectangles take the mouse; without one, what a control leaves
+    // unpainted would show black, so the shape keeps only what it paints.
+    const bool compositing = IsCompositing();
     for (ChildWindow* child : m_children) {
         if (!child->IsWindowVisible()) continue;
-        const Rect r = child->GetClientRectInParent();
-        const cairo_rectangle_int_t rect{r.left, r.top, r.Width(), r.Height()};
-        cairo_region_union_rectangle(region, &rect);
+        const Rect r = child->PlacedRect();
+        if (compositing) {
+            const cairo_rectangle_int_t rect{r.left, r.top, r.Width(), r.Height()};
+            cairo_region_union_rectangle(region, &rect);
+            continue;
+        }
+        cairo_region_t* painted = child->CreatePaintedRegion();
+        cairo_region_translate(painted, r.left, r.top);
+        cairo_region_union(region, painted);
+        cairo_region_destroy(painted);
     }
     return region;
 }
@@ -635,6 +663,34 @@ gboolean Window::OnKeyPressSignal(GtkWidget* widget, GdkEventKey* event, gpointe
     if (gtk_window_get_focus(window) != nullptr && gtk_window_propagate_key_event(window, event))
         return TRUE;
     return static_cast<Window*>(self)->OnKeyDown(event->keyval, event->state);
+}
+
+gboolean Window::OnFocusInSignal(GtkWidget*, GdkEventFocus*, gpointer self) {
+    static_cast<Window*>(self)->PassFocusToPopup();
+    return FALSE;
+}
+
+// An application window that lies under pop-ups of its own (the main window under the
+// browser dialog) has nothing to type into: when the window manager activates it (a
+// click on it, Alt+Tab, the taskbar), the keyboard goes on to its topmost pop-up. Not
+// while a modal window of the program is shown: that one keeps the keyboard.
+void Window::PassFocusToPopup() {
+    if (m_kind != WindowKind::AppWindow) return;
+    GList* toplevels = gtk_window_list_toplevels();
+    bool modalShown = false;
+    for (GList* l = toplevels; l != nullptr; l = l->next)
+        if (gtk_window_get_modal(GTK_WINDOW(l->data)) &&
+            gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            modalShown = true;
+    g_list_free(toplevels);
+    if (modalShown) return;
+    for (auto it = m_ownedPopups.rbegin(); it != m_ownedPopups.rend(); ++it) {
+        Window* popup = *it;
+        if (popup->IsWindowVisible() && gtk_widget_get_sensitive(GTK_WIDGET(popup->m_window))) {
+            gtk_window_present_with_time(popup->m_window, gtk_get_current_event_time());
+            return;
+        }
+    }
 }
 
 gboolean Window::OnOwnerStateSignal(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -60,6 +60,15 @@ public:
     void SetWindowText(std::u16string_view text);
     std::u16string GetWindowText() const;
     void SetIcon(GdkPixbuf* icon, bool big);
+    // The name assistive technologies read for the window (its accessible object).
+    void SetAccessibleName(std::u16string_view name);
+
+    // The window's scale factor (at most 1): design units of its controls, its layered
+    // appearance and its painting to its logical pixels. A window starts at its owner's;
+    // a change reaches the owned pop-ups and re-places the controls.
+    double Scale() const { return m_scale; }
+    void SetScale(double scale);
+    int Scaled(int designLength) const;
 
     Rect GetWindowRect() const;
     Rect GetClientRect() const;
@@ -84,7 +93,8 @@ public:
     void SetExStyle(std::uint32_t exStyle);
     int ExStyleWrites() const { return m_exStyleWrites; }
 
-    // The layered appearance, see UpdateLayeredWindow and SetLayeredWindowAttributes.
+    // The layered appearance, see UpdateLayeredWindow and SetLayeredWindowAttributes. The
+    // size is in design units: the window takes it at its scale.
     void SetLayeredSurface(cairo_surface_t* premultipliedArgb32, Point dst, Size size);
     void SetColorKey(COLORREF key);
     cairo_surface_t* LayeredSurface() const { return m_layered; }
@@ -147,6 +157,7 @@ private:
     static gboolean OnOwnerConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);
     void MoveByOwnersMove();
     void Draw(cairo_t* cr);
+    void FixSize(int width, int height);
     cairo_region_t* CreateShapeRegion() const;
 
     static gboolean OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self);
@@ -163,6 +174,8 @@ private:
     static gboolean OnMotionSignal(GtkWidget*, GdkEventMotion*, gpointer self);
     static gboolean OnDeleteSignal(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean OnKeyPressSignal(GtkWidget*, GdkEventKey*, gpointer self);
+    static gboolean OnFocusInSignal(GtkWidget*, GdkEventFocus*, gpointer self);
+    void PassFocusToPopup();
     static gboolean OnOwnerStateSignal(GtkWidget*, GdkEventWindowState*, gpointer self);
     static void OnRealizeSignal(GtkWidget*, gpointer self);
     static gboolean OnMapSignal(GtkWidget*, GdkEvent*, gpointer self);
@@ -186,6 +199,7 @@ private:
     std::u16string m_text;
 
     Rect m_rect;  // last known screen rectangle
+    double m_scale = 1;
     std::optional<Point> m_reportedPos;
     guint m_positionCheck = 0;
     std::uint32_t m_exStyle = 0;

@@ -31,13 +31,15 @@ bool CConfirmDlg::OnInitDialog() {
     StartImageLayerFor(m_btnCancel);
     m_btnCancel.SetPngImage(IDP_CANCEL);
 
-    // Pixels, whatever the template's size in dialog units.
-    MoveWindow(0, 0, 256, 110);
+    // Design units, whatever the template's size in dialog units.
+    MoveWindow(0, 0, Scaled(256), Scaled(110));
     CenterWindow();
     // Both buttons reach past the right edge; the cancel button, raised last, lies above
     // the confirm button from x 140 on.
     m_btnOK.MoveWindow(40, 72, 256, 26);
     m_btnCancel.MoveWindow(140, 72, 256, 26);
+    m_btnOK.SetAccessibleName(u"确定");
+    m_btnCancel.SetAccessibleName(u"取消");
 
     SetTexts();
     m_staticTitle.MoveWindow(79, 10, 100, 30);

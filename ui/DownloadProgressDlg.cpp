@@ -15,7 +15,7 @@ constexpr int IDC_STATUS = 1007;
 constexpr unsigned IDB_BACKGROUND = 181;
 constexpr unsigned IDP_CANCEL = 182;
 
-// Pixels in the client area; the groove is part of the background bitmap.
+// Design units in the client area; the groove is part of the background bitmap.
 constexpr int kWidth = 320, kHeight = 138;
 constexpr platform::Rect kTitle{100, 10, 220, 40};
 constexpr platform::Rect kFigures{26, 44, 216, 60};
@@ -68,6 +68,7 @@ bool CDownloadProgressDlg::OnInitDialog() {
     m_btnCancel.SetPngImage(IDP_CANCEL);
     m_btnCancel.MoveWindow(kCancel.x, kCancel.y, m_btnCancel.m_nImageWidth,
                            m_btnCancel.m_nFrameHeight);
+    m_btnCancel.SetAccessibleName(u"取消");
 
     m_staticTitle.SetWindowText(std::u16string(kDownloadHeading));
     SetWindowText(std::u16string(kDownloadHeading));
@@ -85,7 +86,7 @@ bool CDownloadProgressDlg::OnInitDialog() {
 
 // Centred over the main window, and moved along whenever it moves.
 void CDownloadProgressDlg::PlaceOverOwner() {
-    MoveWindow(0, 0, kWidth, kHeight);
+    MoveWindow(0, 0, Scaled(kWidth), Scaled(kHeight));
     CenterWindow();
     MoveWithOwner(true);
 }
@@ -121,7 +122,10 @@ void CDownloadProgressDlg::ShowProgress(const launch::DownloadSnapshot& s) {
 void CDownloadProgressDlg::OnPaint(cairo_t* cr) {
     if (IsIconic() || !m_bmpBackground || m_bmpBackground->Surface() == nullptr) return;
     CSkinnedDialog::OnPaint(cr);
+    cairo_save(cr);
+    cairo_scale(cr, Scale(), Scale());
     PaintBar(cr);
+    cairo_restore(cr);
 }
 
 // Gold from the left for the share received; with no total, a short run that sweeps

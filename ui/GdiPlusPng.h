@@ -48,7 +48,7 @@ private:
     // A resource's block with its image; both null when it could not be loaded.
     using Decoded =
         std::pair<std::unique_ptr<platform::MemoryBlock>, std::unique_ptr<platform::Image>>;
-    static Decoded Read(unsigned id);
+    static Decoded Read(unsigned id, int scale);
 
     struct Ahead {
         unsigned id;

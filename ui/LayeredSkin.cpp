@@ -1,6 +1,7 @@
 #include "ui/LayeredSkin.h"
 
 #include "platform/DialogTemplate.h"
+#include "platform/Scale.h"
 #include "ui/UpdateLayeredTool.h"
 
 void CLayeredSkin::PaintLayered() {
@@ -9,9 +10,11 @@ void CLayeredSkin::PaintLayered() {
     const platform::Point dst{rect.left, rect.top};
     const int w = m_png.m_pImage->Width(), h = m_png.m_pImage->Height();
 
-    // The off-screen surface: the image copied unscaled to its origin, alpha kept, in the
-    // premultiplied 32-bit form that the per-pixel-alpha update takes.
-    const platform::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    // The off-screen surface: the image copied unscaled to its origin (at the image's own
+    // resolution), alpha kept, in the premultiplied 32-bit form that the per-pixel-alpha
+    // update takes.
+    const platform::SurfacePtr surface(
+        platform::CreateSurfaceLike(m_png.m_pImage->Surface(), platform::Size{w, h}));
     cairo_t* cr = cairo_create(surface.get());
     if (cairo_surface_t* pixels = m_png.m_pImage->Surface()) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

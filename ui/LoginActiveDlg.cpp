@@ -44,6 +44,8 @@ void CLoginActiveDlg::DoDataExchange() {
 bool CLoginActiveDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     m_hLayeredWnd = this;
+    // Untitled on the screen, as the main window's part; named for assistive technologies.
+    SetAccessibleName(u"Varnosk");
     m_brushBackground = m_colorKey;
     if ((GetExStyle() & platform::WS_EX_LAYERED) == 0)
         SetExStyle(GetExStyle() | platform::WS_EX_LAYERED);
@@ -71,6 +73,9 @@ void CLoginActiveDlg::InitButtons() {
     m_btnClose.SetPngImage(kCloseImage);
     m_btnMinimize.MoveWindow(kMinimizeRect, true);
     m_btnClose.MoveWindow(kCloseRect, true);
+    // The buttons show pictures only; assistive technologies read these.
+    m_btnMinimize.SetAccessibleName(u"最小化");
+    m_btnClose.SetAccessibleName(u"关闭");
 }
 
 void CLoginActiveDlg::OnMove(int, int) {
@@ -113,12 +118,17 @@ void CLoginActiveDlg::OnBnClickedClose() {
 void CLoginActiveDlg::OnBeforeNavigate2(std::u16string_view) {}
 
 void CLoginActiveDlg::OnNavigateComplete2(std::u16string_view url) {
-    if (!m_browser.IsWindowVisible()) m_browser.ShowWindow(platform::SW_SHOW);
+    if (!m_browser.IsWindowVisible()) {
+        m_browser.ShowWindow(platform::SW_SHOW);
+        // The player types into the portal at once, without clicking it first.
+        m_browser.SetFocus();
+    }
     if (!IsCodeCallback(url)) return;
-    if (!IsAcceptedCodeCallback(url)) {
+    if (!m_browser.IsAcceptedCodeCallback()) {
         // The address carries a login code: it is not written anywhere.
         std::fprintf(stderr,
-                     "varnosk: ignored a code-callback address outside the trusted hosts\n");
+                     "varnosk: ignored a code-callback address that no trusted page "
+                     "started or that lies outside the trusted hosts\n");
         return;
     }
     const launch::LoginGuard guard("code-callback");

@@ -2,6 +2,7 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
+#include "platform/Scale.h"
 #include "platform/StartupTrace.h"
 #include "ui/LoginActiveDlg.h"
 
@@ -40,7 +41,10 @@ bool CLoginDlg::OnInitDialog() {
     // remove here.
 
     if (!m_skin.m_png.Load(kSkin)) return true;
-    MoveWindow(0, 0, m_skin.m_png.m_pImage->Width(), m_skin.m_png.m_pImage->Height(), true);
+    const int w = m_skin.m_png.m_pImage->Width(), h = m_skin.m_png.m_pImage->Height();
+    // Shown smaller where the screen cannot hold it; the browser dialog takes the same scale.
+    SetScale(platform::FitScale(platform::Size{w, h}));
+    MoveWindow(0, 0, Scaled(w), Scaled(h), true);
     CenterWindow();
     const platform::Rect rect = GetWindowRect();
     m_pActiveDlg->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), true);

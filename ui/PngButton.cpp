@@ -31,6 +31,7 @@ void CPngButton::SetPngImage(unsigned nID) {
     MoveWindow(r.left, r.top, m_nImageWidth, m_nFrameHeight);
     BringToTop();
     m_pGraphics = m_pImage ? platform::Graphics::FromImage(*m_pImage) : nullptr;
+    Invalidate();
 }
 
 void CPngButton::DrawItem(const platform::DRAWITEMSTRUCT& item) {

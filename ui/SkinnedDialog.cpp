@@ -24,7 +24,7 @@ void CSkinnedDialog::OnPaint(cairo_t* cr) {
     cairo_scale(cr, static_cast<double>(client.Width()) / w,
                 static_cast<double>(client.Height()) / h);
     cairo_set_source_surface(cr, m_bmpBackground->Surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_restore(cr);

@@ -13,9 +13,8 @@
 #include <thread>
 
 #include "support/Command.h"
+#include "support/Environment.h"
 #include "support/Files.h"
-
-extern char** environ;
 
 namespace testsupport {
 namespace fs = std::filesystem;
@@ -156,23 +155,7 @@ bool ProgramRun::CanBindOver() {
 
 void ProgramRun::Start(const std::vector<std::string>& args) {
     m_exit.reset();
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const auto eq = entry.find('=');
-        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    for (const auto& [name, value] : m_env) {
-        if (value)
-            env[name] = *value;
-        else
-            env.erase(name);
-    }
-    std::vector<std::string> envStrings;
-    for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
+    ChildEnvironment env(m_env);
 
     std::vector<std::string> argStrings =
         MountPrefix(m_binds, m_readOnly ? m_dir.Path().string() : std::string());
@@ -189,7 +172,7 @@ void ProgramRun::Start(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), env.Pointers());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + m_program.string());
 }

@@ -270,7 +270,8 @@ TEST_F(BrowserDialog, KeysGoToThePageAndEnterOrEscapeLeaveTheDialogOpen) {
 
 // The code callback: a chain of addresses, each page going on to the next after a
 // moment. Only the last one is a valid callback from the trusted host; any earlier
-// step that started the launcher would end the program with its own argument.
+// step that started the launcher would end the program with its own argument. The
+// step on another host runs in a frame only: the main frame never leaves the portal.
 class CodeCallback : public BrowserDialog, public testing::WithParamInterface<bool> {
 protected:
     void ServeChain() {
@@ -299,7 +300,7 @@ protected:
         const std::string portal =
             GetParam() ? "<html><body style='background:#1e90ff'><iframe src='" + steps[0] +
                              "'></iframe></body></html>"
-                       : "<html><body><script>setTimeout(() => { location.href = '" + steps[0] +
+                       : "<html><body><script>setTimeout(() => { location.href = '" + steps[1] +
                              "'; }, 400);</script></body></html>";
         server.Serve(testsupport::kPortalPage, portal, "text/html; charset=utf-8");
         expected = ",id^" + steps[3].substr(0, steps[3].find(',')) + ",auth_key^ok2,parent^ok3";
@@ -315,7 +316,7 @@ TEST_P(CodeCallback, OnlyATrustedExactCallbackStartsTheLauncher) {
     ASSERT_EQ(calls.size(), 1u) << run.Output();
     EXPECT_EQ(calls[0], std::vector<std::string>{expected});
     EXPECT_EQ(server.RequestCount("/plumo/CodeCallback.htm"), 1);
-    EXPECT_EQ(server.RequestCount("/plumo/codeCallback.htm"), 3);
+    EXPECT_EQ(server.RequestCount("/plumo/codeCallback.htm"), GetParam() ? 3 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(InMainFrameAndInFrame, CodeCallback, testing::Values(false, true),

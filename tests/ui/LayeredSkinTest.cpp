@@ -2,7 +2,6 @@
 // the window's whole appearance, blended over what lies beneath by its alpha.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,13 +14,12 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/Window.h"
+#include "support/OwnSession.h"
 #include "support/Pixels.h"
 #include "support/TestWindows.h"
 #include "support/XSession.h"
 #include "ui/LayeredSkin.h"
 #include "ui/UpdateLayeredTool.h"
-
-extern char** environ;
 
 using namespace platform;
 using namespace testsupport;
@@ -202,25 +200,11 @@ TEST_F(LayeredSkin, RepeatedPaintsLeaveNothingBehind) {
 // Without a compositor nobody blends; the window must still look shaped. Runs itself again
 // in a session of its own without a compositing manager.
 TEST_F(LayeredSkin, WithoutACompositorTheWindowIsShaped) {
-    if (x.CompositorRunning()) {
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        const std::string withX = VARNOSK_SOURCE_DIR "/scripts/with-x";
-        const std::string filter =
-            std::string("--gtest_filter=") +
-            testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
-            testing::UnitTest::GetInstance()->current_test_info()->name();
-        char* args[] = {const_cast<char*>(withX.c_str()), const_cast<char*>(self.c_str()),
-                        const_cast<char*>(filter.c_str()), nullptr};
-        setenv("VARNOSK_X_COMPOSITOR", "0", 1);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, withX.c_str(), nullptr, nullptr, args, environ);
-        unsetenv("VARNOSK_X_COMPOSITOR");
-        ASSERT_EQ(spawned, 0);
-        const std::optional<int> code = WaitForExit(pid, 120s);
-        ASSERT_TRUE(code.has_value());
+    if (const std::optional<int> code = RerunInOwnSession({{"VARNOSK_X_COMPOSITOR", "0"}})) {
         EXPECT_EQ(*code, 0) << "the run without a compositor failed";
         return;
     }
+    ASSERT_FALSE(x.CompositorRunning());
     platform::Window window;
     CLayeredSkin skin;
     ShowSkinOverBackground(window, skin);

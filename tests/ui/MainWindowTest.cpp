@@ -229,3 +229,26 @@ TEST_F(MainWindow, WindowManagerCloseEndsTheRunWithOk) {
 }
 
 }  // namespace
+
+// What assistive technologies read: GTK's accessible objects, which the AT-SPI bridge hands
+// on as they are.
+TEST_F(MainWindow, TheBrowserDialogAndItsButtonsHaveAccessibleNames) {
+    RunModal([&] {
+        CLoginActiveDlg& browser = *dlg.m_pActiveDlg;
+        struct Case {
+            GtkWidget* widget;
+            const char* name;
+            AtkRole role;
+        } cases[] = {
+            {GTK_WIDGET(browser.GetSafeHwnd()), "Varnosk", ATK_ROLE_FRAME},
+            {browser.m_btnMinimize.GetSafeHwnd(), "最小化", ATK_ROLE_PUSH_BUTTON},
+            {browser.m_btnClose.GetSafeHwnd(), "关闭", ATK_ROLE_PUSH_BUTTON},
+        };
+        for (const Case& c : cases) {
+            AtkObject* accessible = gtk_widget_get_accessible(c.widget);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_STREQ(atk_object_get_name(accessible), c.name);
+            EXPECT_EQ(atk_object_get_role(accessible), c.role) << c.name;
+        }
+    });
+}

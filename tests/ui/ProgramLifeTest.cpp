@@ -115,3 +115,28 @@ TEST(ProgramLife, WithoutADisplayItSaysSoAndFails) {
 }
 
 }  // namespace
+
+// Copied alone to a system without a Chinese font, the program says why its texts will be
+// empty boxes, and which packages bring a font; with one it says nothing of the kind.
+TEST(ProgramLife, WithoutAChineseFontItNamesThePackagesThatBringOne) {
+    for (const bool withChinese : {false, true}) {
+        ProgramRun run(VARNOSK_BINARY);
+        const std::filesystem::path conf = run.Dir() / "fonts.conf";
+        std::ofstream(conf) << "<?xml version=\"1.0\"?><fontconfig>"
+                            << "<dir>/usr/share/fonts/truetype/dejavu</dir>"
+                            << (withChinese ? "<dir>/usr/share/fonts/truetype/wqy</dir>" : "")
+                            << "<cachedir>" << (run.Dir() / "fc-cache").string()
+                            << "</cachedir></fontconfig>";
+        run.SetEnv("FONTCONFIG_FILE", conf.string());
+        run.SetEnv("VARNOSK_PORTAL_HOST", "127.0.0.1:9");
+        run.Start();
+        XSession x;
+        ASSERT_TRUE(WaitUntil([&] { return !x.FindWindowsOfPid(run.Pid()).empty(); }))
+            << run.Output();
+        const std::string output = run.Output();
+        const bool warned = output.find("no font for Chinese") != std::string::npos &&
+                            output.find("fonts-wqy-zenhei") != std::string::npos &&
+                            output.find("fonts-noto-cjk") != std::string::npos;
+        EXPECT_EQ(warned, !withChinese) << output;
+    }
+}

@@ -99,6 +99,7 @@ TEST_F(UserFilesProgram, TheLauncherGetsTheEnvironmentTheProgramWasStartedWith) 
     m_run.SetEnv("GDK_BACKEND", "wayland,x11");
     m_run.SetEnv("GDK_SCALE", "2");
     m_run.SetEnv("GDK_DPI_SCALE", std::nullopt);
+    m_run.SetEnv("GTK_IM_MODULE", "xim");  // no XIM server here: the program takes GTK's own
     m_run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", std::nullopt);
     m_run.SetEnv("VARNOSK_WEBKIT_DMABUF", std::nullopt);
     m_run.SetEnv("PLAYER_SETTING", "kept");
@@ -111,10 +112,11 @@ TEST_F(UserFilesProgram, TheLauncherGetsTheEnvironmentTheProgramWasStartedWith) 
         const auto eq = line.find('=');
         if (eq != std::string::npos) env[line.substr(0, eq)] = line.substr(eq + 1);
     }
-    // The program ran with x11, scale 1 and WebKit's renderer switch; the launcher
-    // gets none of that.
+    // The program ran with x11, its own input method and WebKit's renderer switch; the
+    // launcher gets none of that.
     EXPECT_EQ(env["GDK_BACKEND"], "wayland,x11");
     EXPECT_EQ(env["GDK_SCALE"], "2");
+    EXPECT_EQ(env["GTK_IM_MODULE"], "xim");
     EXPECT_EQ(env.count("GDK_DPI_SCALE"), 0u);
     EXPECT_EQ(env.count("WEBKIT_DISABLE_DMABUF_RENDERER"), 0u);
     EXPECT_EQ(env["PLAYER_SETTING"], "kept");

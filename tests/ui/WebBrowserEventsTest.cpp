@@ -84,6 +84,8 @@ protected:
     }
 
     HttpServer server;
+    // The main frame stays on trusted hosts.
+    ScopedEnv trusted{"VARNOSK_TRUSTED_HOSTS", server.HostPort().c_str()};
     Host host;
     CWebBrowser2 browser;
     Recorder events;
@@ -189,6 +191,7 @@ TEST_F(WebBrowserEvents, AnUnreachablePortalGivesAnErrorPageThatCanTryAgain) {
     }
     // A quote in the address must not end the error page's script.
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/page?a='\"</script>";
+    ScopedEnv portal("VARNOSK_TRUSTED_HOSTS", ("127.0.0.1:" + std::to_string(port)).c_str());
     browser.Navigate(platform::FromUtf8(url));
     ASSERT_TRUE(PumpUntil([&] { return Title() == "无法连接"; }, 15s));
 

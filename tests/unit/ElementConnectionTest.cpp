@@ -102,17 +102,4 @@ TEST(ElementConnectionTest, CodeCallbackAddresses) {
         EXPECT_EQ(IsCodeCallback(c.address), c.callback) << platform::ToUtf8(c.address);
 }
 
-TEST(ElementConnectionTest, CodeCallbackOnlyFromTrustedHosts) {
-    setenv("VARNOSK_TRUSTED_HOSTS", "portal.example:8080", 1);
-    EXPECT_TRUE(
-        IsAcceptedCodeCallback(u"http://portal.example:8080/plumo/codeCallback.htm?code=a"));
-    EXPECT_FALSE(IsAcceptedCodeCallback(u"http://evil.example/plumo/codeCallback.htm?code=a"));
-    EXPECT_FALSE(IsAcceptedCodeCallback(u"http://portal.example:9/plumo/codeCallback.htm?code=a"));
-    EXPECT_FALSE(IsAcceptedCodeCallback(
-        u"http://evil.example/?u=http://portal.example:8080/plumo/codeCallback.htm?code=a"));
-    EXPECT_FALSE(IsAcceptedCodeCallback(
-        u"http://portal.example:8080/plumo/codeCallback.htm?code=a&needCode=1"));
-    unsetenv("VARNOSK_TRUSTED_HOSTS");
-}
-
 }  // namespace

@@ -46,6 +46,23 @@ TEST_P(Pictures, HaveTheirExactSizeAndFormat) {
     }
 }
 
+// For desktops of scale 2: the same picture at twice the resolution, which reads the same
+// size in design units once it carries its pixel scale.
+TEST_P(Pictures, HaveATwinAtTwiceTheResolution) {
+    const PictureCase& c = GetParam();
+    const auto twin = platform::FindResource(platform::RT_PNG, c.id, 2);
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(twin->Scale(), 2);
+    EXPECT_EQ(twin->Bytes()[25], c.colourType);
+    const auto image = platform::DecodePng(twin->Bytes());
+    image->SetPixelScale(twin->Scale());
+    EXPECT_EQ(cairo_image_surface_get_width(image->Surface()), 2 * c.width);
+    EXPECT_EQ(cairo_image_surface_get_height(image->Surface()), 2 * c.height);
+    EXPECT_EQ(image->Width(), c.width);
+    EXPECT_EQ(image->Height(), c.height);
+    EXPECT_EQ(platform::FindResource(platform::RT_PNG, c.id, 1)->Scale(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Pictures,
     testing::Values(PictureCase{155, 1334, 725, 6, 0}, PictureCase{160, 54, 216, 6, 54},
@@ -98,7 +115,8 @@ TEST(Pictures, MainImageIsShaped) {
     EXPECT_GT(partial, 1000);
 }
 
-// The confirmation dialog's background (177) and the download progress window's (181).
+// The confirmation dialog's background (177) and the download progress window's (181),
+// each with its twin at twice the resolution.
 TEST(Bitmaps, DialogBackgroundsHaveTheirSizeWith24Bits) {
     struct Case {
         unsigned id;
@@ -116,6 +134,11 @@ TEST(Bitmaps, DialogBackgroundsHaveTheirSizeWith24Bits) {
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->Width(), c.width);
         EXPECT_EQ(image->Height(), c.height);
+        const auto twin = platform::FindResource(platform::RT_BITMAP, c.id, 2);
+        ASSERT_TRUE(twin);
+        const auto twinImage = platform::DecodeBmp(twin->Bytes());
+        EXPECT_EQ(cairo_image_surface_get_width(twinImage->Surface()), 2 * c.width);
+        EXPECT_EQ(cairo_image_surface_get_height(twinImage->Surface()), 2 * c.height);
     }
 }
 

@@ -12,8 +12,19 @@ Rgb Mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
+namespace {
+int g_pixelsPerUnit = 1;
+}
+
+void SetPixelsPerUnit(int pixels) {
+    g_pixelsPerUnit = pixels;
+}
+
 Surface NewSurface(int width, int height, cairo_format_t format) {
-    return Surface(cairo_image_surface_create(format, width, height));
+    Surface surface(
+        cairo_image_surface_create(format, width * g_pixelsPerUnit, height * g_pixelsPerUnit));
+    cairo_surface_set_device_scale(surface.get(), g_pixelsPerUnit, g_pixelsPerUnit);
+    return surface;
 }
 
 Context NewContext(cairo_surface_t* surface) {
@@ -87,7 +98,10 @@ static void BoxPass(std::uint8_t* base, int count, int length, int lineStep, int
     }
 }
 
-void BoxBlur(cairo_surface_t* surface, int radius) {
+void BoxBlur(cairo_surface_t* surface, int units) {
+    double scale = 1, unused = 1;
+    cairo_surface_get_device_scale(surface, &scale, &unused);
+    const int radius = static_cast<int>(units * scale);
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface);
     const int h = cairo_image_surface_get_height(surface);

@@ -40,6 +40,10 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 using Pattern = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
 
+// The pictures are drawn in design units; surfaces hold this many pixels a unit (1, or 2
+// for the artwork at twice the resolution) and carry it as their device scale.
+void SetPixelsPerUnit(int pixels);
+// A surface of width x height units.
 Surface NewSurface(int width, int height, cairo_format_t format = CAIRO_FORMAT_ARGB32);
 Context NewContext(cairo_surface_t* surface);
 
@@ -58,7 +62,7 @@ void Polygon(cairo_t* cr, std::initializer_list<Point> points);
 void Diamond(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 // Blurs the alpha (and colour) of an ARGB32 or A8 surface in place: three box passes,
-// roughly a gaussian of the given radius. Pixels farther than 3 * radius from anything
+// roughly a gaussian of the given radius (in units). Pixels farther than 3 * radius from anything
 // opaque stay exactly transparent.
 void BoxBlur(cairo_surface_t* surface, int radius);
 

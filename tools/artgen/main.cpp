@@ -1,6 +1,7 @@
 // varnosk_artgen OUTDIR: draws every picture the launcher carries into OUTDIR.
 //   png/155.png png/160.png png/162.png png/175.png png/176.png bitmap/177.bmp
-//   bitmap/181.bmp png/182.png (the download progress window)
+//   bitmap/181.bmp png/182.png (the download progress window), and each of them at twice
+//   the resolution under png@2x/ and bitmap@2x/
 //   icon/128.png (64 x 64) icon/varnosk-256.png (the desktop icon)
 
 #include <cstdio>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     std::error_code error;
-    for (const char* sub : {"png", "bitmap", "icon"}) {
+    for (const char* sub : {"png", "bitmap", "icon", "png@2x", "bitmap@2x"}) {
         std::filesystem::create_directories(out / sub, error);
         if (error) {
             std::fprintf(stderr, "varnosk_artgen: %s: %s\n", (out / sub).c_str(),
@@ -27,29 +28,40 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    auto path = [&](const char* rel) { return (out / rel).string(); };
+    // Every picture of the windows twice: at one pixel a unit and at two, for desktops of
+    // scale 2 and more.
+    for (const int scale : {1, 2}) {
+        SetPixelsPerUnit(scale);
+        const std::string png = scale == 1 ? "png/" : "png@2x/";
+        const std::string bitmap = scale == 1 ? "bitmap/" : "bitmap@2x/";
+        auto path = [&](const std::string& dir, const char* name) {
+            return (out / dir / name).string();
+        };
 
-    Surface main = DrawMainImage();
-    WritePng(main.get(), path("png/155.png"), PngChannels::Rgba, PngRows::Unfiltered);
-    WritePng(DrawCloseButton(main.get()).get(), path("png/160.png"), PngChannels::Rgba,
+        Surface main = DrawMainImage();
+        WritePng(main.get(), path(png, "155.png"), PngChannels::Rgba, PngRows::Unfiltered);
+        WritePng(DrawCloseButton(main.get()).get(), path(png, "160.png"), PngChannels::Rgba,
+                 PngRows::Filtered);
+        WritePng(DrawMinimiseButton(main.get()).get(), path(png, "162.png"), PngChannels::Rgba,
+                 PngRows::Filtered);
+
+        Surface dialog = DrawDialogBackground();
+        WriteBmp24(dialog.get(), path(bitmap, "177.bmp"));
+        WritePng(DrawDialogButton(dialog.get(), kConfirmButton, "确定", Hex(0xB8452A)).get(),
+                 path(png, "175.png"), PngChannels::Rgb, PngRows::Filtered);
+        WritePng(DrawDialogButton(dialog.get(), kCancelButton, "取消", Hex(0x35507A)).get(),
+                 path(png, "176.png"), PngChannels::Rgb, PngRows::Filtered);
+
+        Surface progress = DrawProgressBackground();
+        WriteBmp24(progress.get(), path(bitmap, "181.bmp"));
+        WritePng(DrawDialogButton(progress.get(), kProgressCancel, "取消", Hex(0x35507A)).get(),
+                 path(png, "182.png"), PngChannels::Rgb, PngRows::Filtered);
+    }
+
+    SetPixelsPerUnit(1);
+    WritePng(DrawIcon(64).get(), (out / "icon/128.png").string(), PngChannels::Rgba,
              PngRows::Filtered);
-    WritePng(DrawMinimiseButton(main.get()).get(), path("png/162.png"), PngChannels::Rgba,
-             PngRows::Filtered);
-
-    Surface dialog = DrawDialogBackground();
-    WriteBmp24(dialog.get(), path("bitmap/177.bmp"));
-    WritePng(DrawDialogButton(dialog.get(), kConfirmButton, "确定", Hex(0xB8452A)).get(),
-             path("png/175.png"), PngChannels::Rgb, PngRows::Filtered);
-    WritePng(DrawDialogButton(dialog.get(), kCancelButton, "取消", Hex(0x35507A)).get(),
-             path("png/176.png"), PngChannels::Rgb, PngRows::Filtered);
-
-    Surface progress = DrawProgressBackground();
-    WriteBmp24(progress.get(), path("bitmap/181.bmp"));
-    WritePng(DrawDialogButton(progress.get(), kProgressCancel, "取消", Hex(0x35507A)).get(),
-             path("png/182.png"), PngChannels::Rgb, PngRows::Filtered);
-
-    WritePng(DrawIcon(64).get(), path("icon/128.png"), PngChannels::Rgba, PngRows::Filtered);
-    WritePng(DrawIcon(256).get(), path("icon/varnosk-256.png"), PngChannels::Rgba,
+    WritePng(DrawIcon(256).get(), (out / "icon/varnosk-256.png").string(), PngChannels::Rgba,
              PngRows::Filtered);
     return 0;
 }

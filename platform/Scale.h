@@ -1,0 +1,32 @@
+#pragma once
+// The launcher's scale. The sizes and positions the windows are built with are sizes at
+// scale 1 (design units). Two factors make the one launcher scale:
+// - the desktop's integer scale, GDK's own: windows are laid out in its logical pixels and
+//   drawn at its device scale, with artwork drawn at 2x where it is 2 or more;
+// - a window's scale factor (Window::Scale), at most 1, by which the launcher is shown
+//   smaller where the monitor's work area cannot hold it, design units to logical pixels.
+
+#include <cairo.h>
+
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+int ScaleLength(int length, double scale);
+// Each edge scaled, so that rectangles that meet still meet.
+Rect ScaleRect(const Rect& rect, double scale);
+
+// Before GTK starts: the desktop's integer scale for GDK. GDK_SCALE as it is set, else
+// from the X resource Xft.dpi (96 dots per inch a unit) when that asks for 2 or more,
+// else GDK's own choice (its desktop setting or 1).
+void ChooseDesktopScaleBeforeGui();
+// The desktop's integer scale (the primary monitor's). GUI thread only.
+int DesktopScale();
+// The largest factor, at most 1, at which a launcher of `design` fits the primary
+// monitor's work area.
+double FitScale(Size design);
+
+// An ARGB32 surface of size (design units) at the resolution of `like` (its device scale).
+cairo_surface_t* CreateSurfaceLike(cairo_surface_t* like, Size size);
+
+}  // namespace platform
