@@ -1,5 +1,5 @@
-// A completed navigation's address (UTF-8) as the code-callback road judges it: only an
-// address on a trusted host may log in, and the launch log never shows its code.
+// A code-callback address (UTF-8) as the code-callback road judges it: only an address
+// on a trusted host may log in, and the launch log never shows its code.
 
 #include <glib.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "browser/CallbackGate.h"
 #include "browser/CodeCallback.h"
 #include "launch/CommandLine.h"
 #include "platform/Utf8.h"
@@ -17,7 +18,6 @@
 namespace {
 
 using platform::FromUtf8;
-using platform::ToUtf8;
 
 const std::vector<std::string> kTrusted = {"127.0.0.1:47110", "portal.example"};
 
@@ -69,11 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(HostIsTrusted(url));
     }
 
-    const std::u16string address = FromUtf8(url);
-    if (!IsAcceptedCodeCallback(address)) return 0;
-    FUZZ_CHECK(IsCodeCallback(address));
-    FUZZ_CHECK(settings::IsTrustedAddress(ToUtf8(address), kTrusted));
-    const std::vector<std::string> parts = launch::LaunchParts(ToUtf8(address));
+    if (!IsTrustedCodeCallback(url)) return 0;
+    FUZZ_CHECK(IsCodeCallback(FromUtf8(url)));
+    FUZZ_CHECK(trusted);
+    const std::vector<std::string> parts = launch::LaunchParts(url);
     if (!launch::HasLaunchParts(parts)) return 0;
     const std::string logged = launch::ComposeCommandLine("/l", launch::MaskSecrets(parts));
     CheckNoCode(logged);
