@@ -2,6 +2,7 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
+#include "browser/ViewAhead.h"
 #include "launch/FileLocations.h"
 #include "launch/GameLaunch.h"
 #include "launch/LauncherDownload.h"
@@ -41,6 +42,10 @@ bool CLoginApp::InitInstance() {
     platform::MakePrivateDirectory(launch::DataDir());
 
     {
+        // The portal page starts loading, and WebKit's processes with it, before the
+        // windows are made; the browser dialog's browser adopts the view.
+        CViewAhead portal(CLoginActiveDlg::PortalUrl());
+        ControlSiteManager().SetViewAhead(&portal);
         CLoginDlg dlg;
         platform::SetMainWindow(&dlg);
         const int result = dlg.DoModal();
@@ -51,6 +56,7 @@ bool CLoginApp::InitInstance() {
                                   platform::MB_OK);
 
         dlg.m_pActiveDlg.reset();
+        ControlSiteManager().SetViewAhead(nullptr);
         // Whatever its count: the pages that held it are gone with the browser.
         ControlSiteManager().SetExternal(nullptr);
         m_pExternal.reset();

@@ -9,20 +9,36 @@
 
 #include "app/LoginApp.h"
 #include "browser/WebSandbox.h"
+#include "platform/EglVendors.h"
 #include "platform/FontCoverage.h"
 #include "platform/MessageLoop.h"
+#include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
+#include "platform/Splash.h"
 #include "platform/StartEnvironment.h"
 #include "platform/Startup.h"
+#include "platform/StartupTrace.h"
 #include "platform/Window.h"
 #include "settings/Settings.h"
+#include "ui/LoginDlg.h"
 
 int main(int argc, char** argv) {
-    // WebKit reads its renderer switch once, when it starts; the environment is written
-    // here, before any thread exists. Each override keeps the player's value for the
-    // game launcher (platform::StartEnvironment).
-    if (!settings::WebKitDmabufRenderer())
+    platform::TraceMark("main");
+    // The libraries read these once, when they start; the environment is written here,
+    // before any thread exists. Each override keeps the player's value for the game
+    // launcher (platform::StartEnvironment).
+    if (!settings::WebKitDmabufRenderer()) {
         platform::OverrideEnvironment("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+        // Without that renderer nothing in this process draws with GL: GTK's GLX probe
+        // and WebKit's EGL set-up here would only load the drivers. The web process
+        // still gets EGL.
+        platform::OverrideEnvironment("GDK_GL", "disable");
+        platform::LoadNoEglVendors();
+    }
+    // Without a bus GLib would try to start one, running dbus-launch through every PATH
+    // entry, several times on the GUI thread and once in WebKit's network process.
+    if (!platform::SessionBusExists())
+        platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", platform::kNoBus);
     std::string error;
     if (!platform::StartGui(&argc, &argv, &error)) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
@@ -33,6 +49,8 @@ int main(int argc, char** argv) {
         if (platform::Window* main = platform::MainWindow()) main->BringToFront(time);
     });
     if (!first) return 0;
+    // The skin on the screen at once, while the windows are being made.
+    const platform::Splash splash(CLoginDlg::kSkinImage);
     // The portal and every box are Chinese; without a font for it they show empty boxes.
     if (!platform::HasFontForLanguage("zh-cn"))
         std::fprintf(stderr,

@@ -3,6 +3,8 @@
 //  - the engine's floor, bench_floor_browser: a plain GTK window holding one WebKit view on
 //    the same portal page, run alternately with varnosk, run by run, in the same renderer
 //    setting (WebKit's DMA-BUF renderer off, then on);
+//  - for the skin on screen, the physical references bench_skin_xlib (a bare Xlib + cairo
+//    window) and bench_skin_gtk (a bare GTK window), each showing the skin's PNG alone;
 //  - for the ticket road, a bare posix_spawn of the same launcher file from here.
 // Times run from this process's CLOCK_MONOTONIC reading right before the program is
 // spawned to:
@@ -20,6 +22,10 @@
 // Run inside an X session with a window manager and a compositor (scripts/bench does):
 //     scripts/with-x build/bench/bench_startup [runs per setting, default 9]
 // Prints markdown for bench/RESULTS.md; BENCH_VERBOSE=1 adds each run to standard error.
+// For measuring a change: BENCH_ALT_BINARY=path[:path...] and/or BENCH_ALT_ENV="NAME=VALUE
+// ..." (NAME alone removes it) add further varnosks, run in the same rounds in turns and
+// reported against the same floor runs; BENCH_QUICK=1 keeps to the DMA-BUF-off setting and leaves
+// out the ticket road.
 
 #include <signal.h>
 #include <spawn.h>
@@ -56,6 +62,12 @@ namespace {
 
 constexpr auto kSettle = std::chrono::milliseconds(1500);
 constexpr auto kRunTimeout = std::chrono::seconds(20);
+
+// The desktop's theme as this bench was started: the X session's set-up (platform::
+// StartGui) gives this process the launcher's own, which the references must not inherit.
+const std::optional<std::string> kDesktopTheme =
+    std::getenv("GTK_THEME") != nullptr ? std::optional<std::string>(std::getenv("GTK_THEME"))
+                                        : std::nullopt;
 
 long long NowUs() {
     timespec now{};
@@ -152,6 +164,7 @@ struct Renderer {
 
 struct StartupSample {
     std::optional<double> shownMs;  // varnosk: the skin on screen, read back
+    std::optional<double> mainMs;   // main() reached: the program's libraries loaded
     std::optional<double> frameMs;  // first frame handed to the X server (trace mark)
     std::optional<double> committedMs, finishedMs;
     double pssMib = 0;
@@ -210,6 +223,7 @@ void Stop(ProgramRun& run) {
 StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
     ProgramRun run(VARNOSK_FLOOR_BROWSER);
     run.SetEnv("GDK_BACKEND", "x11");
+    run.SetEnv("GTK_THEME", kDesktopTheme);
     run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER",
                renderer.dmabuf ? std::nullopt : std::optional<std::string>("1"));
     const long long t0 = NowUs();
@@ -234,6 +248,7 @@ StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
     }
     LogRun("floor", run, t0);
     marks = Marks(run.Output(), "floor-trace: ");
+    if (marks.count("main")) sample.mainMs = Ms(t0, marks["main"]);
     if (marks.count("window-shown")) sample.frameMs = Ms(t0, marks["window-shown"]);
     if (marks.count("committed")) sample.committedMs = Ms(t0, marks["committed"]);
     if (marks.count("finished")) sample.finishedMs = Ms(t0, marks["finished"]);
@@ -241,12 +256,46 @@ StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
     return sample;
 }
 
-StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& renderer) {
-    ProgramRun run(VARNOSK_BINARY);
+// A varnosk to run: the binary and the environment on top of the bench's.
+struct Variant {
+    std::string binary = VARNOSK_BINARY;
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+};
+
+// BENCH_ALT_BINARY (one or more paths, separated by ':') and BENCH_ALT_ENV, when either is
+// set.
+std::vector<Variant> AltVariants() {
+    const char* binaries = std::getenv("BENCH_ALT_BINARY");
+    const char* env = std::getenv("BENCH_ALT_ENV");
+    if (binaries == nullptr && env == nullptr) return {};
+    Variant alt;
+    std::istringstream words(env != nullptr ? env : "");
+    for (std::string word; words >> word;) {
+        const auto eq = word.find('=');
+        if (eq == std::string::npos)
+            alt.env.emplace_back(word, std::nullopt);
+        else
+            alt.env.emplace_back(word.substr(0, eq), word.substr(eq + 1));
+    }
+    if (binaries == nullptr) return {alt};
+    std::vector<Variant> alts;
+    std::istringstream paths(binaries);
+    for (std::string path; std::getline(paths, path, ':');) {
+        alt.binary = path;
+        alts.push_back(alt);
+    }
+    return alts;
+}
+
+StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& renderer,
+                         const Variant& variant) {
+    ProgramRun run(variant.binary);
     run.SetEnv("VARNOSK_TRACE_STARTUP", "1");
     run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
     run.SetEnv("VARNOSK_WEBKIT_DMABUF", renderer.dmabuf ? "1" : "0");
     run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", std::nullopt);
+    run.SetEnv("GTK_THEME", kDesktopTheme);
+    for (const auto& [name, value] : variant.env) run.SetEnv(name, value);
     const std::vector<SkinProbe> probes = SkinProbes(x);
     const long long t0 = NowUs();
     run.Start();
@@ -272,12 +321,35 @@ StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& 
     LogRun("varnosk", run, t0);
     if (Verbose()) std::fprintf(stderr, "  skin on screen @%.0f\n", sample.shownMs.value_or(-1));
     marks = Marks(run.Output(), "varnosk-trace: ");
+    if (marks.count("main")) sample.mainMs = Ms(t0, marks["main"]);
     if (marks.count("skin-shown")) sample.frameMs = Ms(t0, marks["skin-shown"]);
     if (marks.count("navigation-committed"))
         sample.committedMs = Ms(t0, marks["navigation-committed"]);
     if (marks.count("document-completed")) sample.finishedMs = Ms(t0, marks["document-completed"]);
     Stop(run);
     return sample;
+}
+
+// A physical reference showing the skin: spawn to the skin read back from the screen, in ms.
+std::optional<double> RunReference(XSession& x, const char* binary) {
+    ProgramRun run(binary);
+    run.SetEnv("GDK_BACKEND", "x11");
+    run.SetEnv("GTK_THEME", kDesktopTheme);
+    const std::vector<SkinProbe> probes = SkinProbes(x);
+    const long long t0 = NowUs();
+    run.Start({VARNOSK_SKIN_PNG});
+    std::optional<double> shown;
+    WaitUntil(
+        [&] {
+            if (SkinShown(x, probes)) shown = Ms(t0, NowUs());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return shown.has_value();
+        },
+        std::chrono::seconds(10));
+    Stop(run);
+    // The next run's probes must see the screen without this window.
+    WaitUntil([&] { return !SkinShown(x, probes); }, std::chrono::seconds(2));
+    return shown;
 }
 
 // Ticket arrival to the launcher's process started, in ms; nothing when a mark is missing.
@@ -338,8 +410,13 @@ void Row(const char* what, const std::vector<double>& ours, const std::vector<do
                 Figure(floor, unit).c_str(), ratio.c_str(), targetText, met.c_str());
 }
 
-void ReportStartup(const Renderer& renderer, int runs, const std::vector<StartupSample>& ours,
-                   const std::vector<StartupSample>& floor) {
+// The physical references' skin on screen, read back, in ms.
+struct References {
+    std::vector<std::optional<double>> xlib, gtk;
+};
+
+void ReportStartup(const std::string& title, int runs, const std::vector<StartupSample>& ours,
+                   const std::vector<StartupSample>& floor, const References& refs) {
     const auto pick = [](const std::vector<StartupSample>& s, auto field) {
         std::vector<std::optional<double>> v;
         for (const auto& x : s) v.push_back(x.*field);
@@ -351,25 +428,36 @@ void ReportStartup(const Renderer& renderer, int runs, const std::vector<Startup
             if (x.*field > 0) v.push_back(x.*field);
         return v;
     };
-    std::printf("\n#### Renderer: %s\n\n", renderer.name);
-    std::printf("Median (min–max) of %d runs each, varnosk and the floor alternating.\n\n", runs);
+    std::printf("\n#### %s\n\n", title.c_str());
+    std::printf("Median (min–max) of %d runs each, varnosk and the floor alternating%s.\n\n", runs,
+                refs.xlib.empty() ? "" : " with the two references");
     std::printf("| figure | varnosk | floor | ratio | target | met |\n|---|---|---|---|---|---|\n");
     Row("skin on screen, read back from the screen, against the floor's page load",
-        pick(ours, &StartupSample::shownMs), pick(floor, &StartupSample::finishedMs), "ms", 0.45);
+        pick(ours, &StartupSample::shownMs), pick(floor, &StartupSample::finishedMs), "ms", 0.30);
     Row("skin's first frame handed to the X server (program's mark), against the floor's page "
         "load",
-        pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::finishedMs), "ms", 0.45);
+        pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::finishedMs), "ms", 0.30);
+    Row("main() reached (the program's libraries loaded)", pick(ours, &StartupSample::mainMs),
+        pick(floor, &StartupSample::mainMs), "ms", std::nullopt);
     Row("first frame handed to the X server: the skin (varnosk), the browser window (floor)",
         pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::frameMs), "ms",
         std::nullopt);
     Row("portal page: first navigation committed", pick(ours, &StartupSample::committedMs),
-        pick(floor, &StartupSample::committedMs), "ms", 1.0);
+        pick(floor, &StartupSample::committedMs), "ms", 0.90);
     Row("portal page: load finished", pick(ours, &StartupSample::finishedMs),
-        pick(floor, &StartupSample::finishedMs), "ms", 1.0);
+        pick(floor, &StartupSample::finishedMs), "ms", 0.95);
     Row("PSS, program and its WebKit processes", memory(ours, &StartupSample::pssMib),
-        memory(floor, &StartupSample::pssMib), "MiB", 1.1);
+        memory(floor, &StartupSample::pssMib), "MiB", 0.95);
     Row("the same processes' resident pages, each counted once",
-        memory(ours, &StartupSample::onceMib), memory(floor, &StartupSample::onceMib), "MiB", 1.1);
+        memory(ours, &StartupSample::onceMib), memory(floor, &StartupSample::onceMib), "MiB", 1.0);
+    if (refs.xlib.empty()) return;
+    Row("reference: a bare Xlib + cairo window showing the skin, read back, against the floor's "
+        "page load",
+        Values(refs.xlib), pick(floor, &StartupSample::finishedMs), "ms", std::nullopt);
+    Row("reference: a bare GTK window showing the skin, read back, against the floor's page load",
+        Values(refs.gtk), pick(floor, &StartupSample::finishedMs), "ms", std::nullopt);
+    Row("varnosk's skin on screen against the bare GTK window's",
+        pick(ours, &StartupSample::shownMs), Values(refs.gtk), "ms", std::nullopt);
 }
 
 }  // namespace
@@ -402,17 +490,36 @@ int main(int argc, char** argv) {
          false},
         {"DMA-BUF renderer on (`VARNOSK_WEBKIT_DMABUF=1`; the floor with WebKit's default)", true},
     };
+    const bool quick = std::getenv("BENCH_QUICK") != nullptr;
+    const std::vector<Variant> alts = AltVariants();
+    std::vector<Variant> varnosks{Variant{}};
+    varnosks.insert(varnosks.end(), alts.begin(), alts.end());
     for (const Renderer& renderer : renderers) {
-        // One pair first to warm the caches; it is not counted.
+        if (quick && renderer.dmabuf) continue;
+        // One round first to warm the caches; it is not counted.
         RunFloor(portal, renderer);
-        RunVarnosk(x, portal, renderer);
-        std::vector<StartupSample> ours, floor;
+        for (const Variant& v : varnosks) RunVarnosk(x, portal, renderer, v);
+        std::vector<std::vector<StartupSample>> ours(varnosks.size());
+        std::vector<StartupSample> floor;
+        References refs;
         for (int i = 0; i < runs; ++i) {
             floor.push_back(RunFloor(portal, renderer));
-            ours.push_back(RunVarnosk(x, portal, renderer));
+            // The varnosks take turns at going first.
+            for (std::size_t k = 0; k < varnosks.size(); ++k) {
+                const std::size_t v = (k + i) % varnosks.size();
+                ours[v].push_back(RunVarnosk(x, portal, renderer, varnosks[v]));
+            }
+            // The references have no browser: one setting is enough.
+            if (renderer.dmabuf) continue;
+            refs.xlib.push_back(RunReference(x, VARNOSK_SKIN_XLIB));
+            refs.gtk.push_back(RunReference(x, VARNOSK_SKIN_GTK));
         }
-        ReportStartup(renderer, runs, ours, floor);
+        ReportStartup(std::string("Renderer: ") + renderer.name, runs, ours[0], floor, refs);
+        for (std::size_t v = 1; v < varnosks.size(); ++v)
+            ReportStartup("Alternative varnosk " + varnosks[v].binary + ", " + renderer.name, runs,
+                          ours[v], floor, {});
     }
+    if (quick) return 0;
 
     HttpServer ticketPortal;
     ticketPortal.Serve(

@@ -20,6 +20,15 @@ CCustomControlSite::CCustomControlSite(platform::Window* container,
     m_xDocHostUIHandler.m_pManager = manager;
 }
 
+void CCustomControlSite::SetContainer(platform::Window* container) {
+    m_pContainer = container;
+    m_dialogs.SetContainer(container);
+}
+
+CCustomControlSite* CCustomControlSite::SiteOf(WebKitWebView* view) {
+    return static_cast<CCustomControlSite*>(g_object_get_data(G_OBJECT(view), kSiteKey));
+}
+
 CCustomControlSite::~CCustomControlSite() = default;
 
 WebKitWebView* CCustomControlSite::CreateControl() {

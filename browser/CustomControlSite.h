@@ -32,6 +32,10 @@ public:
     WebKitWebView* CreateControl();
 
     platform::Window* Container() const { return m_pContainer; }
+    // For a view made before its window (CViewAhead): the window that holds it now.
+    void SetContainer(platform::Window* container);
+    // The site a view was created by; null for a view of WebKit's defaults.
+    static CCustomControlSite* SiteOf(WebKitWebView* view);
 
     // Object data of the view: the address (a C string) that the error page's retry
     // goes to.

@@ -8,6 +8,7 @@ class Window;
 }
 class CCustomControlSite;
 class CImpIDispatch;
+class CViewAhead;
 
 class CCustomOccManager {
 public:
@@ -25,8 +26,14 @@ public:
     void SetExternal(CImpIDispatch* external) { m_pExternal = external; }
     CImpIDispatch* External() const { return m_pExternal; }
 
+    // A view made ahead of its window, for the browser that navigates to its address;
+    // not owned. Null: every browser makes its own.
+    void SetViewAhead(CViewAhead* ahead) { m_pViewAhead = ahead; }
+    CViewAhead* ViewAhead() const { return m_pViewAhead; }
+
 private:
     CImpIDispatch* m_pExternal = nullptr;
+    CViewAhead* m_pViewAhead = nullptr;
 };
 
 // Registers the manager that hosted browsers get their sites from (done once at

@@ -23,6 +23,7 @@ public:
     PageDialogs& operator=(const PageDialogs&) = delete;
 
     void Attach(WebKitWebView* view);
+    void SetContainer(platform::Window* container) { m_container = container; }
 
 private:
     static void OnDialogMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,

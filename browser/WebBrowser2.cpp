@@ -9,6 +9,7 @@
 #include "browser/JsValue.h"
 #include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
+#include "browser/ViewAhead.h"
 #include "platform/DefaultBrowser.h"
 #include "platform/StartupTrace.h"
 #include "platform/Utf8.h"
@@ -44,6 +45,10 @@ CWebBrowser2::CWebBrowser2() : m_calls(g_cancellable_new()) {}
 CWebBrowser2::~CWebBrowser2() {
     if (m_startSource != 0) g_source_remove(m_startSource);
     DisconnectEvents();
+    if (m_adopted != nullptr) {
+        gtk_widget_destroy(GTK_WIDGET(m_adopted));
+        g_object_unref(m_adopted);
+    }
     g_cancellable_cancel(m_calls);
     g_object_unref(m_calls);
 }
@@ -99,7 +104,15 @@ void CWebBrowser2::StartWhenShown() {
 void CWebBrowser2::StartView() {
     m_startSource = 0;
     GtkWidget* holder = GetSafeHwnd();
-    if (holder == nullptr || m_view != nullptr) return;
+    if (holder == nullptr) return;
+    if (m_adopted != nullptr) {
+        gtk_box_pack_start(GTK_BOX(holder), GTK_WIDGET(m_adopted), TRUE, TRUE, 0);
+        gtk_widget_show(GTK_WIDGET(m_adopted));
+        g_object_unref(m_adopted);  // the holder keeps it
+        m_adopted = nullptr;
+        return;
+    }
+    if (m_view != nullptr) return;
     platform::TraceMark("browser-start");
     GtkWidget* view = GTK_WIDGET(CreateView());
     gtk_box_pack_start(GTK_BOX(holder), view, TRUE, TRUE, 0);
@@ -113,14 +126,46 @@ void CWebBrowser2::StartView() {
 
 WebKitWebView* CWebBrowser2::CreateView() {
     DisconnectEvents();
+    WebKitWebView* view = MakeView(GetParent());
+    ConnectEvents(view);
+    SetHomeOnView();
+    return view;
+}
+
+// A view made ahead for this address becomes this browser's view, its page already on
+// the way. Its signals are connected here, before the main loop has run since it was
+// made, so that no event of the page is missed; the holder takes it once shown.
+bool CWebBrowser2::AdoptViewAhead(std::u16string_view url) {
+    CCustomOccManager* manager = AfxGetControlContainer();
+    CViewAhead* ahead = manager != nullptr ? manager->ViewAhead() : nullptr;
+    WebKitWebView* view = ahead != nullptr ? ahead->Take(url) : nullptr;
+    if (view == nullptr) return false;
+    m_pendingUrl.reset();
+    m_adopted = view;
+    if (CCustomControlSite* site = CCustomControlSite::SiteOf(view))
+        site->SetContainer(GetParent());
+    ConnectEvents(view);
+    SetHomeOnView();
+    return true;
+}
+
+WebKitWebView* CWebBrowser2::MakeView(platform::Window* container) {
     // The registered manager's site sets the browser up; without one the view keeps
     // WebKit's defaults.
     CCustomOccManager* manager = AfxGetControlContainer();
-    CCustomControlSite* site = manager != nullptr ? manager->CreateSite(GetParent()) : nullptr;
+    CCustomControlSite* site = manager != nullptr ? manager->CreateSite(container) : nullptr;
     WebKitWebView* view =
         site != nullptr ? site->CreateControl() : WEBKIT_WEB_VIEW(webkit_web_view_new());
-    ConnectEvents(view);
-    SetHomeOnView();
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    webkit_user_content_manager_register_script_message_handler_in_world(
+        content, page_scripts::kFrameHandler, page_scripts::kWorld);
+    webkit_user_content_manager_register_script_message_handler_in_world(
+        content, page_scripts::kLinkHandler, page_scripts::kWorld);
+    WebKitUserScript* script = webkit_user_script_new_for_world(
+        page_scripts::kDocumentStart, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, page_scripts::kWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
     return view;
 }
 
@@ -131,21 +176,11 @@ void CWebBrowser2::ConnectEvents(WebKitWebView* view) {
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(view, "resource-load-started", G_CALLBACK(OnResourceLoadStarted), this);
     m_recovery.Attach(view);
-
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     g_signal_connect(content, "script-message-received::varnoskFrame", G_CALLBACK(OnFrameMessage),
                      this);
     g_signal_connect(content, "script-message-received::varnoskLink", G_CALLBACK(OnLinkMessage),
                      this);
-    webkit_user_content_manager_register_script_message_handler_in_world(
-        content, page_scripts::kFrameHandler, page_scripts::kWorld);
-    webkit_user_content_manager_register_script_message_handler_in_world(
-        content, page_scripts::kLinkHandler, page_scripts::kWorld);
-    WebKitUserScript* script = webkit_user_script_new_for_world(
-        page_scripts::kDocumentStart, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, page_scripts::kWorld, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
 }
 
 void CWebBrowser2::DisconnectEvents() {
@@ -164,6 +199,7 @@ void CWebBrowser2::SetEventSink(DWebBrowserEvents2* browserEvents,
 }
 
 void CWebBrowser2::Navigate(std::u16string_view url) {
+    if (m_view == nullptr && AdoptViewAhead(url)) return;
     if (m_view != nullptr)
         webkit_web_view_load_uri(m_view, platform::ToUtf8(url).c_str());
     else

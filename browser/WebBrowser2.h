@@ -30,7 +30,8 @@ public:
     void SetEventSink(DWebBrowserEvents2* browserEvents, HTMLElementEvents2* elementEvents);
 
     // Before the view exists (it is made once the windows are on the screen), the
-    // address is kept and loaded then; the last one given wins.
+    // address is kept and loaded then; the last one given wins. The first address that a
+    // view made ahead (CViewAhead) is already loading adopts that view instead.
     void Navigate(std::u16string_view url);
     // The top-level document, whichever page or frame an event was about.
     HtmlDocument GetDocument() const;
@@ -42,6 +43,10 @@ public:
     // Where the view goes back to by itself when its web process has died, and where the
     // error page's retry goes.
     void SetStartAddress(std::u16string_view url);
+
+    // A new view (floating reference) set up as every hosted browser's: the registered
+    // site's settings and the page scripts, which must be in place before its first load.
+    static WebKitWebView* MakeView(platform::Window* container);
 
 protected:
     GtkWidget* CreateControlWidget(const platform::DialogItem& item) override;
@@ -57,6 +62,7 @@ private:
     void StartWhenShown();
     void StartView();
     WebKitWebView* CreateView();
+    bool AdoptViewAhead(std::u16string_view url);
     void ConnectEvents(WebKitWebView* view);
     void DisconnectEvents();
 
@@ -79,8 +85,9 @@ private:
 
     DWebBrowserEvents2* m_pBrowserEvents = nullptr;
     HTMLElementEvents2* m_pElementEvents = nullptr;
-    GCancellable* m_calls;            // cancelled when the browser goes, so no call returns late
-    WebKitWebView* m_view = nullptr;  // the widget, while it exists
+    GCancellable* m_calls;               // cancelled when the browser goes, so no call returns late
+    WebKitWebView* m_view = nullptr;     // the widget, while it exists
+    WebKitWebView* m_adopted = nullptr;  // a view made ahead, held until the holder takes it
     std::optional<std::string> m_pendingUrl;
     std::string m_home;  // the start address
     CallbackGate m_callbacks;

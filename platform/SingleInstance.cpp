@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/SessionBus.h"
+
 namespace platform {
 namespace {
 
@@ -33,15 +35,6 @@ constexpr const char* kInterface = R"(<node>
 
 int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
-}
-
-// Only a bus that is there: no bus daemon is started on the program's behalf.
-bool SessionBusExists() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address != nullptr && *address != '\0') return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime != nullptr && *runtime != '\0' &&
-           g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS);
 }
 
 // The time a startup-notification id carries ("..._TIME<time>"); 0 without one.

@@ -14,6 +14,9 @@ bool StartGui(int* argc, char*** argv, std::string* error) {
     // Text sizes follow the desktop's integer scale only, as the artwork does.
     OverrideEnvironment("GDK_BACKEND", "x11");
     OverrideEnvironment("GDK_DPI_SCALE", "1");
+    // The launcher's own small theme from the resource bundle, in place of parsing the
+    // desktop's full one for the first window.
+    OverrideEnvironment("GTK_THEME", "Varnosk");
     ChooseDesktopScaleBeforeGui();
     ChooseInputMethodBeforeGui();
     // The windows' class (WM_CLASS "varnosk", "Varnosk"), which the desktop entry's

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include <cairo-xlib.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -24,6 +26,30 @@ constexpr COLORREF kDefaultBackground = RGB(240, 240, 240);
 void SetSourceColor(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
                          ((c >> 16) & 0xFF) / 255.0);
+}
+
+// from's pixels, alpha and all, at to's origin.
+void CopyPixels(cairo_surface_t* to, cairo_surface_t* from) {
+    cairo_t* cr = cairo_create(to);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, from, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+// The surface itself when it is in memory; a copy read back from the X server otherwise
+// (the layered appearance, once drawn). The caller owns the reference.
+cairo_surface_t* PixelsInMemory(cairo_surface_t* surface) {
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
+        return cairo_surface_reference(surface);
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    cairo_surface_t* copy =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_xlib_surface_get_width(surface),
+                                   cairo_xlib_surface_get_height(surface));
+    cairo_surface_set_device_scale(copy, sx, sy);
+    CopyPixels(copy, surface);
+    return copy;
 }
 
 }  // namespace
@@ -220,23 +246,31 @@ void Window::CenterWindow(Window* alternateOwner) {
     Window* over = alternateOwner != nullptr         ? alternateOwner
                    : m_kind != WindowKind::AppWindow ? m_owner
                                                      : nullptr;
+    const Rect area = PrimaryWorkArea();
+    Rect target = area;
+    if (over != nullptr && over->IsWindowVisible() && !over->IsIconic())
+        target = over->GetWindowRect();
+    const int w = m_rect.Width();
+    const int h = m_rect.Height();
+    const Point at = CentreOver(target, area, {w, h});
+    MoveWindow(at.x, at.y, w, h, false);
+}
+
+Rect PrimaryWorkArea() {
     GdkRectangle area{};
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
     if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
     if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
+    return {area.x, area.y, area.x + area.width, area.y + area.height};
+}
 
-    Rect target{area.x, area.y, area.x + area.width, area.y + area.height};
-    if (over != nullptr && over->IsWindowVisible() && !over->IsIconic())
-        target = over->GetWindowRect();
-    const int w = m_rect.Width();
-    const int h = m_rect.Height();
-    int x = target.left + (target.Width() - w) / 2;
-    int y = target.top + (target.Height() - h) / 2;
-    // Keep the window on the work area, as far as it fits.
-    x = std::max(area.x, std::min(x, area.x + area.width - w));
-    y = std::max(area.y, std::min(y, area.y + area.height - h));
-    MoveWindow(x, y, w, h, false);
+Point CentreOver(const Rect& target, const Rect& area, Size size) {
+    const int x = target.left + (target.Width() - size.cx) / 2;
+    const int y = target.top + (target.Height() - size.cy) / 2;
+    // Kept on the work area, as far as it fits.
+    return {std::max(area.left, std::min(x, area.right - size.cx)),
+            std::max(area.top, std::min(y, area.bottom - size.cy))};
 }
 
 void Window::Invalidate() {
@@ -293,7 +327,9 @@ cairo_region_t* Window::CreateShapeRegion() const {
         // several times while the window appears: work it out once.
         if (m_layeredShape == nullptr || m_layeredShapeAlpha != minAlpha) {
             if (m_layeredShape != nullptr) cairo_region_destroy(m_layeredShape);
-            m_layeredShape = RegionFromAlpha(m_layered, minAlpha);
+            cairo_surface_t* pixels = PixelsInMemory(m_layered);
+            m_layeredShape = RegionFromAlpha(pixels, minAlpha);
+            cairo_surface_destroy(pixels);
             m_layeredShapeAlpha = minAlpha;
         }
         return cairo_region_copy(m_layeredShape);
@@ -352,10 +388,37 @@ void Window::RaiseChild(ChildWindow* child) {
     m_children.push_back(child);
 }
 
+// Once the window exists on the X server, its layered appearance moves there as well: the
+// window is drawn from the server's copy, and this process keeps no image of it (4 MB for
+// the skin). Its shape was worked out from the image already.
+void Window::KeepLayeredOnServer() {
+    if (m_layered == nullptr || cairo_surface_get_type(m_layered) != CAIRO_SURFACE_TYPE_IMAGE ||
+        m_window == nullptr)
+        return;
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(m_window));
+    if (window == nullptr) return;
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(m_layered, &sx, &sy);
+    // Logical size; the window's device scale comes with the new surface.
+    cairo_surface_t* server = gdk_window_create_similar_surface(
+        window, CAIRO_CONTENT_COLOR_ALPHA,
+        static_cast<int>(cairo_image_surface_get_width(m_layered) / sx),
+        static_cast<int>(cairo_image_surface_get_height(m_layered) / sy));
+    if (cairo_surface_status(server) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(server) == CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_surface_destroy(server);
+        return;
+    }
+    CopyPixels(server, m_layered);
+    cairo_surface_destroy(m_layered);
+    m_layered = server;
+}
+
 void Window::Draw(cairo_t* cr) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     if ((m_exStyle & WS_EX_LAYERED) != 0) {
+        KeepLayeredOnServer();
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
         cairo_paint(cr);
         if (m_layered != nullptr) {

@@ -97,6 +97,7 @@ public:
     // size is in design units: the window takes it at its scale.
     void SetLayeredSurface(cairo_surface_t* premultipliedArgb32, Point dst, Size size);
     void SetColorKey(COLORREF key);
+    // In this process until the window is first drawn, on the X server from then on.
     cairo_surface_t* LayeredSurface() const { return m_layered; }
     std::optional<COLORREF> ColorKey() const { return m_colorKey; }
     // Recomputes the input shape (and, without a compositor, the window's shape).
@@ -157,6 +158,7 @@ private:
     static gboolean OnOwnerConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);
     void MoveByOwnersMove();
     void Draw(cairo_t* cr);
+    void KeepLayeredOnServer();
     void FixSize(int width, int height);
     cairo_region_t* CreateShapeRegion() const;
 
@@ -228,6 +230,11 @@ bool SetLayeredWindowAttributes(Window* window, COLORREF key, std::uint8_t alpha
 bool HasPerPixelAlpha();
 // Whether a compositing manager is running.
 bool IsCompositing();
+
+// The primary monitor's work area, in screen pixels.
+Rect PrimaryWorkArea();
+// Where a window of size goes, centred over target and kept on area as far as it fits.
+Point CentreOver(const Rect& target, const Rect& area, Size size);
 
 // The application's main window: the default owner of modal dialogs.
 void SetMainWindow(Window* window);

@@ -55,7 +55,7 @@ bool CLoginActiveDlg::OnInitDialog() {
                                               platform::LWA_COLORKEY | platform::LWA_ALPHA);
     m_browser.MoveWindow(kBrowserRect, true);
 
-    m_strPortalUrl = platform::FromUtf8(settings::PortalOrigin()) + u"/url/weiduan.php?gn=vkr";
+    m_strPortalUrl = PortalUrl();
     m_browser.SetEventSink(this, this);
     m_browser.SetStartAddress(m_strPortalUrl);
     m_browser.Navigate(m_strPortalUrl);
@@ -63,6 +63,10 @@ bool CLoginActiveDlg::OnInitDialog() {
     m_browser.ShowWindow(platform::SW_HIDE);
     InitButtons();
     return true;
+}
+
+std::u16string CLoginActiveDlg::PortalUrl() {
+    return platform::FromUtf8(settings::PortalOrigin()) + u"/url/weiduan.php?gn=vkr";
 }
 
 void CLoginActiveDlg::InitButtons() {

@@ -40,6 +40,9 @@ public:
     // Creates the dialog from its template (132) as an owned pop-up of pParent.
     bool Create(int nIDTemplate, platform::Window* pParent);
 
+    // The portal's login page, which the dialog's browser opens.
+    static std::u16string PortalUrl();
+
     // Ends every link connection and empties m_connections.
     void DisconnectElementSinks();
 

@@ -10,14 +10,13 @@ namespace {
 
 constexpr int kDialogTemplate = 102;
 constexpr unsigned kIcon = 128;
-constexpr unsigned kSkin = 155;
 constexpr int kBrowserDialogTemplate = 132;
 
 }  // namespace
 
 CLoginDlg::CLoginDlg() : platform::Dialog(kDialogTemplate), m_hIcon(platform::LoadIcon(kIcon)) {
     // The skin decodes while the windows are being made; OnInitDialog's Load takes it.
-    m_skin.m_png.DecodeAhead(kSkin);
+    m_skin.m_png.DecodeAhead(kSkinImage);
 }
 
 CLoginDlg::~CLoginDlg() = default;
@@ -40,7 +39,7 @@ bool CLoginDlg::OnInitDialog() {
     // The layer's windows have neither caption nor frame, so there is no caption to
     // remove here.
 
-    if (!m_skin.m_png.Load(kSkin)) return true;
+    if (!m_skin.m_png.Load(kSkinImage)) return true;
     const int w = m_skin.m_png.m_pImage->Width(), h = m_skin.m_png.m_pImage->Height();
     // Shown smaller where the screen cannot hold it; the browser dialog takes the same scale.
     SetScale(platform::FitScale(platform::Size{w, h}));

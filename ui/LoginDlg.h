@@ -15,6 +15,9 @@ class CLoginActiveDlg;
 
 class CLoginDlg : public platform::Dialog {
 public:
+    // The window's artwork, PNG 155.
+    static constexpr unsigned kSkinImage = 155;
+
     CLoginDlg();
     ~CLoginDlg() override;
 

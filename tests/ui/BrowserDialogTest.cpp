@@ -149,6 +149,8 @@ TEST_F(BrowserDialog, LiesOverTheMainWindowAndShowsThePageOnceLoaded) {
 
     // A page far larger than the browser shows no scroll bar at either edge.
     x.Wait(300ms);
+    // Loaded once: the view made before the windows is the one that shows the page.
+    EXPECT_EQ(server.RequestCount("/url/weiduan.php"), 1);
     const auto [left, top] = At(kBrowserX, kBrowserY);
     const auto right = x.Capture({left + kBrowserW - 24, top, 24, kBrowserH});
     const auto bottom = x.Capture({left, top + kBrowserH - 24, kBrowserW, 24});

@@ -173,8 +173,10 @@ TEST_F(LayeredSkin, AWindowAlreadyLayeredKeepsItsStyleUnwritten) {
     EXPECT_EQ(window.ExStyleWrites(), writes);
     EXPECT_EQ(window.GetExStyle(), WS_EX_LAYERED | WS_EX_APPWINDOW);
     ASSERT_NE(window.LayeredSurface(), nullptr);
-    EXPECT_EQ(cairo_image_surface_get_width(window.LayeredSurface()), 54);
-    EXPECT_EQ(cairo_image_surface_get_height(window.LayeredSurface()), 216);
+    cairo_surface_t* image = cairo_surface_map_to_image(window.LayeredSurface(), nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 54);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 216);
+    cairo_surface_unmap_image(window.LayeredSurface(), image);
 }
 
 // Each paint builds a 3.9 MB surface; none of them may stay behind.

@@ -80,6 +80,47 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal,
                                          SignalCase{"HUP", SIGHUP}),
                          testsupport::CaseName{});
 
+// Mapped override-redirect windows of the skin's size: the start-up picture.
+int StartPictures(XSession& x) {
+    Display* d = x.display();
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    int pictures = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect &&
+            a.map_state == IsViewable && a.width == 1334 && a.height == 725)
+            ++pictures;
+    }
+    if (children != nullptr) XFree(children);
+    return pictures;
+}
+
+// The skin shows at once from a helper process; it gives way to the main window, and
+// only the browser's helpers remain.
+TEST(ProgramLife, TheStartPictureGoesOnceTheMainWindowIsThere) {
+    HttpServer portal;
+    portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
+    ProgramRun run(VARNOSK_BINARY);
+    run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
+    XSession x;
+    ASSERT_TRUE(x.CompositorRunning()) << "the picture needs a compositor";
+    run.Start();
+    EXPECT_TRUE(WaitUntil([&] { return StartPictures(x) == 1; }, 5s)) << run.Output();
+    ASSERT_TRUE(WaitUntil([&] { return !x.FindWindowsOfPid(run.Pid()).empty(); })) << run.Output();
+    EXPECT_TRUE(WaitUntil([&] { return StartPictures(x) == 0; }, 3s));
+    ASSERT_TRUE(WaitUntil([&] { return portal.TotalRequests() > 0; })) << run.Output();
+    for (pid_t p : Descendants(run.Pid())) {
+        std::ifstream comm("/proc/" + std::to_string(p) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        // The picture's process is a copy of the program itself.
+        EXPECT_NE(name, "varnosk") << "process " << p << " is left running";
+    }
+}
+
 // The window class is the program's own, not the binary's file name: the desktop entry's
 // StartupWMClass finds a renamed copy's windows too.
 TEST(ProgramLife, ARenamedBinaryKeepsTheWindowClassVarnosk) {
