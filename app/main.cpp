@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
                      "empty boxes; install fonts-wqy-zenhei or fonts-noto-cjk.\n");
     // Before any web process exists.
     EnableWebSandbox();
+    platform::QuitOnTerminationSignals();
     theApp.InitInstance();
     return platform::QuitRequested().value_or(0);
 }

@@ -39,7 +39,11 @@ bool ParseStrict(std::string_view text, Json::Value* out) {
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::strictMode(&builder.settings_);
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    return reader->parse(text.data(), text.data() + text.size(), out, nullptr);
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), out, nullptr);
+    } catch (const Json::Exception&) {
+        return false;  // nested deeper than the reader's limit
+    }
 }
 
 // One argument from the page as a value of the automation layer.

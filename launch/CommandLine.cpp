@@ -100,8 +100,8 @@ std::string MaskCodeValues(std::string_view text) {
 }
 
 std::vector<std::string> MaskSecrets(std::vector<std::string> parts) {
-    for (std::string& p : parts) p = MaskCodeValues(p);
-    if (parts.size() > 1) parts[1] = std::string(kMask);
+    if (!parts.empty()) parts[0] = MaskCodeValues(parts[0]);
+    for (size_t i = 1; i < parts.size(); ++i) parts[i] = std::string(kMask);
     return parts;
 }
 

@@ -42,8 +42,9 @@ std::vector<std::string> ComposeRunnerLaunchArgv(std::string_view runner,
                                                  std::string_view launcherPath,
                                                  const std::vector<std::string>& parts);
 
-// The parts with their secrets replaced by "***": the whole auth_key part, and the value
-// of every code= query parameter (the code-callback address carries one).
+// The parts with their secrets replaced by "***": every part after the id part, whatever
+// it holds, and the value of every code= query parameter in the id part (the
+// code-callback address carries one).
 std::vector<std::string> MaskSecrets(std::vector<std::string> parts);
 
 // text with the value of every code= parameter (after '?', '&', ';' or '#') masked.

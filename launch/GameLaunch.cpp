@@ -27,10 +27,6 @@ bool PathFileExists(const std::u16string& path) {
     return stat(platform::WideToNarrow(path).c_str(), &st) == 0;
 }
 
-void ReportIncompleteLogin() {
-    platform::MessageBoxW(nullptr, kIncompleteText, kStartFailureCaption, platform::MB_OK);
-}
-
 // The box keeps its one line of text; the cause follows on a second line, and on
 // standard error for whoever started the program from a terminal.
 void ReportStartFailure(const std::u16string& cause) {
@@ -42,6 +38,10 @@ void ReportStartFailure(const std::u16string& cause) {
 }
 
 }  // namespace
+
+void ReportIncompleteLogin() {
+    platform::MessageBoxW(nullptr, kIncompleteText, kStartFailureCaption, platform::MB_OK);
+}
 
 namespace launch {
 

@@ -35,6 +35,9 @@ void StartGameLauncher();
 // The same with programDir taking the program's directory's place.
 void StartGameLauncher(const std::u16string& programDir);
 
+// Tells the player the login lacks what the launch needs, so they may log in again.
+void ReportIncompleteLogin();
+
 // Starts the launcher with argText, writes the two log lines, shows the failure box
 // (with the cause on its second line) when the start failed, and posts the quit request. Text
 // without an id and an auth_key part starts nothing: the player is told, the program runs on.

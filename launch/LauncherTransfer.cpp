@@ -277,13 +277,15 @@ std::optional<TransferResult> LauncherTransfer::Perform(std::uint64_t offset,
     const CURLcode code = curl_easy_perform(curl.get());
     result.httpStatus = session.Status();
     result.bytes = session.received;
-    result.detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
     const int writeError = session.sink ? session.sink->Finish() : 0;
     if (session.rangeRefused || (offset > 0 && !session.sink && code == CURLE_OK &&
                                  (result.httpStatus == 416 || result.httpStatus == 206)))
         return std::nullopt;
 
     Judge(session, code, writeError, &result);
+    // Only the HTTP layer's own failures have its description to show.
+    if (code != CURLE_OK && writeError == 0 && session.failure.error == TransferError::None)
+        result.detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
     Settle(session, &result);
     return result;
 }

@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <iostream>
+#include <utility>
 
 #include "launch/FileLocations.h"
 #include "launch/GameLaunch.h"
@@ -92,7 +93,11 @@ std::size_t ValueEnd(std::string_view t, std::size_t i) {
 bool IsSecretKey(std::string_view literal) {
     Json::Value key;
     Json::Reader reader;
-    if (!reader.parse(std::string(literal), key, false) || !key.isString()) return false;
+    try {
+        if (!reader.parse(std::string(literal), key, false) || !key.isString()) return false;
+    } catch (const Json::Exception&) {
+        return false;
+    }
     const std::string name = key.asString();
     return name == "token" || name == "sign";
 }
@@ -109,7 +114,14 @@ TicketParse ParseTicket(const std::string& narrowJson) {
     TicketParse result;
     Json::Reader reader;  // default features: comments allowed, any root accepted
     Json::Value root;
-    if (!reader.parse(narrowJson, root)) return result;
+    try {
+        if (!reader.parse(narrowJson, root)) return result;
+    } catch (const Json::Exception& e) {
+        // The reader gives up on deep nesting by throwing; the text is no ticket then.
+        result.parsed = true;
+        result.problem = std::string("the ticket cannot be read: ") + e.what();
+        return result;
+    }
     result.parsed = true;
     if (!root.isObject()) {
         result.problem = "the ticket is not a JSON object";
@@ -123,10 +135,53 @@ TicketParse ParseTicket(const std::string& narrowJson) {
                 "member \"" + name + "\" is " + (root.isMember(name) ? "not a string" : "missing");
             return result;
         }
-        values[i] = platform::NarrowToWide(root[name].asCString());
+        values[i] = platform::NarrowToWide(root[name].asString());
     }
     result.fields = TicketFields{values[0], values[1], values[2], values[3], values[4]};
     return result;
+}
+
+std::string SeparatorProblem(const TicketFields& f) {
+    const std::pair<const char*, const std::u16string*> values[] = {{kMembers[0], &f.uid},
+                                                                    {kMembers[1], &f.token},
+                                                                    {kMembers[2], &f.serverId},
+                                                                    {kMembers[3], &f.other},
+                                                                    {kMembers[4], &f.sign}};
+    for (const auto& [name, value] : values) {
+        // Checked as the launcher gets them: in the locale's character set.
+        const std::string narrow = platform::WideToNarrow(*value);
+        const bool inTicketText = value != &f.uid;
+        for (const char c : narrow) {
+            if (c == ',' || c == '\0' || (inTicketText && c == '&'))
+                return std::string("member \"") + name + "\" holds " +
+                       (c == '\0'  ? "a NUL"
+                        : c == ',' ? "a ','"
+                                   : "an '&'");
+        }
+    }
+    return {};
+}
+
+TicketLogin ReadTicketLogin(std::u16string_view json) {
+    TicketLogin login;
+    const std::string narrow = platform::WideToNarrow(json);
+    login.logLines.push_back(MaskTicketSecrets(narrow));
+    const TicketParse ticket = ParseTicket(narrow);
+    if (!ticket.parsed) return login;
+    login.problem = ticket.problem;
+    if (!ticket.fields) {
+        login.outcome = TicketOutcome::Unusable;
+        return login;
+    }
+    login.problem = SeparatorProblem(*ticket.fields);
+    if (!login.problem.empty()) {
+        login.outcome = TicketOutcome::Refused;
+        return login;
+    }
+    login.outcome = TicketOutcome::Usable;
+    login.logLines.push_back(platform::WideToNarrow(MaskedTicketText(*ticket.fields)));
+    login.argumentText = ArgumentText(*ticket.fields);
+    return login;
 }
 
 std::u16string TicketText(const TicketFields& f) {
@@ -183,17 +238,17 @@ void RunTicketLogin(const std::u16string& json, const std::function<void()>& dis
     if (!guard) return;
     // The log stays open until the launch is over, as the text's one record of it.
     platform::TextLog log(launch::LogFilePath(kTicketLogName));
-    const std::string narrow = platform::WideToNarrow(json);
-    log.WriteLine(launch::MaskTicketSecrets(narrow));
+    const launch::TicketLogin login = launch::ReadTicketLogin(json);
+    for (const std::string& line : login.logLines) log.WriteLine(line);
 
-    const launch::TicketParse ticket = launch::ParseTicket(narrow);
-    if (!ticket.parsed) return;  // not JSON: ignored, as the portal contract has it
-    if (!ticket.fields) {
-        std::cerr << "AppLogin: ticket not used: " << ticket.problem << "\n";
+    using launch::TicketOutcome;
+    if (login.outcome == TicketOutcome::NotJson) return;  // ignored, as the portal contract has it
+    if (login.outcome != TicketOutcome::Usable) {
+        std::cerr << "AppLogin: ticket not used: " << login.problem << "\n";
+        if (login.outcome == TicketOutcome::Refused) ReportIncompleteLogin();
         return;
     }
-    log.WriteLine(platform::WideToNarrow(launch::MaskedTicketText(*ticket.fields)));
-    SetLaunchArgs(launch::ArgumentText(*ticket.fields));
+    SetLaunchArgs(login.argumentText);
     StartGameLauncher(programDir);
     if (disconnectElementSinks) disconnectElementSinks();
 }

@@ -8,15 +8,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr const char* kTicketLogName = "log.txt";
 
 // What AppLogin's handler runs: logs the received text (line 1), parses it, and for a
 // usable ticket logs the ticket text (line 2), stores the argument text, starts the
 // launcher and then calls disconnectElementSinks. Text that is not JSON stops after
-// line 1, silently; a ticket that is not an object, or lacks one of the five members
-// as a string, stops there too, with a diagnostic on standard error, so the portal
-// stays usable. The logs hold token and sign only masked.
+// line 1, silently; a ticket that is not an object, is nested too deeply, or lacks one
+// of the five members as a string, stops there too, with a diagnostic on standard
+// error, so the portal stays usable. A ticket whose values would move the argument
+// text's fields is refused the same way, and the player is told the login is
+// incomplete. The logs hold token and sign only masked.
 void RunTicketLogin(const std::u16string& json,
                     const std::function<void()>& disconnectElementSinks);
 // The same with the launcher looked for in programDir instead of the program's directory.
@@ -37,8 +40,31 @@ struct TicketParse {
 
 // Parses the ticket (narrow, in the locale's character set) as the JSON reader with
 // its default features does: comments allowed, text after the first value ignored.
-// Member values are taken as they are and converted to wide.
+// Member values are taken as they are, NULs included, and converted to wide. A text
+// nested too deeply for the reader counts as parsed but not usable.
 TicketParse ParseTicket(const std::string& narrowJson);
+
+// Why the values cannot travel in the argument text, or "" when they can: a ',' in any
+// of them, an '&' in one of the ticket text's four, or a NUL would cut or shift the
+// launcher's fields.
+std::string SeparatorProblem(const TicketFields& f);
+
+enum class TicketOutcome {
+    NotJson,   // ignored
+    Unusable,  // not a ticket of the five string members: a diagnostic only
+    Refused,   // values that would forge the launcher's fields: the player is told
+    Usable,
+};
+
+// What one AppLogin call amounts to, before anything is stored or started.
+struct TicketLogin {
+    TicketOutcome outcome = TicketOutcome::NotJson;
+    std::vector<std::string> logLines;  // for the ticket log, in order, secrets masked
+    std::string problem;                // for Unusable and Refused
+    std::u16string argumentText;        // for Usable
+};
+
+TicketLogin ReadTicketLogin(std::u16string_view json);
 
 // token "&" server_id "&" other "&" sign.
 std::u16string TicketText(const TicketFields& f);

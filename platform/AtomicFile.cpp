@@ -1,12 +1,17 @@
 #include "platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -31,7 +36,49 @@ void SyncDirectory(const std::string& dir) {
     close(fd);
 }
 
+// What mkostemp makes of the template: six letters or digits in place of the X's.
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
+    for (char c : name.substr(prefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// Removes the entry when it still names the file open at fd.
+void UnlinkIfSame(int dirFd, const char* name, int fd) {
+    struct stat held {};
+    struct stat named {};
+    if (fstat(fd, &held) == 0 && fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        unlinkat(dirFd, name, 0);
+}
+
+bool IsStale(int fd, std::time_t now) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return false;
+    if (now - st.st_mtime < kStaleTemporaryAge) return false;
+    // An owner that is still running holds its lock.
+    return flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
 }  // namespace
+
+void RemoveStaleTemporaries(const std::string& target) {
+    const auto close = [](DIR* d) { closedir(d); };
+    const std::unique_ptr<DIR, decltype(close)> dir(opendir(DirectoryOf(target).c_str()), close);
+    if (!dir) return;
+    const std::string prefix = "." + FileNameOf(target) + ".";
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(dir.get())) {
+        if (!IsTemporaryName(entry->d_name, prefix)) continue;
+        const int fd = openat(dirfd(dir.get()), entry->d_name,
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (IsStale(fd, now)) UnlinkIfSame(dirfd(dir.get()), entry->d_name, fd);
+        ::close(fd);
+    }
+}
 
 AtomicFile::AtomicFile(std::string target) : m_target(std::move(target)) {}
 
@@ -41,9 +88,12 @@ AtomicFile::~AtomicFile() {
 
 int AtomicFile::Open() {
     Discard();
+    RemoveStaleTemporaries(m_target);
     std::string name = DirectoryOf(m_target) + "/." + FileNameOf(m_target) + ".XXXXXX";
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return errno;
+    // Held until the file is closed: it tells a later run that the owner is alive.
+    flock(fd, LOCK_EX | LOCK_NB);
     m_fd = fd;
     m_tempPath = std::move(name);
     return 0;

@@ -2,7 +2,8 @@
 // A file that appears under its name only when complete: written under a temporary name
 // in the target's directory, flushed to disk, then renamed onto the target. Until then
 // the target is untouched, and an unfinished temporary file is removed with its owner.
-// Until it is committed, a file may be reopened empty (Open again) or added to.
+// Until it is committed, a file may be reopened empty (Open again) or added to. One that
+// outlived its owner (a killed program) is removed by a later Open.
 
 #include <sys/types.h>
 
@@ -13,6 +14,14 @@
 
 namespace platform {
 
+// Seconds a temporary file must have stood unchanged before it may count as stale.
+inline constexpr long kStaleTemporaryAge = 60;
+
+// Removes the temporary files of target that earlier owners left: only names of the
+// form ".<file name>.XXXXXX" beside it, regular files of this user, unchanged for
+// kStaleTemporaryAge seconds and not locked by a running owner.
+void RemoveStaleTemporaries(const std::string& target);
+
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target);
@@ -21,7 +30,8 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Each returns 0 or the errno of the failure.
-    // Creates a new, empty temporary file; one opened before is removed.
+    // Creates a new, empty temporary file; one opened before is removed, and so are stale
+    // ones (RemoveStaleTemporaries).
     int Open();
     int Write(const void* data, size_t size);
     // Starts writing what was written so far to disk without waiting for it, so that the

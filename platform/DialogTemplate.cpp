@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/Font.h"
 #include "platform/Resource.h"
 #include "platform/Utf8.h"
 
@@ -99,18 +100,24 @@ bool ParseFont(const Json::Value& font, DialogTemplate* t) {
     t->pointSize = font["pointSize"].asInt();
     t->weight = font["weight"].asInt();
     t->charset = font["charset"].asInt();
-    return t->pointSize > 0 && ParseText(font["face"], &t->fontFace);
+    return t->pointSize > 0 && t->pointSize <= kMaxPointSize &&
+           ParseText(font["face"], &t->fontFace);
 }
 
-std::optional<DialogTemplate> Parse(std::span<const std::uint8_t> bytes) {
+}  // namespace
+
+std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::uint8_t> bytes) {
     Json::CharReaderBuilder builder;
     builder["strictRoot"] = true;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    if (!reader->parse(begin, begin + bytes.size(), &root, nullptr) || !root.isObject() ||
-        !root["id"].isInt() || !root["items"].isArray())
-        return std::nullopt;
+    try {
+        if (!reader->parse(begin, begin + bytes.size(), &root, nullptr)) return std::nullopt;
+    } catch (const Json::Exception&) {
+        return std::nullopt;  // nested deeper than the reader's limit
+    }
+    if (!root.isObject() || !root["id"].isInt() || !root["items"].isArray()) return std::nullopt;
     DialogTemplate t;
     t.id = root["id"].asInt();
     if (!ParseStyle(root["style"], &t.style) || !ParseStyle(root["exStyle"], &t.exStyle) ||
@@ -124,6 +131,8 @@ std::optional<DialogTemplate> Parse(std::span<const std::uint8_t> bytes) {
     }
     return t;
 }
+
+namespace {
 
 // The screen's resolution: the program works in physical pixels at 96 dots per inch.
 constexpr int kDpi = 96;
@@ -171,7 +180,7 @@ std::optional<DialogTemplate> LoadDialogTemplate(int id) {
     if (id < 0) return std::nullopt;
     const std::optional<ResourceData> resource = FindResource(RT_DIALOG, static_cast<unsigned>(id));
     if (!resource) return std::nullopt;
-    std::optional<DialogTemplate> t = Parse(resource->Bytes());
+    std::optional<DialogTemplate> t = ParseDialogTemplate(resource->Bytes());
     if (t && t->id != id) return std::nullopt;
     return t;
 }

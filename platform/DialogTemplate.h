@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ struct DialogTemplate {
         return nullptr;
     }
 };
+
+// A template from its JSON text, or nothing when the text is not a valid template (one
+// whose font is larger than kMaxPointSize included).
+std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::uint8_t> bytes);
 
 // The template with that id from the program's resources, or nothing.
 std::optional<DialogTemplate> LoadDialogTemplate(int id);

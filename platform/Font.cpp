@@ -32,7 +32,7 @@ PangoLanguage* LanguageOfCharset(int charset) {
 
 bool Make(std::u16string_view face, double points, int weight, int charset,
           PangoFontDescription** description, PangoLanguage** language) {
-    if (points <= 0) return false;
+    if (!(points > 0 && points <= kMaxPointSize)) return false;
     const std::string family = ToUtf8(face);
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, !family.empty() ? family.c_str() : "Sans");

@@ -13,6 +13,9 @@ inline constexpr int FW_DONTCARE = 0;
 inline constexpr int FW_NORMAL = 400;
 inline constexpr int DEFAULT_CHARSET = 1;
 inline constexpr int GB2312_CHARSET = 134;
+// The largest size a font is made in, in points: far above any control's, and small
+// enough that its size in pango units stays within an int.
+inline constexpr int kMaxPointSize = 1000;
 
 class Font {
 public:
@@ -21,7 +24,8 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // A face at a size in tenths of a point, default weight and character set.
+    // A face at a size in tenths of a point, default weight and character set. Sizes
+    // outside (0, kMaxPointSize] make no font.
     bool CreatePointFont(int pointTenths, std::u16string_view face);
     // A face at a size in points with a weight (0: default) and a character set. A face
     // the system lacks is replaced by fontconfig's match for it.

@@ -1,6 +1,9 @@
 #include "platform/MessageLoop.h"
 
+#include <glib-unix.h>
+
 #include <algorithm>
+#include <csignal>
 #include <vector>
 
 namespace platform {
@@ -17,7 +20,17 @@ LoopState& State() {
     return state;
 }
 
+gboolean OnTerminationSignal(gpointer) {
+    PostQuitMessage(0);
+    return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
+
+void QuitOnTerminationSignals() {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        g_unix_signal_add(signal, OnTerminationSignal, nullptr);
+}
 
 void PostQuitMessage(int code) {
     LoopState& s = State();
@@ -25,13 +38,19 @@ void PostQuitMessage(int code) {
     for (GMainLoop* loop : s.running) g_main_loop_quit(loop);
 }
 
-std::optional<int> QuitRequested() { return State().quitCode; }
+std::optional<int> QuitRequested() {
+    return State().quitCode;
+}
 
-void ClearQuitRequest() { State().quitCode.reset(); }
+void ClearQuitRequest() {
+    State().quitCode.reset();
+}
 
 ModalLoop::ModalLoop() : m_loop(g_main_loop_new(nullptr, FALSE)) {}
 
-ModalLoop::~ModalLoop() { g_main_loop_unref(m_loop); }
+ModalLoop::~ModalLoop() {
+    g_main_loop_unref(m_loop);
+}
 
 bool ModalLoop::Run() {
     LoopState& s = State();

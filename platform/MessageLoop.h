@@ -15,6 +15,11 @@ void PostQuitMessage(int code);
 // The exit code of a pending quit request, if one was posted.
 std::optional<int> QuitRequested();
 
+// From now on SIGTERM, SIGINT and SIGHUP post the quit request (code 0) on the GUI
+// thread, so the program ends as when its window is closed: a download is cancelled and
+// its temporary file removed, the windows are torn down in order.
+void QuitOnTerminationSignals();
+
 // Drops a pending quit request (used where a test runs several sessions in one process).
 void ClearQuitRequest();
 

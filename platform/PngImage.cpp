@@ -10,6 +10,30 @@ namespace platform {
 
 namespace {
 
+// Far above the largest picture (the 1334 x 725 skin): 64 MiB of surface at most.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{4096} * 4096;
+// Bounds what libpng allocates for one ancillary chunk, inflated text and profiles too.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+
+std::uint32_t ReadBigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
+}
+
+// Every chunk announces no more bytes than the data holds, up to IEND: libpng would
+// otherwise allocate what a chunk announces before finding the data short.
+bool ChunkLengthsFit(std::span<const std::uint8_t> bytes) {
+    std::size_t pos = 8;
+    while (bytes.size() - pos >= 8) {
+        const std::uint32_t length = ReadBigEndian32(bytes.data() + pos);
+        const bool end = std::memcmp(bytes.data() + pos + 4, "IEND", 4) == 0;
+        if (length > bytes.size() - pos - 8 || bytes.size() - pos - 8 - length < 4) return false;
+        if (end) return true;
+        pos += 12 + std::size_t{length};
+    }
+    return true;
+}
+
 struct Reader {
     const std::uint8_t* data;
     std::size_t size;
@@ -87,7 +111,14 @@ bool Decode(DecodeState* st) {
     png_set_option(st->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 #endif
     png_set_user_limits(st->png, 32767, 32767);  // cairo's largest image surface
+    png_set_chunk_malloc_max(st->png, kMaxChunkBytes);
     png_read_info(st->png, st->info);
+    if (std::uint64_t{png_get_image_width(st->png, st->info)} *
+            png_get_image_height(st->png, st->info) >
+        kMaxPixels) {
+        st->failure = ImageStatus::OutOfMemory;
+        return false;
+    }
     RequestNativeArgb(st->png, st->info);
     const int passes = png_set_interlace_handling(st->png);
     png_read_update_info(st->png, st->info);
@@ -122,7 +153,7 @@ bool Decode(DecodeState* st) {
 }  // namespace
 
 std::unique_ptr<Image> DecodePng(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0 || !ChunkLengthsFit(bytes))
         return std::make_unique<Image>(ImageStatus::InvalidData);
 
     DecodeState st;

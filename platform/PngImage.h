@@ -12,7 +12,8 @@
 namespace platform {
 
 // Always an image: data that is not a complete PNG gives one whose GetLastStatus() says
-// so and whose size reads 0.
+// so and whose size reads 0. A chunk announcing more bytes than follow makes the data
+// invalid; a picture of more than 4096 x 4096 pixels is refused as out of memory.
 std::unique_ptr<Image> DecodePng(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

@@ -101,6 +101,11 @@ std::string WideToNarrow(std::u16string_view text, const char* charset) {
     size_t left = text.size() * 2;
     while (left > 0) {
         if (conv.Run(&in, &left, out) == 0) break;
+        // Some encoders refuse a character only once they have taken all of it.
+        if (left < 2) {
+            out += '?';
+            break;
+        }
         // Unmappable or invalid: one '?' for the character (a whole surrogate pair counts
         // as one), then go on behind it.
         const size_t at = text.size() - left / 2;
@@ -127,10 +132,11 @@ std::u16string NarrowToWide(std::string_view text, const char* charset) {
     while (left > 0) {
         const int err = conv.Run(&in, &left, bytes);
         if (err == 0) break;
-        // EILSEQ: skip one byte; EINVAL: an incomplete sequence ends the text.
+        // EILSEQ: skip one byte; EINVAL: an incomplete sequence ends the text. Some
+        // decoders refuse a sequence only once they have taken all of it.
         bytes.append(reinterpret_cast<const char*>(u"?"), 2);
         conv.Reset();
-        if (err != EILSEQ) break;
+        if (err != EILSEQ || left == 0) break;
         ++in;
         --left;
     }

@@ -1,32 +1,85 @@
 #include "platform/TextLog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <utility>
 
 namespace platform {
+namespace {
 
-TextLog::TextLog(const std::string& path)
-    : m_fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)) {}
+int OpenLog(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
+
+void AppendEscaped(std::string& out, char c) {
+    switch (c) {
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        default:
+            break;
+    }
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) {
+        out += c;
+        return;
+    }
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02X", u);
+    out += hex;
+}
+
+}  // namespace
+
+std::string LogRecord(std::string_view line) {
+    const std::string_view kept = line.substr(0, kMaxLoggedBytes);
+    std::string record;
+    record.reserve(kept.size() + 48);
+    for (char c : kept) AppendEscaped(record, c);
+    if (kept.size() < line.size())
+        record += " [cut, " + std::to_string(line.size()) + " bytes in all]";
+    record += '\n';
+    return record;
+}
+
+TextLog::TextLog(std::string path, std::uint64_t sizeCap)
+    : m_path(std::move(path)), m_sizeCap(sizeCap), m_fd(OpenLog(m_path)) {}
 
 TextLog::~TextLog() {
     if (m_fd >= 0) close(m_fd);
 }
 
+void TextLog::RotateBefore(std::size_t size) {
+    struct stat held {};
+    struct stat named {};
+    if (fstat(m_fd, &held) != 0) return;
+    // Another writer may have moved the file already: then only follow it to the new one.
+    const bool moved = stat(m_path.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
+                       named.st_ino != held.st_ino;
+    if (!moved) {
+        if (held.st_size == 0 || static_cast<std::uint64_t>(held.st_size) + size <= m_sizeCap)
+            return;
+        rename(m_path.c_str(), (m_path + ".1").c_str());
+    }
+    close(m_fd);
+    m_fd = OpenLog(m_path);
+}
+
 void TextLog::WriteLine(std::string_view line) {
     if (m_fd < 0) return;
-    std::string record;
-    record.reserve(line.size() + 1);
-    for (char c : line) {
-        if (c == '\n')
-            record += "\\n";
-        else if (c == '\r')
-            record += "\\r";
-        else
-            record += c;
-    }
-    record += '\n';
+    const std::string record = LogRecord(line);
+    RotateBefore(record.size());
+    if (m_fd < 0) return;
     const char* p = record.data();
     size_t left = record.size();
     while (left > 0) {

@@ -90,6 +90,12 @@ std::vector<std::string> TrustedHosts() {
 }
 
 bool IsTrustedAddress(std::string_view url) {
+    return IsTrustedAddress(url, TrustedHosts());
+}
+
+bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trustedHosts) {
+    // The parser reads up to a NUL: what follows one would go unjudged.
+    if (url.find('\0') != std::string_view::npos) return false;
     GUri* uri = g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr);
     if (uri == nullptr) return false;
     const char* scheme = g_uri_get_scheme(uri);
@@ -103,7 +109,7 @@ bool IsTrustedAddress(std::string_view url) {
     g_uri_unref(uri);
     if (!web || h.empty()) return false;
 
-    for (const std::string& item : TrustedHosts()) {
+    for (const std::string& item : trustedHosts) {
         auto [entryScheme, entry] = SplitScheme(item);
         while (!entry.empty() && entry.back() == '/') entry.pop_back();
         if (!entryScheme.empty() && entryScheme != urlScheme) continue;

@@ -31,10 +31,13 @@ bool WebKitDmabufRenderer();
 // each host[:port], optionally with a scheme before it.
 std::vector<std::string> TrustedHosts();
 
-// True when the address is http or https and its host is trusted. An entry with a port
-// matches only that host and port; an entry without one matches the host on any port.
-// An entry with a scheme matches only addresses of that scheme; one without matches
-// http and https. Host names and schemes compare case-insensitively.
+// True when the address is trusted by TrustedHosts() (below).
 bool IsTrustedAddress(std::string_view url);
+// True when the address is http or https and its host is one of trustedHosts (lower-case,
+// as TrustedHosts gives them). An entry with a port matches only that host and port; an
+// entry without one matches the host on any port. An entry with a scheme matches only
+// addresses of that scheme; one without matches http and https. Host names and schemes
+// compare case-insensitively. An address holding a NUL is never trusted.
+bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trustedHosts);
 
 }  // namespace settings

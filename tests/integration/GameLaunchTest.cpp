@@ -82,7 +82,7 @@ TEST_F(Launch, LogGainsTwoLinesInTheStateDirectoryWithSecretsMasked) {
         (std::vector<std::string>{
             "earlier line", "33",
             QuotedLauncher() +
-                " ,id^http://portal/plumo/codeCallback.htm?code=***&s=1,auth_key^***,parent^P4"}));
+                " ,id^http://portal/plumo/codeCallback.htm?code=***&s=1,auth_key^***,parent^***"}));
     EXPECT_FALSE(fs::exists(m_program / "mzlog5083_.txt"));
     EXPECT_TRUE(fs::is_empty(m_cwd.Path()));
 

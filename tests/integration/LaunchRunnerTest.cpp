@@ -174,8 +174,7 @@ TEST_P(RunnerLaunch, StartsWhatTheFileNeedsAndLogsTheVectorStarted) {
         EXPECT_FALSE(fs::exists((c.ran == Ran::Runner ? m_program : m_bin) / "args"));
     }
 
-    std::string logged =
-        "\"" + launcher.string() + "\" ,id^u 42,auth_key^***,parent^http://h/cb?code=***";
+    std::string logged = "\"" + launcher.string() + "\" ,id^u 42,auth_key^***,parent^***";
     if (c.shownRunner) logged = "\"" + Expand(c.shownRunner, m_bin.Path()) + "\" " + logged;
     EXPECT_EQ(ReadLines(m_dirs.Log("mzlog5083_.txt")),
               (std::vector<std::string>{std::to_string(c.code), logged}));

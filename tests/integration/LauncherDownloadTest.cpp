@@ -2,12 +2,14 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -88,6 +90,18 @@ TEST_F(Download, MultiChunkBodyIsStoredByteIdenticalAndRunnable) {
     EXPECT_EQ(requests[0].path, testsupport::kLauncherObject);
 }
 
+TEST_F(Download, RemovesTheTemporaryFileAKilledProgramLeft) {
+    const fs::path stale = m_dir / ".sorvan_vkr_launch.exe.k1LLed";
+    std::ofstream(stale) << "part of an earlier download";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    std::ofstream(m_dir / "notes.txt") << "not ours";
+    m_cdn.Serve(testsupport::kLauncherObject, Body());
+    ASSERT_TRUE(Download_());
+    std::vector<std::string> entries = DirectoryEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"notes.txt", "sorvan_vkr_launch.exe"}));
+}
+
 TEST_F(Download, FollowsRedirectsAndStoresOnlyTheFinalBody) {
     // The redirect's own body is neither stored nor taken for a refusal.
     m_cdn.Handle(testsupport::kLauncherObject, [&](const testsupport::HttpRequest&) {
@@ -138,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     nullptr},
         FailureCase{"empty 200", [](auto& s) { s.Serve(testsupport::kLauncherObject, ""); },
-                    u"空文件"},
+                    u"空文件。\n"},
         FailureCase{"truncated",
                     [](auto& s) {
                         s.ServeTruncated(testsupport::kLauncherObject, Body().substr(0, 1000),
@@ -151,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                         tampered[tampered.size() / 2] ^= 1;
                         s.Serve(testsupport::kLauncherObject, tampered);
                     },
-                    u"未通过校验"},
+                    // No detail: the HTTP layer had no failure to describe.
+                    u"未通过校验，可能已损坏或被篡改。\n"},
         FailureCase{
             "redirect loop",
             [](auto& s) { s.Redirect(testsupport::kLauncherObject, testsupport::kLauncherObject); },

@@ -2,12 +2,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "LaunchTestSupport.h"
+#include "platform/AtomicFile.h"
 #include "platform/ModulePath.h"
 #include "platform/TextConv.h"
 #include "platform/TextLog.h"
@@ -33,12 +35,96 @@ TEST(TextLog, AppendsFlushedLines) {
     EXPECT_EQ(testsupport::ReadFile(file), "kept\none\ntwo\\nthree\\r\n\n");
 }
 
+TEST(TextLog, ControlCharactersAreEscapedAndLongValuesCut) {
+    testsupport::TempDir dir;
+    const fs::path file = dir / "log.txt";
+    platform::TextLog log(file.string());
+    constexpr char kControls[] =
+        "\x1b[2J\x07"
+        "a\tb\0c\x7f";
+    log.WriteLine(std::string(kControls, sizeof kControls - 1));
+    const std::string big(7 << 20, 'x');
+    log.WriteLine(big);
+    const std::vector<std::string> lines = testsupport::ReadLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "\\x1B[2J\\x07a\\tb\\x00c\\x7F");
+    EXPECT_EQ(lines[1],
+              std::string(platform::kMaxLoggedBytes, 'x') + " [cut, 7340032 bytes in all]");
+}
+
+TEST(TextLog, AFileAboutToPassItsCapIsMovedAside) {
+    testsupport::TempDir dir;
+    const fs::path file = dir / "log.txt";
+    const fs::path old = dir / "log.txt.1";
+    std::ofstream(old) << "oldest\n";
+    {
+        platform::TextLog log(file.string(), 100);
+        for (int i = 0; i < 3; ++i) log.WriteLine(std::string(40, static_cast<char>('a' + i)));
+    }
+    // Two lines of 41 bytes fit under 100; the third moves them aside, replacing the oldest.
+    EXPECT_EQ(testsupport::ReadLines(old),
+              (std::vector<std::string>{std::string(40, 'a'), std::string(40, 'b')}));
+    EXPECT_EQ(testsupport::ReadLines(file), std::vector<std::string>{std::string(40, 'c')});
+
+    // A writer whose file another one has moved meanwhile follows it to the new one.
+    platform::TextLog first(file.string(), 100);
+    platform::TextLog second(file.string(), 100);
+    first.WriteLine(std::string(40, 'd'));   // 82 bytes now
+    second.WriteLine(std::string(40, 'e'));  // moves c and d aside
+    first.WriteLine(std::string(10, 'f'));
+    EXPECT_EQ(testsupport::ReadLines(old),
+              (std::vector<std::string>{std::string(40, 'c'), std::string(40, 'd')}));
+    EXPECT_EQ(testsupport::ReadLines(file),
+              (std::vector<std::string>{std::string(40, 'e'), std::string(10, 'f')}));
+}
+
 TEST(TextLog, UnopenableLogWritesNothingQuietly) {
     testsupport::TempDir dir;
     platform::TextLog log((dir / "no/such/dir/log.txt").string());
     EXPECT_FALSE(log.IsOpen());
     log.WriteLine("lost");
     EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+// A killed program leaves its temporary file; the next one that writes the same target
+// removes it, and nothing else.
+TEST(AtomicFile, OpenRemovesOnlyStaleTemporariesOfItsTarget) {
+    testsupport::TempDir dir;
+    const auto place = [&](const std::string& name, bool old) {
+        const fs::path path = dir / name;
+        std::ofstream(path) << "x";
+        if (old)
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        return path;
+    };
+    const fs::path target = dir / "sorvan_vkr_launch.exe";
+    const fs::path stale = place(".sorvan_vkr_launch.exe.Ab12Cd", true);
+    const std::vector<fs::path> kept = {
+        place(".sorvan_vkr_launch.exe.Ef34Gh", false),  // too recent to judge
+        place(".sorvan_vkr_launch.exe.Ab12C", true),    // not the pattern
+        place(".sorvan_vkr_launch.exe.Ab12C-", true),   //
+        place(".other.exe.Ab12Cd", true),               // another target's
+        place("sorvan_vkr_launch.exe.Ab12Cd", true),    //
+    };
+    fs::create_directory(dir / ".sorvan_vkr_launch.exe.Dir123");
+    fs::create_symlink(stale, dir / ".sorvan_vkr_launch.exe.Link12");
+    fs::last_write_time(dir / ".sorvan_vkr_launch.exe.Dir123",
+                        fs::file_time_type::clock::now() - std::chrono::minutes(5));
+
+    // An owner still running holds its file locked, whatever its age.
+    platform::AtomicFile running(target.string());
+    ASSERT_EQ(running.Open(), 0);
+    fs::last_write_time(running.TempPath(),
+                        fs::file_time_type::clock::now() - std::chrono::minutes(5));
+
+    platform::AtomicFile next(target.string());
+    ASSERT_EQ(next.Open(), 0);
+    EXPECT_FALSE(fs::exists(stale));
+    for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::is_directory(dir / ".sorvan_vkr_launch.exe.Dir123"));
+    EXPECT_TRUE(fs::is_symlink(dir / ".sorvan_vkr_launch.exe.Link12"));
+    EXPECT_TRUE(fs::exists(running.TempPath()));
+    EXPECT_TRUE(fs::exists(next.TempPath()));
 }
 
 // Run again from a deep directory (see below) to show that long paths come back whole.

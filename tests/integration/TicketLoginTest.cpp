@@ -114,6 +114,65 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\"server_id\" is not a string"}),
     testsupport::CaseName{});
 
+// Values that would move the launcher's fields: the player is told the login is
+// incomplete; nothing is stored, downloaded or started, and the log keeps no secret.
+struct ForgingCase : testsupport::NamedCase {
+    const char16_t* json;
+};
+
+class ForgingTicket : public TicketLogin, public testing::WithParamInterface<ForgingCase> {};
+
+TEST_P(ForgingTicket, IsRefusedAsIncomplete) {
+    testing::internal::CaptureStderr();
+    Login(GetParam().json);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ticket not used"), std::string::npos);
+    ASSERT_EQ(m_boxes.Calls().size(), 1u);
+    EXPECT_EQ(m_boxes.Calls()[0].text, u"登录信息不完整，无法启动游戏。请重新登录！");
+    EXPECT_TRUE(theApp.m_launchArgs.empty());
+    EXPECT_EQ(m_cdn.TotalRequests(), 0);
+    EXPECT_FALSE(fs::exists(m_program / "sorvan_vkr_launch.exe"));
+    EXPECT_FALSE(fs::exists(m_dirs.Log("mzlog5083_.txt")));
+    const std::vector<std::string> log = TicketLog();
+    ASSERT_EQ(log.size(), 1u);
+    for (const char* secret : {"SECRET", "SIGNATURE"})
+        EXPECT_EQ(log[0].find(secret), std::string::npos) << log[0];
+    EXPECT_FALSE(platform::QuitRequested().has_value());
+    EXPECT_EQ(m_disconnects, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForgingTicket,
+    testing::Values(
+        ForgingCase{"comma in uid",
+                    uR"({"uid":"victim,FORGED_KEY,FORGED_PARENT","token":"SECRET","server_id":"7",)"
+                    uR"("other":"pc","sign":"SIGNATURE"})"},
+        ForgingCase{"comma in token",
+                    uR"({"uid":"u42","token":"SECRET,TOKEN","server_id":"7","other":"pc",)"
+                    uR"("sign":"SIGNATURE"})"},
+        ForgingCase{"ampersand in server id",
+                    uR"({"uid":"u42","token":"SECRET","server_id":"7&8","other":"pc",)"
+                    uR"("sign":"SIGNATURE"})"},
+        ForgingCase{"NUL in sign",
+                    uR"({"uid":"u42","token":"SECRET","server_id":"7","other":"pc",)"
+                    uR"("sign":"SIGNATURE\u0000"})"}),
+    testsupport::CaseName{});
+
+TEST_F(TicketLogin, ATooDeepTicketStartsNothingAndTheNextGoodOneLogsIn) {
+    launchtest::InstallRecorder(m_program.Path());
+    testing::internal::CaptureStderr();
+    Login(std::u16string(1000, u'['));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be read"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_program / "args"));
+    EXPECT_FALSE(platform::QuitRequested().has_value());
+
+    Login(uR"({"uid":"u42","token":"T","server_id":"7","other":"x","sign":"S"})");
+    const auto args = RecordedArgs(m_program.Path());
+    ASSERT_TRUE(args.has_value()) << "the launcher did not run";
+    EXPECT_EQ(*args, std::vector<std::string>{",id^u42,auth_key^T&7&x&S"});
+    EXPECT_EQ(TicketLog().size(), 3u);
+    EXPECT_EQ(platform::QuitRequested(), 16);
+}
+
 TEST_F(TicketLogin, AfterARefusedDownloadASecondLoginRunsTheWholeRoadAgain) {
     const std::string body = launchtest::RecorderScript();
     testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", testsupport::Sha256Hex(body).c_str());

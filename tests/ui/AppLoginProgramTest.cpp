@@ -18,6 +18,7 @@
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "support/UserDirs.h"
+#include "support/XSession.h"
 
 namespace {
 
@@ -36,6 +37,15 @@ using testsupport::Sha256Hex;
 
 constexpr const char* kTicket =
     R"({"uid":"u42","token":"T0k3n","server_id":"7","other":"x","sign":"S1gn"})";
+
+// The page's AppLogin call with text (a JavaScript string expression).
+std::string AppLogin(const std::string& text) {
+    return "window.external.AppLogin(" + text + ");\n";
+}
+
+std::string Quoted(const std::string& json) {
+    return "'" + json + "'";
+}
 
 // A page whose script reports to "/report" on the server that served it, then logs in.
 std::string Page(const std::string& script) {
@@ -159,6 +169,82 @@ TEST_F(AppLoginProgram, AfterARefusedDownloadASecondAppLoginRunsTheWholeLoginAga
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
     EXPECT_EQ(ReadLines(m_run.Log("log.txt")).size(), 4u);
     EXPECT_EQ(ReadLines(m_run.Log("mzlog5083_.txt")).size(), 2u);
+}
+
+TEST_F(AppLoginProgram, ATooDeepTicketIsRefusedAndTheNextGoodOneLogsIn) {
+    m_portal.Serve(kPortalPage,
+                   Page(AppLogin("'['.repeat(1000)") + "report('deep returned');\n" +
+                        AppLogin(Quoted(kTicket))),
+                   "text/html; charset=utf-8");
+    ServeLauncher();
+    m_run.Start();
+
+    ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
+    EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"deep returned"});
+    EXPECT_NE(m_run.Output().find("ticket not used: the ticket cannot be read"), std::string::npos)
+        << m_run.Output();
+    EXPECT_EQ(m_run.LauncherCalls(),
+              (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
+    EXPECT_EQ(ReadLines(m_run.Log("log.txt")).size(), 3u);
+}
+
+TEST_F(AppLoginProgram, SeparatorsInTheValuesAreRefusedAndNoLogHoldsASecret) {
+    const std::string forged =
+        R"({"uid":"u42","token":"SECRET,TOKEN","server_id":"7","other":"pc","sign":"SIGNATURE"})";
+    m_portal.Serve(
+        kPortalPage,
+        Page(AppLogin(Quoted(forged)) + "report('refused');\n" + AppLogin(Quoted(kTicket))),
+        "text/html; charset=utf-8");
+    ServeLauncher();
+    m_run.Start();
+
+    // The player is told, and nothing was fetched or started meanwhile.
+    testsupport::XSession x;
+    const std::optional<::Window> box = x.WaitForWindow("【启动失败】", 30s);
+    ASSERT_TRUE(box.has_value()) << m_run.Output();
+    EXPECT_EQ(m_portal.RequestCount(kLauncherObject), 0);
+    EXPECT_TRUE(m_run.LauncherCalls().empty());
+    EXPECT_FALSE(fs::exists(m_run.Log("mzlog5083_.txt")));
+    x.RequestClose(*box);
+
+    ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
+    EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"refused"});
+    EXPECT_EQ(m_run.LauncherCalls(),
+              (std::vector<std::vector<std::string>>{{",id^u42,auth_key^T0k3n&7&x&S1gn"}}));
+    for (const char* log : {"log.txt", "mzlog5083_.txt"}) {
+        const std::string text = ReadFile(m_run.Log(log));
+        for (const char* secret : {"SECRET", "TOKEN", "SIGNATURE", "T0k3n", "S1gn"})
+            EXPECT_EQ(text.find(secret), std::string::npos)
+                << secret << " in " << log << ": " << text;
+    }
+}
+
+TEST_F(AppLoginProgram, AFloodOfLargeTicketsLeavesTheLogsUnderTheirCap) {
+    // A few texts of 7 MiB, then many of 8 KiB: far more than the cap if kept whole.
+    m_portal.Serve(kPortalPage,
+                   Page("const big = 'x'.repeat(7 << 20), small = 'y'.repeat(8192);\n"
+                        "for (let i = 0; i < 4; ++i) window.external.AppLogin(big);\n"
+                        "for (let i = 0; i < 300; ++i) window.external.AppLogin(small);\n"
+                        "report('flooded');\n" +
+                        AppLogin(Quoted(kTicket))),
+                   "text/html; charset=utf-8");
+    ServeLauncher();
+    m_run.Start();
+
+    ASSERT_EQ(m_run.WaitForExit(120s), 16) << m_run.Output();
+    EXPECT_EQ(Reports(m_portal, 1), std::vector<std::string>{"flooded"});
+    const fs::path log = m_run.Log("log.txt");
+    const fs::path older = m_run.Log("log.txt.1");
+    ASSERT_TRUE(fs::exists(older));
+    EXPECT_LE(fs::file_size(log), 1u << 20);
+    EXPECT_LE(fs::file_size(older), 1u << 20);
+    const std::vector<std::string> lines = ReadLines(older);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 4096u + 40) << line.substr(0, 80);
+    // The newest lines are those of the good ticket.
+    const std::vector<std::string> newest = ReadLines(log);
+    ASSERT_GE(newest.size(), 2u);
+    EXPECT_EQ(newest.back(), "***&7&x&***");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <X11/Xlib.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -332,6 +334,20 @@ TEST_F(LauncherDownloadProgram, ClosingTheMainWindowDuringADownloadEndsTheProgra
     std::this_thread::sleep_for(500ms);
 
     m_x.RequestClose(m_main);
+    EXPECT_EQ(m_run.WaitForExit(5s), std::optional<int>(0)) << m_run.Output();
+    EXPECT_TRUE(NoLauncherFile());
+    EXPECT_TRUE(m_run.LauncherCalls().empty());
+}
+
+TEST_F(LauncherDownloadProgram, ATerminationSignalDuringADownloadEndsTheProgramAndLeavesNoFile) {
+    m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
+    ServeLauncherSlowly();
+    Start();
+    ASSERT_TRUE(DownloadStarted()) << m_run.Output();
+    // The temporary file exists once the body arrives.
+    ASSERT_TRUE(WaitUntil([&] { return !NoLauncherFile(); }, 10s)) << m_run.Output();
+
+    kill(m_run.Pid(), SIGTERM);
     EXPECT_EQ(m_run.WaitForExit(5s), std::optional<int>(0)) << m_run.Output();
     EXPECT_TRUE(NoLauncherFile());
     EXPECT_TRUE(m_run.LauncherCalls().empty());

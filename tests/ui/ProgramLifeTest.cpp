@@ -9,7 +9,9 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
 
+#include "support/CaseName.h"
 #include "support/HttpServer.h"
 #include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
@@ -47,6 +49,36 @@ TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
         return true;
     })) << "a helper process outlived the program";
 }
+
+// A termination signal ends the program as the window manager's close does.
+struct SignalCase : testsupport::NamedCase {
+    int signal;
+};
+
+class ProgramSignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(ProgramSignal, EndsTheProgramLikeAClose) {
+    HttpServer portal;
+    portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
+    ProgramRun run(VARNOSK_BINARY);
+    run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
+    run.Start();
+    ASSERT_TRUE(WaitUntil([&] { return portal.TotalRequests() > 0; })) << run.Output();
+    const std::set<pid_t> helpers = Descendants(run.Pid());
+
+    kill(run.Pid(), GetParam().signal);
+    EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(0)) << run.Output();
+    EXPECT_TRUE(WaitUntil([&] {
+        for (pid_t p : helpers)
+            if (Alive(p)) return false;
+        return true;
+    })) << "a helper process outlived the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal,
+                         testing::Values(SignalCase{"TERM", SIGTERM}, SignalCase{"INT", SIGINT},
+                                         SignalCase{"HUP", SIGHUP}),
+                         testsupport::CaseName{});
 
 // Mapped override-redirect windows of the skin's size: the start-up picture.
 int StartPictures(XSession& x) {

@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Masking,
     testing::Values(
         MaskCase{"ticket text", "u42,T&7&x&S", ",id^u42,auth_key^***"},
-        MaskCase{"parent kept", "u42,T,P", ",id^u42,auth_key^***,parent^P"},
+        MaskCase{"parent masked", "u42,T,P", ",id^u42,auth_key^***,parent^***"},
         MaskCase{"code callback", "http://h/plumo/codeCallback.htm?code=SECRET&state=1,K,P",
-                 ",id^http://h/plumo/codeCallback.htm?code=***&state=1,auth_key^***,parent^P"},
+                 ",id^http://h/plumo/codeCallback.htm?code=***&state=1,auth_key^***,parent^***"},
         MaskCase{"code after another parameter", "http://h/cb?a=1&code=S,K",
                  ",id^http://h/cb?a=1&code=***,auth_key^***"},
         MaskCase{"every code and the fragment", "http://h/cb?code=A&code=B#code=C,K",
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"longer name not a code", "http://h/cb?xcode=notsecret,K",
                  ",id^http://h/cb?xcode=notsecret,auth_key^***"},
         MaskCase{"empty code", "http://h/cb?code=,K", ",id^http://h/cb?code=,auth_key^***"},
-        MaskCase{"code in the parent", "u42,K,code=S", ",id^u42,auth_key^***,parent^code=***"}),
+        MaskCase{"code in the parent", "u42,K,code=S", ",id^u42,auth_key^***,parent^***"}),
     testsupport::CaseName{});
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
+#include <span>
 
 #include "platform/DialogTemplate.h"
 
@@ -113,6 +116,30 @@ TEST(DialogTemplates, DialogUnitsFollowTheFont) {
     EXPECT_EQ(platform::DialogUnitsToPixelsX(*t, 400), 100 * charWidth);
     EXPECT_EQ(platform::DialogUnitsToPixelsX(*t, -4), -charWidth);
     EXPECT_EQ(platform::DialogUnitsToPixelsY(*t, 0), 0);
+}
+
+// Broken templates are "not found": nothing, and no exception (the fuzz target's
+// regression cases, and a font at the size limit and just above it).
+TEST(DialogTemplates, BrokenTextsGiveNothing) {
+    const auto parse = [](const std::string& text) {
+        return platform::ParseDialogTemplate(
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    };
+    const auto file = [](const char* name) {
+        std::ifstream in(std::string(VARNOSK_SOURCE_DIR) +
+                         "/tests/fuzz/regressions/dialog_template/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* name : {"deep", "deep-in-items", "huge-font"}) {
+        const std::string text = file(name);
+        ASSERT_FALSE(text.empty()) << name;
+        EXPECT_FALSE(parse(text)) << name;
+    }
+    std::string atLimit = file("huge-font");
+    atLimit.replace(atLimit.find("2000000"), 7, "1000");
+    EXPECT_TRUE(parse(atLimit));
+    atLimit.replace(atLimit.find("1000"), 4, "1001");
+    EXPECT_FALSE(parse(atLimit));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(BridgeAnswer, TrustedOriginReachesTheObjectAndGivesItsReferenceBack) {
 }
 
 struct MessageCase : testsupport::NamedCase {
-    const char* message;
+    std::string message;
     const char* answer;
 };
 
@@ -104,7 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"kind":"error","message":"malformed request"})"},
         MessageCase{"name not UTF-8", "{\"op\":\"get\",\"name\":\"xx\xFF\"}",
                     R"({"kind":"unknown"})"},
-        MessageCase{"empty message", "", R"({"kind":"error","message":"malformed request"})"}),
+        MessageCase{"empty message", "", R"({"kind":"error","message":"malformed request"})"},
+        // Nested deeper than the reader goes: malformed, not the end of the program.
+        MessageCase{"too deep", std::string(1000, '['),
+                    R"({"kind":"error","message":"malformed request"})"},
+        MessageCase{"arguments too deep",
+                    R"({"op":"call","name":"AppLogin","args":)" + std::string(1000, '[') + "}",
+                    R"({"kind":"error","message":"malformed request"})"}),
     testsupport::CaseName{});
 
 }  // namespace

@@ -46,6 +46,11 @@ TEST(Font, SizesInPointsAtTheScreensResolution) {
     Font none;
     EXPECT_FALSE(none.CreatePointFont(0, u"Arial"));
     EXPECT_FALSE(none.IsValid());
+    // Sizes whose pango units would not fit an int make no font.
+    EXPECT_FALSE(none.CreateFont(u"Arial", 2000000, 400, platform::DEFAULT_CHARSET));
+    EXPECT_FALSE(none.IsValid());
+    ASSERT_TRUE(none.CreateFont(u"Arial", platform::kMaxPointSize, 400, 0));
+    EXPECT_EQ(pango_font_description_get_size(none.Description()), 1333 * PANGO_SCALE);
 }
 
 // The faces the dialogs name are absent here; their substitutes must be installed.

@@ -117,4 +117,74 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\"uid\":\"u\" // \"token\":\"c\"\n}"}),
     testsupport::CaseName{});
 
+// What a call amounts to: values that hold one of the argument text's separators, or a
+// NUL, would move or cut the launcher's fields and are refused; text nested too deeply
+// for the reader is a ticket that cannot be used, not the end of the program.
+struct LoginCase : testsupport::NamedCase {
+    std::string json;
+    launch::TicketOutcome outcome;
+    const char* problem;  // the start of the diagnostic
+};
+
+class TicketLoginOutcome : public testing::TestWithParam<LoginCase> {
+protected:
+    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
+    void TearDown() override { setlocale(LC_ALL, "C"); }
+};
+
+TEST_P(TicketLoginOutcome, FollowsWhatTheValuesHold) {
+    const LoginCase& c = GetParam();
+    const launch::TicketLogin login =
+        launch::ReadTicketLogin(platform::NarrowToWide(c.json, "UTF-8"));
+    EXPECT_EQ(login.outcome, c.outcome);
+    EXPECT_EQ(login.problem.rfind(c.problem, 0), 0u) << login.problem;
+    const bool usable = c.outcome == launch::TicketOutcome::Usable;
+    EXPECT_EQ(login.logLines.size(), usable ? 2u : 1u);
+    EXPECT_EQ(login.argumentText.empty(), !usable);
+}
+
+std::string With(const char* member, const char* value) {
+    std::string json = "{" FIVE "}";
+    const std::string key = std::string("\"") + member + "\":\"";
+    const std::size_t at = json.find(key) + key.size();
+    json.replace(at, json.find('"', at) - at, value);
+    return json;
+}
+
+using launch::TicketOutcome;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TicketLoginOutcome,
+    testing::Values(LoginCase{"Usable", "{" FIVE "}", TicketOutcome::Usable, ""},
+                    LoginCase{"AmpersandInUid", With("uid", "u&42"), TicketOutcome::Usable, ""},
+                    LoginCase{"NotJson", "not json", TicketOutcome::NotJson, ""},
+                    LoginCase{"DeepArray", std::string(1000, '['), TicketOutcome::Unusable,
+                              "the ticket cannot be read"},
+                    LoginCase{"DeepObject",
+                              [] {
+                                  std::string deep;
+                                  for (int i = 0; i < 1000; ++i) deep += "{\"a\":";
+                                  return deep;
+                              }(),
+                              TicketOutcome::Unusable, "the ticket cannot be read"},
+                    LoginCase{"CommaInUid", With("uid", "victim,FORGED_KEY,FORGED_PARENT"),
+                              TicketOutcome::Refused, "member \"uid\" holds a ','"},
+                    LoginCase{"CommaInToken", With("token", "SECRET,TOKEN"), TicketOutcome::Refused,
+                              "member \"token\" holds a ','"},
+                    LoginCase{"CommaInOther", With("other", "a,b"), TicketOutcome::Refused,
+                              "member \"other\" holds a ','"},
+                    LoginCase{"AmpersandInToken", With("token", "T&x"), TicketOutcome::Refused,
+                              "member \"token\" holds an '&'"},
+                    LoginCase{"AmpersandInServerId", With("server_id", "7&8"),
+                              TicketOutcome::Refused, "member \"server_id\" holds an '&'"},
+                    LoginCase{"AmpersandInOther", With("other", "x&"), TicketOutcome::Refused,
+                              "member \"other\" holds an '&'"},
+                    LoginCase{"AmpersandInSign", With("sign", "&S"), TicketOutcome::Refused,
+                              "member \"sign\" holds an '&'"},
+                    LoginCase{"EscapedNulInSign", With("sign", "S\\u0000tail"),
+                              TicketOutcome::Refused, "member \"sign\" holds a NUL"},
+                    LoginCase{"EscapedNulInUid", With("uid", "\\u0000"), TicketOutcome::Refused,
+                              "member \"uid\" holds a NUL"}),
+    testsupport::CaseName{});
+
 }  // namespace

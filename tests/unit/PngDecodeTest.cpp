@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
+#include <ostream>
 
 #include <vector>
 
@@ -130,6 +133,50 @@ TEST(PngDecode, DataThatIsNotACompletePngGivesAnEmptyImage) {
         EXPECT_EQ(image->Width(), 0) << "case " << i;
         EXPECT_EQ(image->Height(), 0) << "case " << i;
     }
+}
+
+// Small files that asked for gigabytes: each is refused before anything large is
+// allocated (the reproducers are the PNG fuzz target's regression cases).
+struct HostileCase : testsupport::NamedCase {
+    const char* file;
+    ImageStatus status;
+};
+
+class HostilePng : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostilePng, IsRefusedWithoutTakingItsMemory) {
+    std::ifstream in(
+        std::string(VARNOSK_SOURCE_DIR) + "/tests/fuzz/regressions/png/" + GetParam().file,
+        std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(bytes.empty());
+    const auto image = DecodePng(bytes);
+    EXPECT_EQ(image->GetLastStatus(), GetParam().status);
+    EXPECT_EQ(image->Surface(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostilePng,
+    testing::Values(
+        // A text chunk announcing 2 GiB that the data does not hold.
+        HostileCase{"text chunk of 2 GiB", "text-chunk-2gib", ImageStatus::InvalidData},
+        // A header of 32767 x 32767: a 4 GiB surface.
+        HostileCase{"header of 32767 squared", "header-32767", ImageStatus::OutOfMemory},
+        // A valid 8 KB image of 8192 x 8192.
+        HostileCase{"valid image of 8192 squared", "valid-8192", ImageStatus::OutOfMemory}),
+    testsupport::CaseName{});
+
+TEST(PngDecode, PicturesUpToTheBudgetDecode) {
+    testsupport::PngSpec spec;
+    spec.width = 4096;
+    spec.height = 4096;
+    spec.colorType = PNG_COLOR_TYPE_GRAY;
+    spec.bitDepth = 1;
+    spec.rows.assign(4096, std::vector<std::uint8_t>(512, 0xFF));
+    EXPECT_EQ(DecodePng(testsupport::EncodePng(spec))->Width(), 4096);
+    spec.width = 4097;
+    spec.rows.assign(4096, std::vector<std::uint8_t>(513, 0xFF));
+    EXPECT_EQ(DecodePng(testsupport::EncodePng(spec))->GetLastStatus(), ImageStatus::OutOfMemory);
 }
 
 }  // namespace

@@ -135,4 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"other scheme", "ftp://portal.example", "ftp://portal.example/x", false}),
     testsupport::CaseName{});
 
+TEST(Settings, TrustIsJudgedOnTheWholeAddressAgainstTheListGiven) {
+    using namespace std::string_literals;
+    ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", "elsewhere.example");
+    const std::vector<std::string> hosts = {"127.0.0.1:47110"};
+    EXPECT_TRUE(settings::IsTrustedAddress("http://127.0.0.1:47110/x", hosts));
+    EXPECT_FALSE(settings::IsTrustedAddress("http://127.0.0.1:47110/x"));
+    // What follows a NUL would otherwise go unjudged.
+    EXPECT_FALSE(settings::IsTrustedAddress(
+        "http://127.0.0.1:47110\0@evil.example/plumo/codeCallback.htm?code=1"s, hosts));
+    EXPECT_FALSE(settings::IsTrustedAddress("http://127.0.0.1:47110/x\0"s, hosts));
+}
+
 }  // namespace

@@ -54,4 +54,13 @@ TEST_F(TextConv, ConvertsWithNamedCharset) {
     EXPECT_EQ(NarrowToWide("a\xE9", "NO-SUCH-CHARSET"), u"a?");
 }
 
+TEST_F(TextConv, ADecoderThatRefusesTheLastByteStopsThere) {
+    // ISO-2022-CN-EXT takes a lone shift-out and only then refuses it: nothing is left to
+    // skip, and the conversion must not read on past the text.
+    const std::string shiftOut("\x00\x00\x0e", 3);
+    EXPECT_EQ(NarrowToWide(shiftOut, "ISO-2022-CN-EXT"), std::u16string(u"\0\0?", 3));
+    EXPECT_EQ(NarrowToWide("\x0e", "ISO-2022-CN-EXT"), u"?");
+    EXPECT_EQ(NarrowToWide("ab\x0e", "ISO-2022-CN-EXT"), u"ab?");
+}
+
 }  // namespace

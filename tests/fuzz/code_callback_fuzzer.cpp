@@ -1,0 +1,80 @@
+// A code-callback address (UTF-8) as the code-callback road judges it: only an address
+// on a trusted host may log in, and the launch log never shows its code.
+
+#include <glib.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "browser/CallbackGate.h"
+#include "browser/CodeCallback.h"
+#include "launch/CommandLine.h"
+#include "platform/Utf8.h"
+#include "settings/Settings.h"
+
+namespace {
+
+using platform::FromUtf8;
+
+const std::vector<std::string> kTrusted = {"127.0.0.1:47110", "portal.example"};
+
+// GLib's own reading of the address: its host and port are trusted.
+bool HostIsTrusted(const std::string& url) {
+    GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (uri == nullptr) return false;
+    const auto lower = [](const char* s) {
+        gchar* l = g_ascii_strdown(s, -1);
+        std::string out(l);
+        g_free(l);
+        return out;
+    };
+    const std::string scheme = lower(g_uri_get_scheme(uri));
+    const char* rawHost = g_uri_get_host(uri);
+    const std::string host = rawHost != nullptr ? lower(rawHost) : std::string();
+    const int port = g_uri_get_port(uri);
+    g_uri_unref(uri);
+    return (scheme == "http" || scheme == "https") &&
+           ((host == "127.0.0.1" && port == 47110) || host == "portal.example");
+}
+
+// Every code= value after '?', '&', ';' or '#' reads "***" or is empty.
+void CheckNoCode(std::string_view line) {
+    for (std::size_t at = line.find("code="); at != std::string_view::npos;
+         at = line.find("code=", at + 1)) {
+        if (at == 0 || std::string_view("?&;#").find(line[at - 1]) == std::string_view::npos)
+            continue;
+        const std::string_view value =
+            line.substr(at + 5, line.find_first_of("&;#,", at + 5) - at - 5);
+        FUZZ_CHECK(value.empty() || value == "***");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setlocale(LC_ALL, "C.UTF-8");
+    setenv("VARNOSK_TRUSTED_HOSTS", "127.0.0.1:47110,portal.example", 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string url(FuzzText(data, size));
+    const bool trusted = settings::IsTrustedAddress(url, kTrusted);
+    FUZZ_CHECK(trusted == settings::IsTrustedAddress(url));
+    if (trusted) {
+        FUZZ_CHECK(url.find('\0') == std::string::npos);
+        FUZZ_CHECK(HostIsTrusted(url));
+    }
+
+    if (!IsTrustedCodeCallback(url)) return 0;
+    FUZZ_CHECK(IsCodeCallback(FromUtf8(url)));
+    FUZZ_CHECK(trusted);
+    const std::vector<std::string> parts = launch::LaunchParts(url);
+    if (!launch::HasLaunchParts(parts)) return 0;
+    const std::string logged = launch::ComposeCommandLine("/l", launch::MaskSecrets(parts));
+    CheckNoCode(logged);
+    return 0;
+}
