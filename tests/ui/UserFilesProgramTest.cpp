@@ -95,7 +95,10 @@ TEST_F(UserFilesProgram, AReadOnlyProgramDirectoryKeepsTheLauncherInTheDataDirec
 }
 
 TEST_F(UserFilesProgram, TheLauncherGetsTheEnvironmentTheProgramWasStartedWith) {
-    WriteScript(Launcher(), "env > \"$(dirname \"$0\")/env.txt\"");
+    // Written aside and renamed: the test reads the file as soon as it is there.
+    WriteScript(
+        Launcher(),
+        "d=\"$(dirname \"$0\")\"; env > \"$d/env.tmp\" && mv \"$d/env.tmp\" \"$d/env.txt\"");
     m_run.SetEnv("GDK_BACKEND", "wayland,x11");
     m_run.SetEnv("GDK_SCALE", "2");
     m_run.SetEnv("GDK_DPI_SCALE", std::nullopt);
