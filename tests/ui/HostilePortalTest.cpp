@@ -140,14 +140,24 @@ protected:
 
     void Start() {
         run.Start();
+        std::string seen;  // the program's windows at the last look, by title
         ASSERT_TRUE(WaitUntil(
             [&] {
                 auto windows = x.FindWindowsOfPid(run.Pid());
+                seen.clear();
+                for (::Window w : windows) {
+                    const ScreenRect g = x.Geometry(w);
+                    seen += " '" + x.Title(w) + "' " + std::to_string(g.width) + "x" +
+                            std::to_string(g.height) + "+" + std::to_string(g.x) + "+" +
+                            std::to_string(g.y) + " " + x.StringProperty(w, "WM_WINDOW_ROLE") +
+                            (x.HasState(w, "_NET_WM_STATE_SKIP_TASKBAR") ? " skip" : "");
+                }
                 if (windows.size() != 2) return false;
                 for (::Window w : windows) (x.Title(w) == "Varnosk" ? main : dialog) = w;
                 return main != 0 && dialog != 0 && main != dialog;
             },
             20s))
+            << "windows:" << seen << "\n"
             << run.Output();
         ASSERT_TRUE(WaitUntil([&] {
             const ScreenRect before = x.Geometry(main);
