@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
 
@@ -140,21 +141,11 @@ protected:
 
     void Start() {
         run.Start();
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                auto windows = x.FindWindowsOfPid(run.Pid());
-                if (windows.size() != 2) return false;
-                for (::Window w : windows) (x.Title(w) == "Varnosk" ? main : dialog) = w;
-                return main != 0 && dialog != 0 && main != dialog;
-            },
-            20s))
-            << run.Output();
-        ASSERT_TRUE(WaitUntil([&] {
-            const ScreenRect before = x.Geometry(main);
-            if (before.width != 1334 || x.Geometry(dialog) != before) return false;
-            x.Wait(200ms);
-            return x.Geometry(main) == before && x.Geometry(dialog) == before;
-        }));
+        const auto windows = testsupport::WaitForLauncherWindows(x, run.Pid());
+        ASSERT_TRUE(windows.has_value()) << run.Output();
+        main = windows->main;
+        dialog = windows->dialog;
+        ASSERT_TRUE(testsupport::WaitUntilPlaced(x, *windows));
     }
 
     std::vector<std::string> Reports() const {

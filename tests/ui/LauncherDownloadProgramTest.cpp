@@ -23,6 +23,7 @@
 
 #include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/LoggingProxy.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
@@ -74,19 +75,10 @@ protected:
 
     void Start() {
         m_run.Start();
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const auto windows = m_x.FindWindowsOfPid(m_run.Pid());
-                for (::Window w : windows)
-                    if (m_x.Title(w) == "Varnosk") m_main = w;
-                // The browser dialog lies exactly over the main window.
-                for (::Window w : windows)
-                    if (m_main != 0 && w != m_main && m_x.Geometry(w) == m_x.Geometry(m_main))
-                        m_dialog = w;
-                return m_main != 0 && m_dialog != 0;
-            },
-            20s))
-            << m_run.Output();
+        const auto windows = WaitForLauncherWindows(m_x, m_run.Pid());
+        ASSERT_TRUE(windows.has_value()) << m_run.Output();
+        m_main = windows->main;
+        m_dialog = windows->dialog;
     }
 
     // The progress window, once it shows (its title starts with the heading); 0 if not.
