@@ -6,8 +6,6 @@
 // gtest first: the X headers define None.
 #include <gtest/gtest.h>
 
-#include <glib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,7 @@
 
 #include "support/HttpServer.h"
 #include "support/LauncherWindows.h"
+#include "support/PageReports.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
 
@@ -31,12 +30,7 @@ namespace fs = std::filesystem;
 constexpr int kBrowserX = 560, kBrowserY = 177, kBrowserW = 631, kBrowserH = 446;
 constexpr const char* kPortal = "/url/weiduan.php";
 constexpr const char* kCallback = "/plumo/codeCallback.htm";
-constexpr const char* kReportScript =
-    "<script>function report(text) {"
-    "  const xhr = new XMLHttpRequest();"
-    "  xhr.open('GET', '/report?' + encodeURIComponent(text), false);"
-    "  xhr.send();"
-    "}</script>";
+const std::string kReportScript = std::string("<script>") + kReportFunction + "</script>";
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -148,16 +142,7 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntilPlaced(x, *windows));
     }
 
-    std::vector<std::string> Reports() const {
-        std::vector<std::string> reports;
-        for (const HttpRequest& r : server.Requests()) {
-            if (r.path != "/report") continue;
-            gchar* text = g_uri_unescape_string(r.query.c_str(), nullptr);
-            reports.push_back(text != nullptr ? text : "");
-            g_free(text);
-        }
-        return reports;
-    }
+    std::vector<std::string> Reports() const { return PageReports(server); }
     bool Reported(const std::string& text) const {
         const auto reports = Reports();
         return std::find(reports.begin(), reports.end(), text) != reports.end();
@@ -327,12 +312,12 @@ TEST_F(HostilePortal, TheQrPanelInATrustedFrameStartsTheLauncher) {
     ServePortal(Stranger("/ad/banner"), "", "/plumo/qr.htm");
     // The frame reports its own offset in the top page with the button's centre.
     std::string qr = SitePage("qr.html");
-    InsertBefore(qr, "</body>",
-                 std::string(kReportScript) +
-                     ReportCentre("scan", "document.getElementById('scan')",
-                                  "(() => { const f = parent.document.querySelector('aside "
-                                  "iframe').getBoundingClientRect(); return [f.left + 1, f.top "
-                                  "+ 1]; })()"));
+    InsertBefore(
+        qr, "</body>",
+        kReportScript + ReportCentre("scan", "document.getElementById('scan')",
+                                     "(() => { const f = parent.document.querySelector('aside "
+                                     "iframe').getBoundingClientRect(); return [f.left + 1, f.top "
+                                     "+ 1]; })()"));
     server.Serve("/plumo/qr.htm", qr, "text/html; charset=utf-8");
     Start();
     ClickReported("scan");

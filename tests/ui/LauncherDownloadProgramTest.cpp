@@ -5,8 +5,6 @@
 // gtest first: the X headers define None.
 #include <gtest/gtest.h>
 
-#include <glib.h>
-
 #include <X11/Xlib.h>
 
 #include <signal.h>
@@ -25,6 +23,7 @@
 #include "support/HttpServer.h"
 #include "support/LauncherWindows.h"
 #include "support/LoggingProxy.h"
+#include "support/PageReports.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
@@ -42,14 +41,8 @@ constexpr const char* kProgressTitle = "下载游戏启动器";
 
 // A page whose script can report to "/report" on the server that served it.
 std::string Page(const std::string& body, const std::string& script) {
-    return "<!doctype html><body style='margin:0;background:#1e90ff'>" + body +
-           "<script>\n"
-           "function report(text) {\n"
-           "  const xhr = new XMLHttpRequest();\n"
-           "  xhr.open('GET', '/report?' + encodeURIComponent(text), false);\n"
-           "  xhr.send();\n"
-           "}\n" +
-           script + "\n</script></body>";
+    return "<!doctype html><body style='margin:0;background:#1e90ff'>" + body + "<script>\n" +
+           kReportFunction + script + "\n</script></body>";
 }
 
 std::string LoginPage() {
@@ -105,16 +98,7 @@ protected:
         return true;
     }
 
-    std::vector<std::string> Reports() const {
-        std::vector<std::string> reports;
-        for (const HttpRequest& r : m_server.Requests()) {
-            if (r.path != "/report") continue;
-            gchar* text = g_uri_unescape_string(r.query.c_str(), nullptr);
-            reports.push_back(text != nullptr ? text : "");
-            g_free(text);
-        }
-        return reports;
-    }
+    std::vector<std::string> Reports() const { return PageReports(m_server); }
 
     HttpServer m_server;
     ProgramRun m_run{VARNOSK_BINARY};
