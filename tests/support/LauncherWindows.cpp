@@ -49,4 +49,10 @@ bool WaitUntilPlaced(XSession& x, const LauncherWindows& windows, int width,
         timeout);
 }
 
+std::optional<LauncherWindows> WaitForPlacedLauncherWindows(XSession& x, pid_t pid, int width) {
+    std::optional<LauncherWindows> windows = WaitForLauncherWindows(x, pid);
+    if (windows && !WaitUntilPlaced(x, *windows, width)) return std::nullopt;
+    return windows;
+}
+
 }  // namespace testsupport

@@ -33,4 +33,8 @@ std::optional<LauncherWindows> WaitForLauncherWindows(XSession& x, pid_t pid,
 bool WaitUntilPlaced(XSession& x, const LauncherWindows& windows, int width = 1334,
                      std::chrono::milliseconds timeout = 10s);
 
+// Both of the above: the two windows once they have been placed at this width.
+std::optional<LauncherWindows> WaitForPlacedLauncherWindows(XSession& x, pid_t pid,
+                                                            int width = 1334);
+
 }  // namespace testsupport

@@ -89,12 +89,11 @@ protected:
     // Starts the program and finds its two windows once both are mapped.
     void Start() {
         run.Start();
-        const auto windows = testsupport::WaitForLauncherWindows(x, run.Pid());
+        // Placed: the same rectangle for both, at the skin's size, and no longer moving.
+        const auto windows = WaitForPlacedLauncherWindows(x, run.Pid());
         ASSERT_TRUE(windows.has_value()) << run.Output();
         main = windows->main;
         dialog = windows->dialog;
-        // Placed: the same rectangle for both, at the skin's size, and no longer moving.
-        ASSERT_TRUE(testsupport::WaitUntilPlaced(x, *windows));
     }
 
     // Screen position of a point in the dialog's client area.

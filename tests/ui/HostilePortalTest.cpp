@@ -135,11 +135,10 @@ protected:
 
     void Start() {
         run.Start();
-        const auto windows = testsupport::WaitForLauncherWindows(x, run.Pid());
+        const auto windows = WaitForPlacedLauncherWindows(x, run.Pid());
         ASSERT_TRUE(windows.has_value()) << run.Output();
         main = windows->main;
         dialog = windows->dialog;
-        ASSERT_TRUE(testsupport::WaitUntilPlaced(x, *windows));
     }
 
     std::vector<std::string> Reports() const { return PageReports(server); }
