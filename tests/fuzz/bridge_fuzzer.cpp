@@ -3,12 +3,11 @@
 
 #include <json/json.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzStart.h"
 #include "browser/ExternalProtocol.h"
 #include "browser/ImpIDispatch.h"
 #include "settings/Settings.h"
@@ -25,9 +24,7 @@ bool ParseAnswer(const std::string& body, Json::Value* out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setlocale(LC_ALL, "C.UTF-8");
-    setenv("VARNOSK_TRUSTED_HOSTS", "127.0.0.1:47110,portal.example", 1);
-    return 0;
+    return FuzzStart(true);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

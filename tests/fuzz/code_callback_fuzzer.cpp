@@ -3,12 +3,11 @@
 
 #include <glib.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzStart.h"
 #include "browser/CallbackGate.h"
 #include "browser/CodeCallback.h"
 #include "launch/CommandLine.h"
@@ -18,8 +17,6 @@
 namespace {
 
 using platform::FromUtf8;
-
-const std::vector<std::string> kTrusted = {"127.0.0.1:47110", "portal.example"};
 
 // GLib's own reading of the address: its host and port are trusted.
 bool HostIsTrusted(const std::string& url) {
@@ -55,14 +52,12 @@ void CheckNoCode(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setlocale(LC_ALL, "C.UTF-8");
-    setenv("VARNOSK_TRUSTED_HOSTS", "127.0.0.1:47110,portal.example", 1);
-    return 0;
+    return FuzzStart(true);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string url(FuzzText(data, size));
-    const bool trusted = settings::IsTrustedAddress(url, kTrusted);
+    const bool trusted = settings::IsTrustedAddress(url, kFuzzTrustedHosts);
     FUZZ_CHECK(trusted == settings::IsTrustedAddress(url));
     if (trusted) {
         FUZZ_CHECK(url.find('\0') == std::string::npos);

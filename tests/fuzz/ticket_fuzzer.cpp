@@ -3,11 +3,11 @@
 
 #include <json/json.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzStart.h"
 #include "launch/CommandLine.h"
 #include "launch/LoginTicket.h"
 #include "platform/TextConv.h"
@@ -91,8 +91,7 @@ void CheckLaunch(const launch::TicketFields& f, const std::u16string& argumentTe
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setlocale(LC_ALL, "C.UTF-8");
-    return 0;
+    return FuzzStart(false);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,6 @@
 // The ticket road end to end: the real program, its portal and launcher download served
 // by a local server, the page calling window.external.AppLogin.
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +13,7 @@
 
 #include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/PageReports.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -49,13 +49,8 @@ std::string Quoted(const std::string& json) {
 
 // A page whose script reports to "/report" on the server that served it, then logs in.
 std::string Page(const std::string& script) {
-    return "<!doctype html><body><script>\n"
-           "function report(text) {\n"
-           "  const xhr = new XMLHttpRequest();\n"
-           "  xhr.open('GET', '/report?' + encodeURIComponent(text), false);\n"
-           "  xhr.send();\n"
-           "}\n" +
-           script + "\n</script></body>";
+    return std::string("<!doctype html><body><script>\n") + testsupport::kReportFunction + script +
+           "\n</script></body>";
 }
 
 class AppLoginProgram : public testing::Test {
@@ -74,13 +69,7 @@ protected:
     // The reports the pages made, in order, waiting up to a while for count of them.
     std::vector<std::string> Reports(testsupport::HttpServer& server, std::size_t count) {
         for (int i = 0; i < 1500; ++i) {
-            std::vector<std::string> reports;
-            for (const HttpRequest& r : server.Requests()) {
-                if (r.path != "/report") continue;
-                gchar* text = g_uri_unescape_string(r.query.c_str(), nullptr);
-                reports.push_back(text != nullptr ? text : "");
-                g_free(text);
-            }
+            const std::vector<std::string> reports = testsupport::PageReports(server);
             if (reports.size() >= count || !m_run.Running()) return reports;
             std::this_thread::sleep_for(20ms);
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
@@ -88,22 +89,11 @@ protected:
     // Starts the program and finds its two windows once both are mapped.
     void Start() {
         run.Start();
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                auto windows = x.FindWindowsOfPid(run.Pid());
-                if (windows.size() != 2) return false;
-                for (::Window w : windows) (x.Title(w) == "Varnosk" ? main : dialog) = w;
-                return main != 0 && dialog != 0 && main != dialog;
-            },
-            20s))
-            << run.Output();
         // Placed: the same rectangle for both, at the skin's size, and no longer moving.
-        ASSERT_TRUE(WaitUntil([&] {
-            const ScreenRect before = x.Geometry(main);
-            if (before.width != 1334 || x.Geometry(dialog) != before) return false;
-            x.Wait(200ms);
-            return x.Geometry(main) == before && x.Geometry(dialog) == before;
-        }));
+        const auto windows = WaitForPlacedLauncherWindows(x, run.Pid());
+        ASSERT_TRUE(windows.has_value()) << run.Output();
+        main = windows->main;
+        dialog = windows->dialog;
     }
 
     // Screen position of a point in the dialog's client area.

@@ -6,8 +6,6 @@
 // gtest first: the X headers define None.
 #include <gtest/gtest.h>
 
-#include <glib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,8 @@
 #include <vector>
 
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
+#include "support/PageReports.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
 
@@ -30,12 +30,7 @@ namespace fs = std::filesystem;
 constexpr int kBrowserX = 560, kBrowserY = 177, kBrowserW = 631, kBrowserH = 446;
 constexpr const char* kPortal = "/url/weiduan.php";
 constexpr const char* kCallback = "/plumo/codeCallback.htm";
-constexpr const char* kReportScript =
-    "<script>function report(text) {"
-    "  const xhr = new XMLHttpRequest();"
-    "  xhr.open('GET', '/report?' + encodeURIComponent(text), false);"
-    "  xhr.send();"
-    "}</script>";
+const std::string kReportScript = std::string("<script>") + kReportFunction + "</script>";
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -140,43 +135,13 @@ protected:
 
     void Start() {
         run.Start();
-        std::string seen;  // the program's windows at the last look, by title
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                auto windows = x.FindWindowsOfPid(run.Pid());
-                seen.clear();
-                for (::Window w : windows) {
-                    const ScreenRect g = x.Geometry(w);
-                    seen += " '" + x.Title(w) + "' " + std::to_string(g.width) + "x" +
-                            std::to_string(g.height) + "+" + std::to_string(g.x) + "+" +
-                            std::to_string(g.y) + " " + x.StringProperty(w, "WM_WINDOW_ROLE") +
-                            (x.HasState(w, "_NET_WM_STATE_SKIP_TASKBAR") ? " skip" : "");
-                }
-                if (windows.size() != 2) return false;
-                for (::Window w : windows) (x.Title(w) == "Varnosk" ? main : dialog) = w;
-                return main != 0 && dialog != 0 && main != dialog;
-            },
-            20s))
-            << "windows:" << seen << "\n"
-            << run.Output();
-        ASSERT_TRUE(WaitUntil([&] {
-            const ScreenRect before = x.Geometry(main);
-            if (before.width != 1334 || x.Geometry(dialog) != before) return false;
-            x.Wait(200ms);
-            return x.Geometry(main) == before && x.Geometry(dialog) == before;
-        }));
+        const auto windows = WaitForPlacedLauncherWindows(x, run.Pid());
+        ASSERT_TRUE(windows.has_value()) << run.Output();
+        main = windows->main;
+        dialog = windows->dialog;
     }
 
-    std::vector<std::string> Reports() const {
-        std::vector<std::string> reports;
-        for (const HttpRequest& r : server.Requests()) {
-            if (r.path != "/report") continue;
-            gchar* text = g_uri_unescape_string(r.query.c_str(), nullptr);
-            reports.push_back(text != nullptr ? text : "");
-            g_free(text);
-        }
-        return reports;
-    }
+    std::vector<std::string> Reports() const { return PageReports(server); }
     bool Reported(const std::string& text) const {
         const auto reports = Reports();
         return std::find(reports.begin(), reports.end(), text) != reports.end();
@@ -346,12 +311,12 @@ TEST_F(HostilePortal, TheQrPanelInATrustedFrameStartsTheLauncher) {
     ServePortal(Stranger("/ad/banner"), "", "/plumo/qr.htm");
     // The frame reports its own offset in the top page with the button's centre.
     std::string qr = SitePage("qr.html");
-    InsertBefore(qr, "</body>",
-                 std::string(kReportScript) +
-                     ReportCentre("scan", "document.getElementById('scan')",
-                                  "(() => { const f = parent.document.querySelector('aside "
-                                  "iframe').getBoundingClientRect(); return [f.left + 1, f.top "
-                                  "+ 1]; })()"));
+    InsertBefore(
+        qr, "</body>",
+        kReportScript + ReportCentre("scan", "document.getElementById('scan')",
+                                     "(() => { const f = parent.document.querySelector('aside "
+                                     "iframe').getBoundingClientRect(); return [f.left + 1, f.top "
+                                     "+ 1]; })()"));
     server.Serve("/plumo/qr.htm", qr, "text/html; charset=utf-8");
     Start();
     ClickReported("scan");

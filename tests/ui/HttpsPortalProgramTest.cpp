@@ -20,6 +20,7 @@
 #include "support/Command.h"
 #include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/Screenshot.h"
@@ -33,6 +34,7 @@ using namespace std::chrono_literals;
 using testsupport::HttpRequest;
 using testsupport::HttpServer;
 using testsupport::TlsFiles;
+using testsupport::WaitForWindowOfPid;
 using testsupport::WaitUntil;
 
 constexpr const char* kSystemBundle = "/etc/ssl/certs/ca-certificates.crt";
@@ -191,15 +193,8 @@ TEST_P(HttpsPortalProgram, CertificatesAreCheckedAndFailuresNamed) {
         }
         case Outcome::DownloadRefused: {
             testsupport::XSession x;
-            ::Window box = 0;
-            ASSERT_TRUE(WaitUntil(
-                [&] {
-                    for (::Window w : x.FindWindowsOfPid(run.Pid()))
-                        if (x.Title(w) == "【下载失败】") box = w;
-                    return box != 0;
-                },
-                30s))
-                << run.Output();
+            const ::Window box = WaitForWindowOfPid(x, run.Pid(), "【下载失败】", 30s);
+            ASSERT_NE(box, 0u) << run.Output();
             testsupport::Screenshot("https-download-refused");
             EXPECT_EQ(reports(), std::vector<std::string>{"function"});
             EXPECT_EQ(download.TotalRequests(), 0);

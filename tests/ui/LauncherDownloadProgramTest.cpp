@@ -5,8 +5,6 @@
 // gtest first: the X headers define None.
 #include <gtest/gtest.h>
 
-#include <glib.h>
-
 #include <X11/Xlib.h>
 
 #include <signal.h>
@@ -23,7 +21,9 @@
 
 #include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/LoggingProxy.h"
+#include "support/PageReports.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
@@ -41,14 +41,8 @@ constexpr const char* kProgressTitle = "下载游戏启动器";
 
 // A page whose script can report to "/report" on the server that served it.
 std::string Page(const std::string& body, const std::string& script) {
-    return "<!doctype html><body style='margin:0;background:#1e90ff'>" + body +
-           "<script>\n"
-           "function report(text) {\n"
-           "  const xhr = new XMLHttpRequest();\n"
-           "  xhr.open('GET', '/report?' + encodeURIComponent(text), false);\n"
-           "  xhr.send();\n"
-           "}\n" +
-           script + "\n</script></body>";
+    return "<!doctype html><body style='margin:0;background:#1e90ff'>" + body + "<script>\n" +
+           kReportFunction + script + "\n</script></body>";
 }
 
 std::string LoginPage() {
@@ -74,19 +68,10 @@ protected:
 
     void Start() {
         m_run.Start();
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const auto windows = m_x.FindWindowsOfPid(m_run.Pid());
-                for (::Window w : windows)
-                    if (m_x.Title(w) == "Varnosk") m_main = w;
-                // The browser dialog lies exactly over the main window.
-                for (::Window w : windows)
-                    if (m_main != 0 && w != m_main && m_x.Geometry(w) == m_x.Geometry(m_main))
-                        m_dialog = w;
-                return m_main != 0 && m_dialog != 0;
-            },
-            20s))
-            << m_run.Output();
+        const auto windows = WaitForLauncherWindows(m_x, m_run.Pid());
+        ASSERT_TRUE(windows.has_value()) << m_run.Output();
+        m_main = windows->main;
+        m_dialog = windows->dialog;
     }
 
     // The progress window, once it shows (its title starts with the heading); 0 if not.
@@ -113,16 +98,7 @@ protected:
         return true;
     }
 
-    std::vector<std::string> Reports() const {
-        std::vector<std::string> reports;
-        for (const HttpRequest& r : m_server.Requests()) {
-            if (r.path != "/report") continue;
-            gchar* text = g_uri_unescape_string(r.query.c_str(), nullptr);
-            reports.push_back(text != nullptr ? text : "");
-            g_free(text);
-        }
-        return reports;
-    }
+    std::vector<std::string> Reports() const { return PageReports(m_server); }
 
     HttpServer m_server;
     ProgramRun m_run{VARNOSK_BINARY};

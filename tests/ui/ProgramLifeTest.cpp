@@ -13,6 +13,7 @@
 
 #include "support/CaseName.h"
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
@@ -31,12 +32,8 @@ TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
     run.Start();
 
     XSession x;
-    ::Window main = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (::Window w : x.FindWindowsOfPid(run.Pid()))
-            if (x.Title(w) == "Varnosk") main = w;
-        return main != 0;
-    })) << run.Output();
+    const ::Window main = WaitForWindowOfPid(x, run.Pid(), "Varnosk");
+    ASSERT_NE(main, 0u) << run.Output();
     ASSERT_TRUE(WaitUntil([&] { return portal.TotalRequests() > 0; })) << run.Output();
     const std::set<pid_t> helpers = Descendants(run.Pid());
     EXPECT_FALSE(helpers.empty()) << "the browser runs in helper processes";

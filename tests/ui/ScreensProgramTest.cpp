@@ -18,6 +18,7 @@
 #include "platform/Scale.h"
 #include "support/CaseName.h"
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/OwnSession.h"
 #include "support/Pixels.h"
 #include "support/ProgramRun.h"
@@ -83,13 +84,10 @@ public:
     // Starts the program and waits for the main window and the browser dialog.
     bool Start() {
         m_run.Start();
-        return WaitUntil([&] {
-            main = dialog = 0;
-            for (::Window w : x.FindWindowsOfPid(m_run.Pid()))
-                (x.Title(w) == "Varnosk" ? main : dialog) = w;
-            return main != 0 && dialog != 0 && x.Geometry(main).width > 10 &&
-                   x.Geometry(main) == x.Geometry(dialog);
-        });
+        const auto windows = WaitForLauncherWindows(x, m_run.Pid(), 10s);
+        main = windows ? windows->main : 0;
+        dialog = windows ? windows->dialog : 0;
+        return windows.has_value();
     }
 
     // The screen's pixels of a rectangle of the launcher (design units at this scale).

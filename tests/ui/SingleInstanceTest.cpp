@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/SessionBus.h"
@@ -51,18 +52,10 @@ protected:
 
     // The main window and the browser dialog that lies over it, once both show.
     bool WaitForWindows(ProgramRun& run) {
-        return WaitUntil(
-            [&] {
-                m_main = m_dialog = 0;
-                const auto windows = m_x.FindWindowsOfPid(run.Pid());
-                for (::Window w : windows)
-                    if (m_x.Title(w) == "Varnosk") m_main = w;
-                for (::Window w : windows)
-                    if (m_main != 0 && w != m_main && m_x.Geometry(w) == m_x.Geometry(m_main))
-                        m_dialog = w;
-                return m_main != 0 && m_dialog != 0;
-            },
-            20s);
+        const auto windows = WaitForLauncherWindows(m_x, run.Pid());
+        m_main = windows ? windows->main : 0;
+        m_dialog = windows ? windows->dialog : 0;
+        return windows.has_value();
     }
 
     // Minimised with its own button: both windows go.

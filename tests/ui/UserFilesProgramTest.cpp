@@ -15,6 +15,7 @@
 #include "support/CaseName.h"
 #include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -163,15 +164,8 @@ TEST_P(WineMissingPart, TheFailureBoxSaysWhichPartIsMissing) {
             "exit 1");
     m_run.Start();
     XSession x;
-    ::Window box = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (::Window w : x.FindWindowsOfPid(m_run.Pid()))
-                if (x.Title(w) == "【启动失败】") box = w;
-            return box != 0;
-        },
-        30s))
-        << m_run.Output();
+    const ::Window box = WaitForWindowOfPid(x, m_run.Pid(), "【启动失败】", 30s);
+    ASSERT_NE(box, 0u) << m_run.Output();
     const std::string output = m_run.Output();
     EXPECT_NE(output.find(std::string("the game launcher did not start: wine 无法运行这个 ") +
                           GetParam().told),

@@ -16,6 +16,7 @@
 #include "support/CaseName.h"
 #include "support/Files.h"
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
@@ -125,9 +126,7 @@ TEST_P(WebProcessCrashProgram, PortalComesBackAndALoginWorks) {
             return m_run.Output().find("showing the error page") != std::string::npos;
         })) << m_run.Output();
         testsupport::XSession x;
-        ::Window main = 0;
-        for (::Window w : x.FindWindowsOfPid(m_run.Pid()))
-            if (x.Title(w) == "Varnosk") main = w;
+        const ::Window main = testsupport::WindowOfPid(x, m_run.Pid(), "Varnosk");
         ASSERT_NE(main, 0u);
         x.Wait(1s);  // the error page has been drawn
         testsupport::Screenshot("crash-error-page");
