@@ -24,6 +24,15 @@ using namespace testsupport;
 
 namespace {
 
+// Waits until none of the processes is alive any more.
+bool AllEnded(const std::set<pid_t>& processes) {
+    return WaitUntil([&] {
+        for (pid_t p : processes)
+            if (Alive(p)) return false;
+        return true;
+    });
+}
+
 TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
     HttpServer portal;
     portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
@@ -40,11 +49,7 @@ TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
 
     x.RequestClose(main);
     EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(0)) << run.Output();
-    EXPECT_TRUE(WaitUntil([&] {
-        for (pid_t p : helpers)
-            if (Alive(p)) return false;
-        return true;
-    })) << "a helper process outlived the program";
+    EXPECT_TRUE(AllEnded(helpers)) << "a helper process outlived the program";
 }
 
 // A termination signal ends the program as the window manager's close does.
@@ -65,11 +70,7 @@ TEST_P(ProgramSignal, EndsTheProgramLikeAClose) {
 
     kill(run.Pid(), GetParam().signal);
     EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(0)) << run.Output();
-    EXPECT_TRUE(WaitUntil([&] {
-        for (pid_t p : helpers)
-            if (Alive(p)) return false;
-        return true;
-    })) << "a helper process outlived the program";
+    EXPECT_TRUE(AllEnded(helpers)) << "a helper process outlived the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal,
