@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     }
     // Without a bus GLib would try to start one, running dbus-launch through every PATH
     // entry, several times on the GUI thread and once in WebKit's network process.
-    if (!platform::SessionBusExists())
-        platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", platform::kNoBus);
+    const bool bus = platform::SessionBusExists();
+    if (!bus) platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", platform::kNoBus);
     std::string error;
     if (!platform::StartGui(&argc, &argv, &error)) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
@@ -68,10 +68,13 @@ int main(int argc, char** argv) {
     if (!first) return 0;
     // The skin on the screen at once, while the windows are being made.
     splash.Show();
+    // Before any web process exists. The sandbox gives each web process a proxy to the
+    // bus the environment names, started and waited for before the process: for the
+    // marker of no bus, that wait (about 40 ms) is worth more than what the marker saves
+    // from here on.
+    if (EnableWebSandbox(sandbox) && !bus) platform::EndOverride("DBUS_SESSION_BUS_ADDRESS");
     // Looking through the fonts takes a while; the windows need not wait for it.
     const std::jthread fontCheck(WarnWithoutChineseFont);
-    // Before any web process exists.
-    EnableWebSandbox(sandbox);
     platform::QuitOnTerminationSignals();
     theApp.InitInstance();
     return platform::QuitRequested().value_or(0);

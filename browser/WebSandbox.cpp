@@ -142,14 +142,15 @@ const std::string& WebSandboxProbe::Problem() {
     return m_problem;
 }
 
-void EnableWebSandbox(WebSandboxProbe& probe) {
+bool EnableWebSandbox(WebSandboxProbe& probe) {
     WebKitWebContext* context = webkit_web_context_get_default();
-    if (webkit_web_context_get_sandbox_enabled(context)) return;
+    if (webkit_web_context_get_sandbox_enabled(context)) return true;
     const std::string& problem = probe.Problem();
     if (problem.empty()) {
         webkit_web_context_set_sandbox_enabled(context, TRUE);
-        return;
+        return true;
     }
     std::fprintf(stderr, "varnosk: the web sandbox cannot start here (%s); pages run without it\n",
                  problem.c_str());
+    return false;
 }
