@@ -37,6 +37,48 @@ void CopyPixels(cairo_surface_t* to, cairo_surface_t* from) {
     cairo_destroy(cr);
 }
 
+// An image's pixels onto an X pixmap of the same size and depth 32, through the connection
+// itself. Painting it with cairo would stage the pixels in cairo's shared-memory segment,
+// whose pages then stay with this process for good (4 MB for the skin).
+void UploadPixels(cairo_surface_t* to, cairo_surface_t* from) {
+    const int width = cairo_image_surface_get_width(from);
+    const int height = cairo_image_surface_get_height(from);
+    if (cairo_image_surface_get_format(from) != CAIRO_FORMAT_ARGB32 ||
+        cairo_xlib_surface_get_depth(to) != 32 || cairo_xlib_surface_get_width(to) != width ||
+        cairo_xlib_surface_get_height(to) != height) {
+        CopyPixels(to, from);
+        return;
+    }
+    cairo_surface_flush(from);
+    cairo_surface_flush(to);
+    XImage image{};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(cairo_image_surface_get_data(from));
+    // cairo's ARGB32 is a 32-bit word in the machine's own order.
+    image.byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = 32;
+    image.bytes_per_line = cairo_image_surface_get_stride(from);
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xff0000;
+    image.green_mask = 0xff00;
+    image.blue_mask = 0xff;
+    if (XInitImage(&image) == 0) {
+        CopyPixels(to, from);
+        return;
+    }
+    Display* display = cairo_xlib_surface_get_display(to);
+    const Drawable drawable = cairo_xlib_surface_get_drawable(to);
+    GC gc = XCreateGC(display, drawable, 0, nullptr);
+    XPutImage(display, drawable, gc, &image, 0, 0, 0, 0, width, height);
+    XFreeGC(display, gc);
+    cairo_surface_mark_dirty(to);
+}
+
 // The surface itself when it is in memory; a copy read back from the X server otherwise
 // (the layered appearance, once drawn). The caller owns the reference.
 cairo_surface_t* PixelsInMemory(cairo_surface_t* surface) {
@@ -409,7 +451,7 @@ void Window::KeepLayeredOnServer() {
         cairo_surface_destroy(server);
         return;
     }
-    CopyPixels(server, m_layered);
+    UploadPixels(server, m_layered);
     cairo_surface_destroy(m_layered);
     m_layered = server;
 }
