@@ -5,8 +5,9 @@
 namespace launch {
 namespace {
 
-// CURLOPT_PROTOCOLS_STR and CURLOPT_REDIR_PROTOCOLS_STR came with 7.85.0; an older
-// library would ignore them and follow redirects to any scheme.
+// CURLOPT_PROTOCOLS_STR and CURLOPT_REDIR_PROTOCOLS_STR came with 7.85.0 (curl_easy_header
+// with 7.83.0); an older library refuses them, and without them a transfer would follow
+// redirects to any scheme.
 constexpr unsigned kMinimumVersion = 0x075500;
 constexpr const char* kMinimumText = "7.85.0";
 
