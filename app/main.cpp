@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/LoginApp.h"
 #include "browser/WebSandbox.h"
@@ -22,8 +23,24 @@
 #include "settings/Settings.h"
 #include "ui/LoginDlg.h"
 
+namespace {
+
+// The portal and every box are Chinese; without a font for it they show empty boxes.
+void WarnWithoutChineseFont() {
+    if (!platform::HasFontForLanguage("zh-cn"))
+        std::fprintf(stderr,
+                     "varnosk: no font for Chinese text is installed, so the texts will show as "
+                     "empty boxes; install fonts-wqy-zenhei or fonts-noto-cjk.\n");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     platform::TraceMark("main");
+    // Both start before anything else, to run while the GUI starts: the skin's picture
+    // (decoded in its own process) and bubblewrap's trial run for the web sandbox.
+    platform::Splash splash(CLoginDlg::kSkinImage);
+    WebSandboxProbe sandbox;
     // The libraries read these once, when they start; the environment is written here,
     // before any thread exists. Each override keeps the player's value for the game
     // launcher (platform::StartEnvironment).
@@ -37,8 +54,8 @@ int main(int argc, char** argv) {
     }
     // Without a bus GLib would try to start one, running dbus-launch through every PATH
     // entry, several times on the GUI thread and once in WebKit's network process.
-    if (!platform::SessionBusExists())
-        platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", platform::kNoBus);
+    const bool bus = platform::SessionBusExists();
+    if (!bus) platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", platform::kNoBus);
     std::string error;
     if (!platform::StartGui(&argc, &argv, &error)) {
         std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
@@ -50,14 +67,14 @@ int main(int argc, char** argv) {
     });
     if (!first) return 0;
     // The skin on the screen at once, while the windows are being made.
-    const platform::Splash splash(CLoginDlg::kSkinImage);
-    // The portal and every box are Chinese; without a font for it they show empty boxes.
-    if (!platform::HasFontForLanguage("zh-cn"))
-        std::fprintf(stderr,
-                     "varnosk: no font for Chinese text is installed, so the texts will show as "
-                     "empty boxes; install fonts-wqy-zenhei or fonts-noto-cjk.\n");
-    // Before any web process exists.
-    EnableWebSandbox();
+    splash.Show();
+    // Before any web process exists. The sandbox gives each web process a proxy to the
+    // bus the environment names, started and waited for before the process: for the
+    // marker of no bus, that wait (about 40 ms) is worth more than what the marker saves
+    // from here on.
+    if (EnableWebSandbox(sandbox) && !bus) platform::EndOverride("DBUS_SESSION_BUS_ADDRESS");
+    // Looking through the fonts takes a while; the windows need not wait for it.
+    const std::jthread fontCheck(WarnWithoutChineseFont);
     platform::QuitOnTerminationSignals();
     theApp.InitInstance();
     return platform::QuitRequested().value_or(0);

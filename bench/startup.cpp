@@ -220,14 +220,16 @@ void Stop(ProgramRun& run) {
             if (Alive(p)) kill(p, SIGKILL);
 }
 
-StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
+StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer, bool sandbox = false) {
     ProgramRun run(VARNOSK_FLOOR_BROWSER);
     run.SetEnv("GDK_BACKEND", "x11");
     run.SetEnv("GTK_THEME", kDesktopTheme);
     run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER",
                renderer.dmabuf ? std::nullopt : std::optional<std::string>("1"));
     const long long t0 = NowUs();
-    run.Start({portal.Url(testsupport::kPortalPageAddress)});
+    std::vector<std::string> args{portal.Url(testsupport::kPortalPageAddress)};
+    if (sandbox) args.emplace_back("--sandbox");
+    run.Start(args);
     StartupSample sample;
     std::map<std::string, long long> marks;
     long long lastRead = 0;
@@ -246,7 +248,7 @@ StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer) {
         sample.pssMib = TreePssKib(run.Pid()) / 1024.0;
         sample.onceMib = TreeResidentOnceKib(run.Pid()) / 1024.0;
     }
-    LogRun("floor", run, t0);
+    LogRun(sandbox ? "floor-sandboxed" : "floor", run, t0);
     marks = Marks(run.Output(), "floor-trace: ");
     if (marks.count("main")) sample.mainMs = Ms(t0, marks["main"]);
     if (marks.count("window-shown")) sample.frameMs = Ms(t0, marks["window-shown"]);
@@ -410,9 +412,11 @@ void Row(const char* what, const std::vector<double>& ours, const std::vector<do
                 Figure(floor, unit).c_str(), ratio.c_str(), targetText, met.c_str());
 }
 
-// The physical references' skin on screen, read back, in ms.
+// The physical references' skin on screen, read back, in ms, and the floor with WebKit's
+// sandbox on.
 struct References {
     std::vector<std::optional<double>> xlib, gtk;
+    std::vector<StartupSample> sandboxedFloor;
 };
 
 void ReportStartup(const std::string& title, int runs, const std::vector<StartupSample>& ours,
@@ -450,6 +454,20 @@ void ReportStartup(const std::string& title, int runs, const std::vector<Startup
         memory(floor, &StartupSample::pssMib), "MiB", 0.95);
     Row("the same processes' resident pages, each counted once",
         memory(ours, &StartupSample::onceMib), memory(floor, &StartupSample::onceMib), "MiB", 1.0);
+    const std::vector<StartupSample>& boxed = refs.sandboxedFloor;
+    if (!boxed.empty()) {
+        Row("against the floor with WebKit's sandbox on: first navigation committed",
+            pick(ours, &StartupSample::committedMs), pick(boxed, &StartupSample::committedMs), "ms",
+            std::nullopt);
+        Row("against the floor with WebKit's sandbox on: load finished",
+            pick(ours, &StartupSample::finishedMs), pick(boxed, &StartupSample::finishedMs), "ms",
+            std::nullopt);
+        Row("against the floor with WebKit's sandbox on: PSS", memory(ours, &StartupSample::pssMib),
+            memory(boxed, &StartupSample::pssMib), "MiB", std::nullopt);
+        Row("against the floor with WebKit's sandbox on: resident pages counted once",
+            memory(ours, &StartupSample::onceMib), memory(boxed, &StartupSample::onceMib), "MiB",
+            std::nullopt);
+    }
     if (refs.xlib.empty()) return;
     Row("reference: a bare Xlib + cairo window showing the skin, read back, against the floor's "
         "page load",
@@ -483,7 +501,9 @@ int main(int argc, char** argv) {
         "so it includes the compositor's own delay; \"handed to the X server\" is the end of "
         "the program's first frame (its trace mark, as the floor's). Memory is taken 1.5 s "
         "after the page finished loading; PSS moves with other programs that map the same "
-        "libraries, the resident pages counted once do not.\n");
+        "libraries, the resident pages counted once do not. The floor also runs with WebKit's "
+        "bubblewrap sandbox on (`--sandbox`), as varnosk runs its pages wherever bubblewrap "
+        "works: the rows against it show what of a difference is the sandbox's own.\n");
     const Renderer renderers[] = {
         {"DMA-BUF renderer off (`VARNOSK_WEBKIT_DMABUF=0`; the floor with "
          "`WEBKIT_DISABLE_DMABUF_RENDERER=1`)",
@@ -504,6 +524,7 @@ int main(int argc, char** argv) {
         References refs;
         for (int i = 0; i < runs; ++i) {
             floor.push_back(RunFloor(portal, renderer));
+            refs.sandboxedFloor.push_back(RunFloor(portal, renderer, true));
             // The varnosks take turns at going first.
             for (std::size_t k = 0; k < varnosks.size(); ++k) {
                 const std::size_t v = (k + i) % varnosks.size();
@@ -517,7 +538,7 @@ int main(int argc, char** argv) {
         ReportStartup(std::string("Renderer: ") + renderer.name, runs, ours[0], floor, refs);
         for (std::size_t v = 1; v < varnosks.size(); ++v)
             ReportStartup("Alternative varnosk " + varnosks[v].binary + ", " + renderer.name, runs,
-                          ours[v], floor, {});
+                          ours[v], floor, References{{}, {}, refs.sandboxedFloor});
     }
     if (quick) return 0;
 

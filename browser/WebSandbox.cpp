@@ -60,7 +60,7 @@ std::optional<int> WaitWithTimeout(pid_t pid) {
 // The probe asks bubblewrap for what WebKit's web processes get: new uts, pid and
 // network namespaces, /proc and /dev of their own, and a seccomp filter (this one
 // allows everything), then runs true inside.
-std::string WebSandboxProblem() {
+std::string StartProbe(pid_t* pid, int* errors) {
     if (access(kBubblewrap, X_OK) != 0) return std::string("no runnable ") + kBubblewrap;
     if (access(kDbusProxy, X_OK) != 0) return std::string("no runnable ") + kDbusProxy;
 
@@ -104,30 +104,53 @@ std::string WebSandboxProblem() {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, errorWrite.fd, 2);
     posix_spawn_file_actions_adddup2(&actions, filterRead.fd, kFilterFd);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, kBubblewrap, &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(pid, kBubblewrap, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return std::string("cannot start ") + kBubblewrap;
-    close(errorWrite.fd);
-    errorWrite.fd = -1;
-
-    const std::optional<int> exit = WaitWithTimeout(pid);
-    if (!exit) return std::string(kBubblewrap) + " did not finish";
-    if (*exit == 0) return {};
-    const std::string said = ReadAll(errorRead.fd);
-    return said.empty() ? kBubblewrap + std::string(" failed with ") + std::to_string(*exit) : said;
+    if (rc != 0) {
+        *pid = -1;
+        return std::string("cannot start ") + kBubblewrap;
+    }
+    *errors = errorRead.fd;
+    errorRead.fd = -1;
+    return {};
 }
 
 }  // namespace
 
-void EnableWebSandbox() {
+WebSandboxProbe::WebSandboxProbe() {
+    m_problem = StartProbe(&m_pid, &m_errors);
+}
+
+WebSandboxProbe::~WebSandboxProbe() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (m_errors >= 0) close(m_errors);
+}
+
+const std::string& WebSandboxProbe::Problem() {
+    if (m_pid <= 0) return m_problem;
+    const std::optional<int> exit = WaitWithTimeout(m_pid);
+    m_pid = -1;
+    if (!exit)
+        m_problem = std::string(kBubblewrap) + " did not finish";
+    else if (*exit != 0)
+        m_problem = ReadAll(m_errors);
+    if (exit && *exit != 0 && m_problem.empty())
+        m_problem = kBubblewrap + std::string(" failed with ") + std::to_string(*exit);
+    return m_problem;
+}
+
+bool EnableWebSandbox(WebSandboxProbe& probe) {
     WebKitWebContext* context = webkit_web_context_get_default();
-    if (webkit_web_context_get_sandbox_enabled(context)) return;
-    const std::string problem = WebSandboxProblem();
+    if (webkit_web_context_get_sandbox_enabled(context)) return true;
+    const std::string& problem = probe.Problem();
     if (problem.empty()) {
         webkit_web_context_set_sandbox_enabled(context, TRUE);
-        return;
+        return true;
     }
     std::fprintf(stderr, "varnosk: the web sandbox cannot start here (%s); pages run without it\n",
                  problem.c_str());
+    return false;
 }

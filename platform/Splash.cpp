@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,14 +34,24 @@ constexpr auto kMaxLife = std::chrono::seconds(2);
 constexpr unsigned kChildLifeSeconds = 4;  // should the parent never end it
 constexpr guint kPollMs = 5;
 
-// The child: its own X connection, the picture decoded and shown until it is ended.
-[[noreturn]] void ShowPicture(unsigned id, const Rect& area, pid_t parent) {
+// What the program tells the child once its GUI runs.
+struct Order {
+    bool show = false;
+    Point at;
+};
+
+// The child: its own X connection and the picture decoded while the program starts,
+// shown where it is told, until it is ended.
+[[noreturn]] void ShowPicture(unsigned id, int orders, pid_t parent) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(0);
     alarm(kChildLifeSeconds);
-    // The parent's connections (to the X server, its own selection's) are not this
-    // process's to use or to keep open.
-    close_range(3, ~0U, 0);
+    // Nothing of the parent's but the socket is this process's to keep open.
+    if (orders != 3) {
+        dup2(orders, 3);
+        orders = 3;
+    }
+    close_range(4, ~0U, 0);
     Display* d = XOpenDisplay(nullptr);
     const auto resource = FindResource(RT_PNG, id);
     const auto image = resource ? DecodePng(resource->Bytes()) : nullptr;
@@ -48,32 +59,35 @@ constexpr guint kPollMs = 5;
     if (d == nullptr || image == nullptr ||
         !XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &info))
         _exit(0);
+    // The picture goes to the X server now, as the window's background: once told where,
+    // the window shows it on its own, without a round of exposure and painting.
     const Size size{image->Width(), image->Height()};
-    const Point at = CentreOver(area, area, size);
+    const Pixmap picture = XCreatePixmap(d, DefaultRootWindow(d), size.cx, size.cy, 32);
+    cairo_surface_t* target = cairo_xlib_surface_create(d, picture, info.visual, size.cx, size.cy);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, image->Surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    XFlush(d);
+
+    Order order;
+    if (read(orders, &order, sizeof order) != sizeof order || !order.show) _exit(0);
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
     attrs.colormap = XCreateColormap(d, DefaultRootWindow(d), info.visual, AllocNone);
     attrs.border_pixel = 0;
-    attrs.background_pixel = 0;
-    attrs.event_mask = ExposureMask;
+    attrs.background_pixmap = picture;
     const ::Window window = XCreateWindow(
-        d, DefaultRootWindow(d), at.x, at.y, size.cx, size.cy, 0, 32, InputOutput, info.visual,
-        CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attrs);
+        d, DefaultRootWindow(d), order.at.x, order.at.y, size.cx, size.cy, 0, 32, InputOutput,
+        info.visual, CWOverrideRedirect | CWColormap | CWBorderPixel | CWBackPixmap, &attrs);
     // An empty input shape: every click goes through.
     XShapeCombineRectangles(d, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     XMapRaised(d, window);
-    cairo_surface_t* target = cairo_xlib_surface_create(d, window, info.visual, size.cx, size.cy);
-    for (XEvent event;;) {
-        XNextEvent(d, &event);
-        if (event.type != Expose || event.xexpose.count != 0) continue;
-        cairo_t* cr = cairo_create(target);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, image->Surface(), 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(target);
-        XFlush(d);
-    }
+    XFlush(d);
+    // Until the program ends this process.
+    for (;;) pause();
 }
 
 // The size in a PNG's header (IHDR, right after the signature), without decoding it.
@@ -103,21 +117,44 @@ bool MessageBoxShown() {
 
 }  // namespace
 
-Splash::Splash(unsigned id) : m_started(Clock::now()), m_endAt(m_started + kMaxLife) {
-    GdkDisplay* display = gdk_display_get_default();
-    if (display == nullptr || !GDK_IS_X11_DISPLAY(display) || !IsCompositing() ||
-        !HasPerPixelAlpha())
-        return;
-    // The picture is shown pixel for pixel: where the main window is scaled (the desktop's
-    // scale, or a work area too small for it) it would not match.
-    const auto resource = FindResource(RT_PNG, id);
-    const std::optional<Size> size = resource ? PngSize(resource->Bytes()) : std::nullopt;
-    if (!size || DesktopScale() != 1 || FitScale(*size) < 1) return;
-    const Rect area = PrimaryWorkArea();
+Splash::Splash(unsigned id) : m_id(id) {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return;
     const pid_t parent = getpid();
     m_pid = fork();
-    if (m_pid == 0) ShowPicture(id, area, parent);
-    if (m_pid > 0) m_poll = g_timeout_add(kPollMs, OnPoll, this);
+    if (m_pid == 0) {
+        close(pair[0]);
+        ShowPicture(id, pair[1], parent);
+    }
+    close(pair[1]);
+    if (m_pid > 0)
+        m_orders = pair[0];
+    else
+        close(pair[0]);
+}
+
+void Splash::Show() {
+    if (m_pid <= 0) return;
+    GdkDisplay* display = gdk_display_get_default();
+    // The picture is shown pixel for pixel: where the main window is scaled (the desktop's
+    // scale, or a work area too small for it) it would not match.
+    const auto resource = FindResource(RT_PNG, m_id);
+    const std::optional<Size> size = resource ? PngSize(resource->Bytes()) : std::nullopt;
+    Order order;
+    order.show = display != nullptr && GDK_IS_X11_DISPLAY(display) && IsCompositing() &&
+                 HasPerPixelAlpha() && size && DesktopScale() == 1 && FitScale(*size) >= 1;
+    if (order.show) {
+        const Rect area = PrimaryWorkArea();
+        order.at = CentreOver(area, area, *size);
+    }
+    // The child may have ended already (no display of its own): no SIGPIPE for that.
+    const bool sent = send(m_orders, &order, sizeof order, MSG_NOSIGNAL) == sizeof order;
+    if (!order.show || !sent) {
+        End();
+        return;
+    }
+    m_endAt = Clock::now() + kMaxLife;
+    m_poll = g_timeout_add(kPollMs, OnPoll, this);
 }
 
 Splash::~Splash() {
@@ -138,6 +175,8 @@ gboolean Splash::OnPoll(gpointer self) {
 }
 
 void Splash::End() {
+    if (m_orders >= 0) close(m_orders);
+    m_orders = -1;
     if (m_pid <= 0) return;
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);

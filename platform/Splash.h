@@ -1,11 +1,11 @@
 #pragma once
 // A picture on the screen at once, while the program is still making its windows: a
-// child process shows it with plain Xlib and cairo in an override-redirect window, at
-// the place where CenterWindow puts a window of its size on the primary monitor. The
-// window takes no input: clicks and drags reach what lies beneath, soon the main window
-// itself, which shows the same picture. It goes shortly after the main window (see
-// MainWindow) has put its first frame on the screen, at once when a message box shows,
-// at the latest after two seconds, and with this object.
+// child process forked at the start shows it with plain Xlib and cairo in an
+// override-redirect window, at the place where CenterWindow puts a window of its size on
+// the primary monitor. The window takes no input: clicks and drags reach what lies
+// beneath, soon the main window itself, which shows the same picture. It goes shortly after the
+// main window (see MainWindow) has put its first frame on the screen, at once when a message box
+// shows, at the latest after two seconds, and with this object.
 
 #include <glib.h>
 #include <sys/types.h>
@@ -16,21 +16,27 @@ namespace platform {
 
 class Splash {
 public:
-    // After StartGui: shows PNG resource `id`. Nothing is shown without a compositing
-    // manager or a 32-bit visual (the picture's soft edges need both) or when the
-    // process cannot be made.
+    // At the top of main(), before any thread exists: starts the child, which opens its own
+    // X connection and decodes PNG resource `id` while the program starts its GUI.
     explicit Splash(unsigned id);
     ~Splash();
     Splash(const Splash&) = delete;
     Splash& operator=(const Splash&) = delete;
 
+    // After StartGui, in the instance that goes on: lets the child show the picture.
+    // Nothing is shown without a compositing manager or a 32-bit visual (the picture's
+    // soft edges need both), nor where the main window is scaled. Without this call the
+    // child ends unseen.
+    void Show();
+
 private:
     static gboolean OnPoll(gpointer self);
     void End();
 
+    unsigned m_id;
     pid_t m_pid = -1;
+    int m_orders = -1;  // the socket to the child
     guint m_poll = 0;
-    std::chrono::steady_clock::time_point m_started;
     std::chrono::steady_clock::time_point m_endAt;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/StartEnvironment.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -37,6 +38,15 @@ void OverrideEnvironment(const char* name, const char* value) {
             {name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
     }
     setenv(name, value, 1);
+}
+
+void EndOverride(const char* name) {
+    std::vector<Original>& originals = Originals();
+    const auto original = std::find_if(originals.begin(), originals.end(),
+                                       [&](const Original& o) { return o.name == name; });
+    if (original == originals.end() || original->value) return;
+    unsetenv(name);
+    originals.erase(original);
 }
 
 std::vector<std::string> StartEnvironment() {

@@ -14,6 +14,12 @@ namespace platform {
 // absence) the first time it is overridden. Call before any thread exists.
 void OverrideEnvironment(const char* name, const char* value);
 
+// Takes an override back: the variable as it was before its first override. Only for a
+// variable that was unset then, since removing an entry is the one change glibc makes in
+// place, without freeing what a thread may be reading; other threads must not be reading
+// the environment meanwhile (they are idle in the GUI's start-up).
+void EndOverride(const char* name);
+
 // This process's environment as NAME=VALUE entries, with every overridden variable as it
 // was before its first override: set to that value, or left out when it was unset.
 std::vector<std::string> StartEnvironment();

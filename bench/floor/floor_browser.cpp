@@ -6,12 +6,15 @@
 // (main, gtk-ready, window-shown, committed, finished) and runs until it is closed or
 // signalled.
 //
-// usage: bench_floor_browser URL
+// usage: bench_floor_browser URL [--sandbox]
+//   --sandbox: WebKit's bubblewrap sandbox for the web processes, as the launcher runs
+//   its pages where bubblewrap works.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -52,8 +55,9 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
 
 int main(int argc, char** argv) {
     Mark("main");
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_floor_browser URL\n");
+    const bool sandbox = argc == 3 && std::strcmp(argv[2], "--sandbox") == 0;
+    if (argc != 2 && !sandbox) {
+        std::fprintf(stderr, "usage: bench_floor_browser URL [--sandbox]\n");
         return 2;
     }
     gtk_init(&argc, &argv);
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
     gtk_window_set_default_size(GTK_WINDOW(window), 631, 446);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     g_signal_connect_after(window, "draw", G_CALLBACK(OnDraw), nullptr);
+    if (sandbox) webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
     GtkWidget* view = webkit_web_view_new();
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
     gtk_container_add(GTK_CONTAINER(window), view);

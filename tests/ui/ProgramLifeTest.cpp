@@ -172,10 +172,13 @@ TEST(ProgramLife, WithoutAChineseFontItNamesThePackagesThatBringOne) {
         XSession x;
         ASSERT_TRUE(WaitUntil([&] { return !x.FindWindowsOfPid(run.Pid()).empty(); }))
             << run.Output();
-        const std::string output = run.Output();
-        const bool warned = output.find("no font for Chinese") != std::string::npos &&
-                            output.find("fonts-wqy-zenhei") != std::string::npos &&
-                            output.find("fonts-noto-cjk") != std::string::npos;
-        EXPECT_EQ(warned, !withChinese) << output;
+        // The fonts are looked through beside the start, so the warning may come later.
+        const auto warned = [&] {
+            const std::string output = run.Output();
+            return output.find("no font for Chinese") != std::string::npos &&
+                   output.find("fonts-wqy-zenhei") != std::string::npos &&
+                   output.find("fonts-noto-cjk") != std::string::npos;
+        };
+        EXPECT_EQ(WaitUntil(warned, withChinese ? 1s : 5s), !withChinese) << run.Output();
     }
 }

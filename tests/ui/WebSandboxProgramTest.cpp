@@ -79,6 +79,10 @@ TEST_P(WebSandboxProgram, WebProcessesRunInBubblewrapWhereItCanAndALoginWorks) {
     }
     if (c.bubblewrap != Bubblewrap::AsInstalled) run.BindOver(stand / "bwrap", kBubblewrap);
     const bool sandboxed = c.bubblewrap == Bubblewrap::AsInstalled && SandboxWorksHere();
+    // A desktop without a session bus.
+    testsupport::TempDir runtime;
+    run.SetEnv("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    run.SetEnv("XDG_RUNTIME_DIR", runtime.Path().string());
     run.Start();
 
     // Seen while the portal shows, before the login ends the program.
@@ -97,6 +101,8 @@ TEST_P(WebSandboxProgram, WebProcessesRunInBubblewrapWhereItCanAndALoginWorks) {
             for (pid_t p : testsupport::Descendants(b)) underBubblewrap.insert(p);
         for (pid_t web : webProcesses)
             EXPECT_EQ(underBubblewrap.count(web), 1u) << "web process " << web;
+        // Nor does the sandbox wait for a proxy to a bus that is not there.
+        EXPECT_TRUE(testsupport::DescendantsNamed(run.Pid(), "xdg-dbus-proxy").empty());
         EXPECT_EQ(run.Output().find(kRefusal), std::string::npos) << run.Output();
     } else {
         EXPECT_TRUE(bubblewraps.empty());

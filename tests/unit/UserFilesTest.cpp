@@ -109,6 +109,13 @@ TEST(StartEnvironment, OverriddenVariablesComeBackAsTheyWere) {
     EXPECT_STREQ(platform::EnvironmentEntry(env, "VARNOSK_TEST_UNSET"), nullptr);
     EXPECT_STREQ(platform::EnvironmentEntry(env, "VARNOSK_TEST_OTHER"), "kept");
     EXPECT_STREQ(platform::EnvironmentEntry(env, "VARNOSK_TEST"), nullptr);
+
+    // Taken back: only where the variable was unset before.
+    platform::EndOverride("VARNOSK_TEST_UNSET");
+    platform::EndOverride("VARNOSK_TEST_SET");
+    EXPECT_EQ(getenv("VARNOSK_TEST_UNSET"), nullptr);
+    EXPECT_STREQ(getenv("VARNOSK_TEST_SET"), "ours again");
+    EXPECT_EQ(platform::StartEnvironment(), env);
 }
 
 TEST(StartEnvironment, EntriesAreReplacedByNameOrAdded) {
