@@ -31,12 +31,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries come from dpkg-shlibdeps; the rest are needed at run time only: fonts for
-# Chinese text (the dialogs, the portal) and Arial's metric-compatible stand-in, and the
-# programs of WebKit's sandbox for the web processes.
+# The linked libraries come from dpkg-shlibdeps; the rest are needed at run time only:
+# libcurl, which the program loads on the first download (launch/CurlLibrary.h), out of
+# dpkg-shlibdeps' sight, in the version its options need (CURLOPT_PROTOCOLS_STR: 7.85.0),
+# fonts for Chinese text (the dialogs, the portal) and Arial's metric-compatible stand-in,
+# and the programs of WebKit's sandbox for the web processes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-wqy-zenhei | fonts-noto-cjk, fonts-liberation | fonts-liberation2, bubblewrap, xdg-dbus-proxy")
+  "libcurl4 (>= 7.85.0), fonts-wqy-zenhei | fonts-noto-cjk, fonts-liberation | fonts-liberation2, bubblewrap, xdg-dbus-proxy")
 # The game's own launcher is a Windows program, started through the runner (wine).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine")
 include(CPack)

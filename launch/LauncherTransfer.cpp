@@ -1,14 +1,13 @@
 #include "launch/LauncherTransfer.h"
 
-#include <curl/curl.h>
 #include <glib.h>
 
 #include <cerrno>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "launch/BodySink.h"
+#include "launch/CurlLibrary.h"
 #include "platform/ProxyLookup.h"
 
 namespace launch {
@@ -17,12 +16,23 @@ namespace {
 constexpr long kBufferSize = 256 * 1024;
 constexpr mode_t kRunnable = 0755;
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// An easy handle and the library it came from.
+class CurlHandle {
+public:
+    explicit CurlHandle(const CurlFunctions& api) : m_api(api), m_handle(api.easyInit()) {}
+    ~CurlHandle() {
+        if (m_handle != nullptr) m_api.easyCleanup(m_handle);
+    }
+    CurlHandle(const CurlHandle&) = delete;
+    CurlHandle& operator=(const CurlHandle&) = delete;
 
-using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+    CURL* get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+
+private:
+    const CurlFunctions& m_api;
+    CURL* m_handle;
+};
 
 TransferError FromCurl(CURLcode code) {
     switch (code) {
@@ -58,9 +68,9 @@ TransferError FromCurl(CURLcode code) {
 }
 
 // Whether a 206 answer's range starts at offset ("bytes N-M/T").
-bool RangeStartsAt(CURL* curl, std::uint64_t offset) {
+bool RangeStartsAt(const CurlFunctions& api, CURL* curl, std::uint64_t offset) {
     curl_header* header = nullptr;
-    if (curl_easy_header(curl, "Content-Range", 0, CURLH_HEADER, -1, &header) != CURLHE_OK)
+    if (api.easyHeader(curl, "Content-Range", 0, CURLH_HEADER, -1, &header) != CURLHE_OK)
         return false;
     const std::string expected = "bytes " + std::to_string(offset) + "-";
     return g_ascii_strncasecmp(header->value, expected.c_str(), expected.size()) == 0;
@@ -85,6 +95,7 @@ bool BrokeOff(TransferError error) {
 
 // The state of one request, shared with curl's callbacks.
 struct LauncherTransfer::Session {
+    const CurlFunctions& api;
     CURL* curl = nullptr;
     LauncherTransfer& owner;
     TransferObserver* observer = nullptr;
@@ -94,8 +105,9 @@ struct LauncherTransfer::Session {
     bool rangeRefused = false;  // a resumed request was not answered with the rest
     TransferResult failure;     // set by a callback that stopped the transfer
 
-    Session(CURL* c, LauncherTransfer& o, TransferObserver* obs, std::uint64_t from)
-        : curl(c), owner(o), observer(obs), offset(from) {}
+    Session(const CurlFunctions& a, CURL* c, LauncherTransfer& o, TransferObserver* obs,
+            std::uint64_t from)
+        : api(a), curl(c), owner(o), observer(obs), offset(from) {}
 
     size_t Stop(TransferError error, int fileError = 0) {
         failure.error = error;
@@ -105,7 +117,7 @@ struct LauncherTransfer::Session {
 
     long Status() const {
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         return status;
     }
 
@@ -113,7 +125,7 @@ struct LauncherTransfer::Session {
     // 200 body, or the rest asked for, is; 0 to go on, else what stops the transfer.
     size_t Begin() {
         const long status = Status();
-        if (offset > 0 && (status == 416 || (status == 206 && !RangeStartsAt(curl, offset)))) {
+        if (offset > 0 && (status == 416 || (status == 206 && !RangeStartsAt(api, curl, offset)))) {
             rangeRefused = true;
             return CURL_WRITEFUNC_ERROR;
         }
@@ -145,7 +157,7 @@ struct LauncherTransfer::Session {
     // The length of this answer's body as announced; 0 while unknown.
     std::uint64_t Announced() const {
         curl_off_t length = -1;
-        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        api.easyGetinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         return length > 0 ? static_cast<std::uint64_t>(length) : 0;
     }
     // The whole body's size, the bytes before this answer's included; 0 while unknown.
@@ -181,11 +193,11 @@ struct LauncherTransfer::Session {
     }
 
     void Attach() {
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        api.easySetopt(curl, CURLOPT_WRITEFUNCTION, Write);
+        api.easySetopt(curl, CURLOPT_WRITEDATA, this);
+        api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+        api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+        api.easySetopt(curl, CURLOPT_XFERINFODATA, this);
     }
 };
 
@@ -193,40 +205,47 @@ namespace {
 
 // The desktop's choice alone decides: curl's own reading of the proxy variables (which
 // leaves out upper-case HTTP_PROXY and knows nothing of the desktop's settings) is off.
-void UseProxy(CURL* curl, const std::string& proxy) {
-    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, proxy.empty() ? "*" : "");
+void UseProxy(const CurlFunctions& api, CURL* curl, const std::string& proxy) {
+    api.easySetopt(curl, CURLOPT_PROXY, proxy.c_str());
+    api.easySetopt(curl, CURLOPT_NOPROXY, proxy.empty() ? "*" : "");
 }
 
-void Configure(CURL* curl, const std::string& url, const TransferLimits& limits,
-               char* errorBuffer) {
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "varnosk");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+void Configure(const CurlFunctions& api, CURL* curl, const std::string& url,
+               const TransferLimits& limits, char* errorBuffer) {
+    api.easySetopt(curl, CURLOPT_URL, url.c_str());
+    api.easySetopt(curl, CURLOPT_USERAGENT, "varnosk");
+    api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     // An https address keeps to https through its redirects; certificates are always
     // checked against the system's trust store.
     const bool secure = g_ascii_strncasecmp(url.c_str(), "https://", 8) == 0;
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kBufferSize);
+    api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    api.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easySetopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
+    api.easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
+    api.easySetopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    api.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    api.easySetopt(curl, CURLOPT_BUFFERSIZE, kBufferSize);
 }
 
 }  // namespace
 
 LauncherTransfer::LauncherTransfer(std::string url, std::string targetPath,
                                    std::string expectedSha256, TransferLimits limits)
+    : LauncherTransfer(std::move(url), std::move(targetPath), std::move(expectedSha256), limits,
+                       CurlLibrary::Process()) {}
+
+LauncherTransfer::LauncherTransfer(std::string url, std::string targetPath,
+                                   std::string expectedSha256, TransferLimits limits,
+                                   CurlLibrary& http)
     : m_url(std::move(url)),
       m_expectedSha256(std::move(expectedSha256)),
       m_limits(limits),
+      m_http(http),
       m_file(std::move(targetPath)) {
     for (char& c : m_expectedSha256) c = g_ascii_tolower(c);
 }
@@ -238,43 +257,45 @@ void LauncherTransfer::StartOver() {
 }
 
 TransferResult LauncherTransfer::Run(TransferObserver* observer) {
-    InitCurlOnce();
     TransferResult result;
     std::string error;
-    const std::optional<std::string> proxy = platform::ProxyFor(m_url, &error);
+    const CurlFunctions* api = m_http.Load(&error);
+    std::optional<std::string> proxy;
+    if (api != nullptr) proxy = platform::ProxyFor(m_url, &error);
     if (!proxy) {
         result.error = TransferError::Network;
         result.detail = error;
         return result;
     }
-    std::optional<TransferResult> answer = Perform(m_written, *proxy, observer);
+    std::optional<TransferResult> answer = Perform(*api, m_written, *proxy, observer);
     if (!answer) {
         // The server would not send the rest: the whole body, from a fresh file.
         StartOver();
-        answer = Perform(0, *proxy, observer);
+        answer = Perform(*api, 0, *proxy, observer);
     }
     return *answer;
 }
 
-std::optional<TransferResult> LauncherTransfer::Perform(std::uint64_t offset,
+std::optional<TransferResult> LauncherTransfer::Perform(const CurlFunctions& api,
+                                                        std::uint64_t offset,
                                                         const std::string& proxy,
                                                         TransferObserver* observer) {
     TransferResult result;
-    CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
+    CurlHandle curl(api);
     if (!curl) {
         result.error = TransferError::Network;
         result.detail = "cannot set up the HTTP client";
         return result;
     }
-    Session session(curl.get(), *this, observer, offset);
+    Session session(api, curl.get(), *this, observer, offset);
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    Configure(curl.get(), m_url, m_limits, errorBuffer);
+    Configure(api, curl.get(), m_url, m_limits, errorBuffer);
     session.Attach();
-    UseProxy(curl.get(), proxy);
+    UseProxy(api, curl.get(), proxy);
     const std::string range = std::to_string(offset) + "-";
-    if (offset > 0) curl_easy_setopt(curl.get(), CURLOPT_RANGE, range.c_str());
+    if (offset > 0) api.easySetopt(curl.get(), CURLOPT_RANGE, range.c_str());
 
-    const CURLcode code = curl_easy_perform(curl.get());
+    const CURLcode code = api.easyPerform(curl.get());
     result.httpStatus = session.Status();
     result.bytes = session.received;
     const int writeError = session.sink ? session.sink->Finish() : 0;
@@ -285,7 +306,7 @@ std::optional<TransferResult> LauncherTransfer::Perform(std::uint64_t offset,
     Judge(session, code, writeError, &result);
     // Only the HTTP layer's own failures have its description to show.
     if (code != CURLE_OK && writeError == 0 && session.failure.error == TransferError::None)
-        result.detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+        result.detail = errorBuffer[0] != '\0' ? errorBuffer : api.easyStrerror(code);
     Settle(session, &result);
     return result;
 }

@@ -7,7 +7,8 @@
 // A transfer that broke off keeps what it received: the next Run asks only for the rest
 // (Range) and continues when the server sends exactly that (206), or starts over. The
 // transfer does no GUI work; it reports progress through an observer and may run on any
-// thread.
+// thread. The HTTP client, libcurl, is loaded by the first Run; without it every Run fails
+// as Network, with the reason in its detail.
 
 #include <atomic>
 #include <cstdint>
@@ -19,6 +20,9 @@
 #include "platform/Sha256.h"
 
 namespace launch {
+
+class CurlLibrary;
+struct CurlFunctions;
 
 // Limits that keep a bad server from hanging or flooding the program.
 struct TransferLimits {
@@ -72,8 +76,12 @@ public:
 
 class LauncherTransfer {
 public:
+    // Through the system's libcurl (CurlLibrary::Process()).
     LauncherTransfer(std::string url, std::string targetPath, std::string expectedSha256,
                      TransferLimits limits = {});
+    // Through the libcurl http loads.
+    LauncherTransfer(std::string url, std::string targetPath, std::string expectedSha256,
+                     TransferLimits limits, CurlLibrary& http);
     LauncherTransfer(const LauncherTransfer&) = delete;
     LauncherTransfer& operator=(const LauncherTransfer&) = delete;
 
@@ -90,8 +98,8 @@ private:
     struct Session;
     // One request from offset on (0: the whole body). Nothing when a resumed request was
     // not answered with the rest.
-    std::optional<TransferResult> Perform(std::uint64_t offset, const std::string& proxy,
-                                          TransferObserver* observer);
+    std::optional<TransferResult> Perform(const CurlFunctions& api, std::uint64_t offset,
+                                          const std::string& proxy, TransferObserver* observer);
     // What a finished request came to: an error, or the verified file committed.
     void Judge(const Session& session, int curlCode, int writeError, TransferResult* result);
     // Afterwards: what a request that broke off wrote is kept for the next Run; after any
@@ -103,6 +111,7 @@ private:
     std::string m_url;
     std::string m_expectedSha256;
     TransferLimits m_limits;
+    CurlLibrary& m_http;
     std::atomic<bool> m_cancelled{false};
     platform::AtomicFile m_file;
     std::unique_ptr<platform::Sha256> m_sha;  // over the m_written bytes of m_file

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "LaunchTestSupport.h"
+#include "launch/CurlLibrary.h"
 #include "launch/LauncherDownload.h"
 #include "launch/LauncherTransfer.h"
 #include "platform/TextConv.h"
@@ -393,6 +394,35 @@ TEST_F(Transfer, CancelFromAnotherThreadStopsAStalledTransfer) {
     const launch::TransferResult r = transfer.Run();
     canceller.join();
     EXPECT_EQ(r.error, TransferError::Cancelled);
+    EXPECT_TRUE(DirectoryEntries().empty());
+}
+
+// Without a usable libcurl a transfer fails as a network error that says why, sends nothing
+// and writes nothing, on every Run.
+TEST_F(Transfer, WithoutTheHttpClientFailsAsANetworkErrorThatSaysWhy) {
+    m_cdn.Serve(testsupport::kLauncherObject, Body());
+    const struct {
+        const char* soname;
+        const char* why;
+    } cases[] = {
+        {"libcurl-not-installed.so.4", "libcurl-not-installed.so.4: cannot open shared object"},
+        // A library that is there but is not curl.
+        {"libz.so.1", "libz.so.1 has no curl_global_init"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.soname);
+        launch::CurlLibrary http(c.soname);
+        launch::LauncherTransfer transfer(m_cdn.Url(testsupport::kLauncherObject),
+                                          Target().string(), testsupport::Sha256Hex(Body()), {},
+                                          http);
+        for (int run = 0; run < 2; ++run) {
+            const launch::TransferResult r = transfer.Run();
+            EXPECT_EQ(r.error, TransferError::Network);
+            EXPECT_EQ(r.detail.rfind("cannot load the HTTP client (", 0), 0u) << r.detail;
+            EXPECT_NE(r.detail.find(c.why), std::string::npos) << r.detail;
+        }
+    }
+    EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), 0);
     EXPECT_TRUE(DirectoryEntries().empty());
 }
 

@@ -4,7 +4,8 @@
 # has no launcher digest; with one, it has the files a desktop needs, a desktop entry that
 # names the program's window class, a maintainer with an e-mail address, a copyright file,
 # and Depends naming the package of every library the program links plus the fonts and
-# sandbox programs it needs at run time.
+# sandbox programs it needs at run time, libcurl among them: the program loads it on the
+# first download instead of linking it.
 # Usage: check-package.sh <cmake> <cpack> <source dir> <build dir>
 set -euo pipefail
 cmake=$1
@@ -67,12 +68,17 @@ has() { grep -qxF "$1" <<<"$names" || fail "Depends lacks $1: $depends"; }
 # The packaged program's libraries, each found in the installed package that holds it.
 # Only this architecture's copies count (a 32-bit libc holds the same names).
 arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
-for soname in $(readelf -d "$out/root/usr/bin/varnosk" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+needed=$(readelf -d "$out/root/usr/bin/varnosk" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for soname in $needed; do
   owner=$(dpkg-query -S "*/$arch/$soname" 2>/dev/null | grep -v '^diversion' | head -n1 |
     cut -d: -f1) || true
   [ -n "$owner" ] || fail "no installed package holds $soname"
   has "$owner"
 done
+# libcurl is loaded, not linked: dpkg-shlibdeps does not see it, Depends names it itself.
+! grep -q '^libcurl' <<<"$needed" || fail "the program links libcurl"
+grep -Eq '(^|, )libcurl4 \(>= 7\.85\.0\)(,|$)' <<<"$depends" ||
+  fail "Depends lacks libcurl4 (>= 7.85.0): $depends"
 has fonts-wqy-zenhei
 has fonts-liberation
 has bubblewrap
