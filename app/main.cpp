@@ -68,11 +68,13 @@ int main(int argc, char** argv) {
     if (!first) return 0;
     // The skin on the screen at once, while the windows are being made.
     splash.Show();
-    // Before any web process exists. The sandbox gives each web process a proxy to the
-    // bus the environment names, started and waited for before the process: for the
-    // marker of no bus, that wait (about 40 ms) is worth more than what the marker saves
-    // from here on.
-    if (EnableWebSandbox(sandbox) && !bus) platform::EndOverride("DBUS_SESSION_BUS_ADDRESS");
+    // The web sandbox gives each web process a proxy to the bus the environment names,
+    // started and waited for before the process: for the marker of no bus, that wait
+    // (about 40 ms) is worth more than what the marker saves from here on. Taken back
+    // before WebKit starts any thread of its own.
+    if (sandbox.Problem().empty() && !bus) platform::EndOverride("DBUS_SESSION_BUS_ADDRESS");
+    // Before any web process exists.
+    EnableWebSandbox(sandbox);
     // Looking through the fonts takes a while; the windows need not wait for it.
     const std::jthread fontCheck(WarnWithoutChineseFont);
     platform::QuitOnTerminationSignals();

@@ -142,15 +142,14 @@ const std::string& WebSandboxProbe::Problem() {
     return m_problem;
 }
 
-bool EnableWebSandbox(WebSandboxProbe& probe) {
+void EnableWebSandbox(WebSandboxProbe& probe) {
     WebKitWebContext* context = webkit_web_context_get_default();
-    if (webkit_web_context_get_sandbox_enabled(context)) return true;
+    if (webkit_web_context_get_sandbox_enabled(context)) return;
     const std::string& problem = probe.Problem();
     if (problem.empty()) {
         webkit_web_context_set_sandbox_enabled(context, TRUE);
-        return true;
+        return;
     }
     std::fprintf(stderr, "varnosk: the web sandbox cannot start here (%s); pages run without it\n",
                  problem.c_str());
-    return false;
 }

@@ -26,5 +26,5 @@ private:
 };
 
 // Turns the sandbox on for the default web context, or says on standard error why it
-// stays off; true when it is on. Called before any web process has started.
-bool EnableWebSandbox(WebSandboxProbe& probe);
+// stays off. Called before any web process has started.
+void EnableWebSandbox(WebSandboxProbe& probe);

@@ -17,7 +17,7 @@ void OverrideEnvironment(const char* name, const char* value);
 // Takes an override back: the variable as it was before its first override. Only for a
 // variable that was unset then, since removing an entry is the one change glibc makes in
 // place, without freeing what a thread may be reading; other threads must not be reading
-// the environment meanwhile (they are idle in the GUI's start-up).
+// the environment meanwhile (GLib's and GTK's own are idle while the GUI starts).
 void EndOverride(const char* name);
 
 // This process's environment as NAME=VALUE entries, with every overridden variable as it
