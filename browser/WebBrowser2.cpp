@@ -9,8 +9,10 @@
 #include "browser/JsValue.h"
 #include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
+#include "browser/ToplevelInputMethod.h"
 #include "browser/ViewAhead.h"
 #include "platform/DefaultBrowser.h"
+#include "platform/InputMethod.h"
 #include "platform/StartupTrace.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
@@ -166,6 +168,7 @@ WebKitWebView* CWebBrowser2::MakeView(platform::Window* container) {
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, page_scripts::kWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
+    if (platform::InputMethodIsXim()) browser::UseToplevelInputMethod(view);
     return view;
 }
 

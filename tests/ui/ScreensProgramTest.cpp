@@ -290,18 +290,17 @@ struct InputMethodCase : NamedCase {
     std::map<std::string, std::string> env;
 };
 
-class WithoutAnInputMethodServer : public testing::TestWithParam<InputMethodCase> {
-protected:
-    // zh_CN.UTF-8, made for the test where the system has not generated it.
-    static std::string ChineseLocales() {
-        static TempDir dir;
-        static const bool made =
-            std::system(("localedef -i zh_CN -f UTF-8 " + (dir.Path() / "zh_CN.UTF-8").string() +
-                         " >/dev/null 2>&1")
-                            .c_str()) == 0;
-        return made ? dir.Path().string() : std::string();
-    }
-};
+// zh_CN.UTF-8, made for the tests where the system has not generated it.
+std::string ChineseLocales() {
+    static TempDir dir;
+    static const bool made =
+        std::system(("localedef -i zh_CN -f UTF-8 " + (dir.Path() / "zh_CN.UTF-8").string() +
+                     " >/dev/null 2>&1")
+                        .c_str()) == 0;
+    return made ? dir.Path().string() : std::string();
+}
+
+class WithoutAnInputMethodServer : public testing::TestWithParam<InputMethodCase> {};
 
 // GTK's XIM module (its choice in a Chinese locale, or asked for by name) with no XIM
 // server: the page still paints and takes the keys.
@@ -328,5 +327,43 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(InputMethodCase{{"chinese locale"}, {{"LC_ALL", "zh_CN.UTF-8"}}},
                     InputMethodCase{{"xim by name"}, {{"GTK_IM_MODULE", "xim"}}}),
     CaseName());
+
+class WithAnInputMethodServer : public testing::TestWithParam<InputMethodCase> {};
+
+// uim's XIM server, named by XMODIFIERS, and XIM chosen by the locale or by name: the page
+// still paints (XIM gets the toplevel, no native child over the page) and the keys reach
+// the field through the server.
+TEST_P(WithAnInputMethodServer, ThePagePaintsAndTakesKeys) {
+    std::map<std::string, std::string> env = GetParam().env;
+    env["LC_ALL"] = "zh_CN.UTF-8";
+    env["XMODIFIERS"] = "@im=uim";
+    if (std::getenv("VARNOSK_TEST_OWN_SESSION") == nullptr) {
+        const std::string locales = ChineseLocales();
+        ASSERT_FALSE(locales.empty()) << "localedef could not make zh_CN.UTF-8";
+        env["LOCPATH"] = locales;
+    }
+    RUN_IN_OWN_SESSION(env);
+    ASSERT_TRUE(std::filesystem::exists("/usr/bin/uim-xim")) << "uim-xim is not installed";
+    ProgramRun server{"/usr/bin/uim-xim", ProgramRun::InPlace{}};
+    server.Start();
+    XSession x;
+    const Atom selection = XInternAtom(x.display(), "@server=uim", False);
+    ASSERT_TRUE(WaitUntil([&] { return XGetSelectionOwner(x.display(), selection) != None; }, 10s))
+        << "uim-xim did not take its selection: " << server.Output();
+
+    Launcher launcher;
+    ASSERT_TRUE(launcher.Start()) << launcher.Output();
+    EXPECT_TRUE(launcher.PageFillsTheBrowserArea(1.0)) << launcher.Output();
+    for (const char* key : {"a", "b"}) launcher.x.Key(key);
+    EXPECT_TRUE(WaitUntil([&] { return launcher.Reported("a") == "ab"; }, 5s))
+        << "the field holds '" << launcher.Reported("a") << "'";
+    EXPECT_TRUE(launcher.PageFillsTheBrowserArea(1.0)) << "a key covered the page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WithAnInputMethodServer,
+                         testing::Values(InputMethodCase{{"chinese locale"}, {}},
+                                         InputMethodCase{{"xim by name"},
+                                                         {{"GTK_IM_MODULE", "xim"}}}),
+                         CaseName());
 
 }  // namespace
