@@ -39,8 +39,6 @@ std::string DefaultModule() {
     return module;
 }
 
-bool g_xim = false;
-
 }  // namespace
 
 void ChooseInputMethodBeforeGui() {
@@ -53,15 +51,17 @@ void ChooseInputMethodBeforeGui() {
 }
 
 void ChooseInputMethodAfterGui() {
+    if (std::getenv("GTK_IM_MODULE") != nullptr) return;  // chosen before GTK started
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr || !GDK_IS_X11_DISPLAY(display) || DefaultModule() != kXimModule) return;
-    g_xim = XimServerRunning(gdk_x11_display_get_xdisplay(display));
-    // Settings rank below GTK_IM_MODULE, which names XIM here only where a server runs.
-    if (!g_xim) g_object_set(gtk_settings_get_default(), "gtk-im-module", kBuiltInModule, nullptr);
+    if (XimServerRunning(gdk_x11_display_get_xdisplay(display))) return;
+    g_object_set(gtk_settings_get_default(), "gtk-im-module", kBuiltInModule, nullptr);
 }
 
 bool InputMethodIsXim() {
-    return g_xim;
+    // XIM without a server was replaced at the start, so GTK's choice is all it takes.
+    GdkDisplay* display = gdk_display_get_default();
+    return display != nullptr && GDK_IS_X11_DISPLAY(display) && DefaultModule() == kXimModule;
 }
 
 }  // namespace platform
