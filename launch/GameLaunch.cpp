@@ -1,7 +1,5 @@
 #include "launch/GameLaunch.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "launch/FileLocations.h"
@@ -10,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"
 #include "platform/ModulePath.h"
+#include "platform/PathAccess.h"
 #include "platform/Process.h"
 #include "platform/TextConv.h"
 #include "platform/TextLog.h"
@@ -23,8 +22,7 @@ constexpr std::u16string_view kIncompleteText = u"登录信息不完整，无法
 std::string* g_launchArgs = nullptr;
 
 bool PathFileExists(const std::u16string& path) {
-    struct stat st {};
-    return stat(platform::WideToNarrow(path).c_str(), &st) == 0;
+    return platform::PathExists(platform::WideToNarrow(path));
 }
 
 // The box keeps its one line of text; the cause follows on a second line, and on

@@ -1,11 +1,10 @@
 #include "launch/LaunchCommand.h"
 
-#include <sys/wait.h>
-
 #include "launch/CommandLine.h"
 #include "launch/FileLocations.h"
 #include "launch/LaunchFailure.h"
 #include "launch/WindowsExecutable.h"
+#include "platform/ExitStatus.h"
 #include "platform/Process.h"
 #include "platform/ProgramSearch.h"
 #include "platform/StartEnvironment.h"
@@ -16,7 +15,7 @@ namespace launch {
 namespace {
 
 bool Succeeded(int waitStatus) {
-    return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0;
+    return platform::DecodeWaitStatus(waitStatus).Succeeded();
 }
 
 }  // namespace

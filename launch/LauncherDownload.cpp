@@ -1,12 +1,12 @@
 #include "launch/LauncherDownload.h"
 
-#include <glib.h>
-
 #include "launch/ByteCount.h"
 #include "launch/DownloadJob.h"
 #include "launch/DownloadWait.h"
 #include "launch/LauncherTransfer.h"
+#include "platform/AsciiText.h"
 #include "platform/MessageBox.h"
+#include "platform/SystemError.h"
 #include "platform/TextConv.h"
 #include "settings/Settings.h"
 
@@ -71,7 +71,7 @@ std::u16string Describe(const launch::TransferResult& r) {
     std::u16string detail;
     if (r.error == TransferError::File) {
         detail = platform::NarrowToWide(r.detail) + u"：" +
-                 platform::NarrowToWide(g_strerror(r.fileError), "UTF-8");
+                 platform::NarrowToWide(platform::ErrorText(r.fileError), "UTF-8");
     } else {
         detail = platform::NarrowToWide(r.detail, "UTF-8");
     }
@@ -97,7 +97,7 @@ void SetDownloadProgress(DownloadProgress show) {
 bool IsSha256Hex(std::string_view digest) {
     if (digest.size() != 64) return false;
     for (char c : digest)
-        if (!g_ascii_isxdigit(c)) return false;
+        if (!platform::IsAsciiHexDigit(c)) return false;
     return true;
 }
 

@@ -16,10 +16,10 @@
 #include <thread>
 
 #include "LaunchTestSupport.h"
-#include "launch/CurlLibrary.h"
 #include "launch/LauncherDownload.h"
 #include "launch/LauncherTransfer.h"
 #include "platform/TextConv.h"
+#include "platform/posix/CurlTransport.h"
 #include "support/CaseName.h"
 #include "support/FileAccessAsUser.h"
 #include "support/Files.h"
@@ -411,7 +411,8 @@ TEST_F(Transfer, WithoutTheHttpClientFailsAsANetworkErrorThatSaysWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.soname);
-        launch::CurlLibrary http(c.soname);
+        platform::CurlLibrary library(c.soname);
+        platform::CurlTransport http(library);
         launch::LauncherTransfer transfer(m_cdn.Url(testsupport::kLauncherObject),
                                           Target().string(), testsupport::Sha256Hex(Body()), {},
                                           http);
