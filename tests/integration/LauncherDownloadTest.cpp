@@ -55,8 +55,8 @@ protected:
     std::u16string WideTarget() const { return platform::NarrowToWide(Target().string()); }
     // Retries after a short pause, so that failures that are retried end soon.
     bool Download_() {
-        return launch::DownloadLauncher(WideTarget(), launch::TransferLimits{},
-                                        launch::RetryPolicy{3, std::chrono::milliseconds(20)});
+        return launchtest::DownloadLauncher(WideTarget(), launch::TransferLimits{},
+                                            launch::RetryPolicy{3, std::chrono::milliseconds(20)});
     }
     // Whatever the outcome, the directory holds the launcher or nothing at all.
     std::vector<std::string> DirectoryEntries() const {
@@ -308,7 +308,7 @@ TEST_F(Download, AFullDiskIsNamedWithItsDirectoryAndTheRoomNeeded) {
         SCOPED_TRACE(c.name);
         m_boxes.Clear();
         c.serve();
-        EXPECT_FALSE(launch::DownloadLauncher(
+        EXPECT_FALSE(launchtest::DownloadLauncher(
             platform::NarrowToWide((small / "sorvan_vkr_launch.exe").string()),
             launch::TransferLimits{}, launch::RetryPolicy{3, std::chrono::milliseconds(20)}));
         const std::u16string text = OnlyBoxText();
