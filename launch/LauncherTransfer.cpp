@@ -14,7 +14,7 @@ namespace launch {
 namespace {
 
 constexpr long kBufferSize = 256 * 1024;
-constexpr mode_t kRunnable = 0755;
+constexpr unsigned kRunnable = 0755;
 
 // An easy handle and the library it came from.
 class CurlHandle {

@@ -2,8 +2,6 @@
 // Program start, standing in for WinExec: a program path and an argument vector go to
 // posix_spawn, never through a shell, so no argument can add words or commands.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -23,17 +21,17 @@ inline constexpr unsigned kStartHighestFailure = 31;
 
 struct StartResult {
     unsigned code = kStartOutOfResources;
-    pid_t pid = -1;  // the started process, when code is above 31
-    // Its wait status once the default main context has seen it end; shared with the
-    // child watch, which may outlive the caller.
+    int pid = -1;  // the started process, when code is above 31
+    // Its wait status once the message loop has seen it end; shared with the child watch,
+    // which may outlive the caller.
     std::shared_ptr<const std::optional<int>> waitStatus;
 };
 
 // Starts program with argv (argv[0] first, conventionally the program path) and the
 // environment env (NAME=VALUE entries) in its own session, so it outlives us and our
 // terminal. Descriptors other than 0-2 are closed in it and its signals are at their
-// defaults. It is reaped through the default main context's child watch, so no zombie
-// stays while our main loop runs.
+// defaults. It is reaped through the message loop (WatchChildExit), so no zombie stays
+// while the loop runs.
 StartResult StartProcess(const std::string& program, const std::vector<std::string>& argv,
                          const std::vector<std::string>& env);
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <utility>
 
 namespace platform {
@@ -15,42 +14,7 @@ int OpenLog(const std::string& path) {
     return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
 }
 
-void AppendEscaped(std::string& out, char c) {
-    switch (c) {
-        case '\n':
-            out += "\\n";
-            return;
-        case '\r':
-            out += "\\r";
-            return;
-        case '\t':
-            out += "\\t";
-            return;
-        default:
-            break;
-    }
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7F) {
-        out += c;
-        return;
-    }
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "\\x%02X", u);
-    out += hex;
-}
-
 }  // namespace
-
-std::string LogRecord(std::string_view line) {
-    const std::string_view kept = line.substr(0, kMaxLoggedBytes);
-    std::string record;
-    record.reserve(kept.size() + 48);
-    for (char c : kept) AppendEscaped(record, c);
-    if (kept.size() < line.size())
-        record += " [cut, " + std::to_string(line.size()) + " bytes in all]";
-    record += '\n';
-    return record;
-}
 
 TextLog::TextLog(std::string path, std::uint64_t sizeCap)
     : m_path(std::move(path)), m_sizeCap(sizeCap), m_fd(OpenLog(m_path)) {}

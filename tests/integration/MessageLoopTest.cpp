@@ -1,0 +1,79 @@
+// The run loop's ways in: tasks posted from other threads, and timers.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/MessageLoop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the loop until done() or a second has passed; false on the timeout.
+template <typename Done>
+bool RunUntil(Done done) {
+    platform::ModalLoop loop;
+    const auto deadline = std::chrono::steady_clock::now() + 1s;
+    const platform::Timer poll(1ms, [&] {
+        if (done() || std::chrono::steady_clock::now() >= deadline) loop.Quit();
+        return true;
+    });
+    loop.Run();
+    return done();
+}
+
+void RunFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    RunUntil([&] { return std::chrono::steady_clock::now() >= end; });
+}
+
+TEST(MessageLoop, TasksPostedFromOtherThreadsRunOnTheLoopsThreadInTheirOrder) {
+    const std::thread::id gui = std::this_thread::get_id();
+    std::vector<int> ran;
+    bool onGuiThread = true;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i)
+            platform::Post([&, i] {
+                onGuiThread = onGuiThread && std::this_thread::get_id() == gui;
+                ran.push_back(i);
+            });
+    });
+    worker.join();
+    EXPECT_TRUE(RunUntil([&] { return ran.size() == 3; }));
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(onGuiThread);
+}
+
+TEST(MessageLoop, TimerTicksUntilItsTickSaysStopOrItIsDestroyed) {
+    int ticks = 0;
+    platform::Timer counting(1ms, [&] { return ++ticks < 3; });
+    EXPECT_TRUE(RunUntil([&] { return !counting.IsActive(); }));
+    EXPECT_EQ(ticks, 3);
+
+    // A tick may destroy its own timer.
+    std::optional<platform::Timer> once;
+    int onceTicks = 0;
+    once.emplace(1ms, [&] {
+        ++onceTicks;
+        once.reset();
+        return true;
+    });
+    // A destroyed or moved-from timer does not tick.
+    int stopped = 0;
+    {
+        platform::Timer gone(1ms, [&] { return ++stopped, true; });
+        platform::Timer moved = std::move(gone);
+        EXPECT_FALSE(gone.IsActive());  // NOLINT(bugprone-use-after-move)
+        EXPECT_TRUE(moved.IsActive());
+    }
+    RunFor(30ms);
+    EXPECT_FALSE(once.has_value());
+    EXPECT_EQ(onceTicks, 1);
+    EXPECT_EQ(stopped, 0);
+}
+
+}  // namespace
