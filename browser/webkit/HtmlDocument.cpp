@@ -1,8 +1,8 @@
-#include "browser/HtmlDocument.h"
+#include "browser/webkit/HtmlDocument.h"
 
 #include <memory>
 
-#include "browser/JsValue.h"
+#include "browser/webkit/JsValue.h"
 #include "browser/PageScripts.h"
 #include "platform/Utf8.h"
 

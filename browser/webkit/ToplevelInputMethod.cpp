@@ -1,4 +1,4 @@
-#include "browser/ToplevelInputMethod.h"
+#include "browser/webkit/ToplevelInputMethod.h"
 
 #include <gtk/gtk.h>
 

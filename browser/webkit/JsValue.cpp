@@ -1,4 +1,4 @@
-#include "browser/JsValue.h"
+#include "browser/webkit/JsValue.h"
 
 #include <glib-object.h>
 

@@ -1,10 +1,10 @@
-#include "browser/PageDialogs.h"
+#include "browser/webkit/PageDialogs.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "browser/JsValue.h"
+#include "browser/webkit/JsValue.h"
 #include "browser/PageScripts.h"
 #include "platform/MessageBox.h"
 #include "platform/Utf8.h"

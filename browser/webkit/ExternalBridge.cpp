@@ -1,4 +1,4 @@
-#include "browser/ExternalBridge.h"
+#include "browser/webkit/ExternalBridge.h"
 
 #include <libsoup/soup.h>
 

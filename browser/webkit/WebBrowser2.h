@@ -13,8 +13,8 @@
 
 #include "browser/BrowserEvents.h"
 #include "browser/CallbackGate.h"
-#include "browser/HtmlDocument.h"
-#include "browser/WebProcessRecovery.h"
+#include "browser/webkit/HtmlDocument.h"
+#include "browser/webkit/WebProcessRecovery.h"
 #include "platform/ChildWindow.h"
 
 class CWebBrowser2 : public platform::ChildWindow {

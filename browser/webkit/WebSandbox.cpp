@@ -1,4 +1,4 @@
-#include "browser/WebSandbox.h"
+#include "browser/webkit/WebSandbox.h"
 
 #include <fcntl.h>
 #include <linux/filter.h>

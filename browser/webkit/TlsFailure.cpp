@@ -1,10 +1,10 @@
-#include "browser/TlsFailure.h"
+#include "browser/webkit/TlsFailure.h"
 
 #include <cstdio>
 #include <iterator>
 #include <string>
 
-#include "browser/CustomControlSite.h"
+#include "browser/webkit/CustomControlSite.h"
 #include "browser/PageScripts.h"
 
 namespace {

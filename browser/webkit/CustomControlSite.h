@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "browser/PageDialogs.h"
+#include "browser/webkit/PageDialogs.h"
 #include "platform/Automation.h"
 
 namespace platform {

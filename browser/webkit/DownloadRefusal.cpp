@@ -1,4 +1,4 @@
-#include "browser/DownloadRefusal.h"
+#include "browser/webkit/DownloadRefusal.h"
 
 #include <cstdio>
 

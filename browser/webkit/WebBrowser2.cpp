@@ -1,16 +1,16 @@
-#include "browser/WebBrowser2.h"
+#include "browser/webkit/WebBrowser2.h"
 
 #include <libsoup/soup.h>
 
 #include <cstdio>
 
-#include "browser/CustomControlSite.h"
+#include "browser/webkit/CustomControlSite.h"
 #include "browser/CustomOccManager.h"
-#include "browser/JsValue.h"
+#include "browser/webkit/JsValue.h"
 #include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
-#include "browser/ToplevelInputMethod.h"
-#include "browser/ViewAhead.h"
+#include "browser/webkit/ToplevelInputMethod.h"
+#include "browser/webkit/ViewAhead.h"
 #include "platform/DefaultBrowser.h"
 #include "platform/InputMethod.h"
 #include "platform/StartupTrace.h"

@@ -1,17 +1,25 @@
-#include "browser/CustomControlSite.h"
+#include "browser/webkit/CustomControlSite.h"
 
+#include <new>
 #include <string>
 
 #include "browser/CustomOccManager.h"
-#include "browser/DownloadRefusal.h"
-#include "browser/ExternalBridge.h"
 #include "browser/ImpIDispatch.h"
 #include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
-#include "browser/TlsFailure.h"
+#include "browser/webkit/DownloadRefusal.h"
+#include "browser/webkit/ExternalBridge.h"
+#include "browser/webkit/TlsFailure.h"
 
 namespace {
 constexpr char kSiteKey[] = "varnosk-control-site";
+}
+
+// The manager hands out the site of the engine that the program is built with.
+CCustomControlSite* CCustomOccManager::CreateSite(platform::Window* container) {
+    // The browser's widget takes it over (CCustomControlSite::CreateControl).
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
+    return new (std::nothrow) CCustomControlSite(container, this);
 }
 
 CCustomControlSite::CCustomControlSite(platform::Window* container,

@@ -1,4 +1,4 @@
-#include "browser/WebProcessRecovery.h"
+#include "browser/webkit/WebProcessRecovery.h"
 
 #include <cstdio>
 

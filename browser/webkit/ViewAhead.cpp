@@ -1,6 +1,6 @@
-#include "browser/ViewAhead.h"
+#include "browser/webkit/ViewAhead.h"
 
-#include "browser/WebBrowser2.h"
+#include "browser/webkit/WebBrowser2.h"
 #include "platform/StartupTrace.h"
 #include "platform/Utf8.h"
 
