@@ -1,9 +1,8 @@
 #pragma once
 // The program's message loop: one GUI thread runs it, nested runs stand in for the
 // framework's modal runs, and a quit request ends all of them. Work reaches the GUI thread
-// through Post, from any thread, and through timers.
+// through Post, from any thread, and through timers (Timer.h).
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,24 +30,6 @@ void Post(std::function<void()> task);
 // Calls onExit on the GUI thread with the wait status of the child process pid once it
 // ends, and reaps it, so that no zombie stays while the loop runs.
 void WatchChildExit(int pid, std::function<void(int waitStatus)> onExit);
-
-// A timer of the GUI thread: tick runs every interval for as long as it returns true and
-// the timer lives. Stopped by its destruction.
-class Timer {
-public:
-    Timer() = default;
-    Timer(std::chrono::milliseconds interval, std::function<bool()> tick);
-    ~Timer();
-    Timer(Timer&&) noexcept;
-    Timer& operator=(Timer&&) noexcept;
-
-    void Stop();
-    bool IsActive() const;
-
-private:
-    struct Source;
-    std::unique_ptr<Source> m_source;
-};
 
 // One nested run of the main loop. Run() returns when Quit() was called for this run
 // (true) or when a quit request ended it (false).

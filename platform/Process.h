@@ -2,7 +2,6 @@
 // Program start, standing in for WinExec: a program path and an argument vector go to
 // posix_spawn, never through a shell, so no argument can add words or commands.
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,11 +37,6 @@ StartResult StartProcess(const std::string& program, const std::vector<std::stri
 // The same, for callers that only want the result code.
 unsigned WinExec(const std::string& program, const std::vector<std::string>& argv,
                  const std::vector<std::string>& env);
-
-// Runs the message loop until the started process ends, at most for timeout, and gives
-// its wait status if it ended. Gives up early, with nothing, when an enclosing modal run
-// is ending or a quit request is pending.
-std::optional<int> WaitForEarlyExit(const StartResult& started, std::chrono::milliseconds timeout);
 
 // Maps a start failure's errno to the result code; program decides between a missing
 // file and a missing directory.

@@ -81,57 +81,6 @@ void WatchChildExit(int pid, std::function<void(int waitStatus)> onExit) {
                            DropExitHandler);
 }
 
-struct Timer::Source {
-    std::function<bool()> tick;
-    guint id = 0;
-    bool* destroyed = nullptr;  // set while a tick runs, which may destroy its timer
-
-    ~Source() {
-        if (destroyed != nullptr) *destroyed = true;
-    }
-
-    static gboolean OnTick(gpointer data) {
-        auto* self = static_cast<Source*>(data);
-        bool destroyed = false;
-        self->destroyed = &destroyed;
-        const bool again = self->tick();
-        if (destroyed) return G_SOURCE_REMOVE;
-        self->destroyed = nullptr;
-        if (again && self->id != 0) return G_SOURCE_CONTINUE;
-        self->id = 0;
-        return G_SOURCE_REMOVE;
-    }
-};
-
-Timer::Timer(std::chrono::milliseconds interval, std::function<bool()> tick)
-    : m_source(std::make_unique<Source>()) {
-    m_source->tick = std::move(tick);
-    m_source->id = g_timeout_add(static_cast<guint>(std::max<std::int64_t>(0, interval.count())),
-                                 Source::OnTick, m_source.get());
-}
-
-Timer::~Timer() {
-    Stop();
-}
-
-Timer::Timer(Timer&&) noexcept = default;
-
-Timer& Timer::operator=(Timer&& other) noexcept {
-    if (this != &other) {
-        Stop();
-        m_source = std::move(other.m_source);
-    }
-    return *this;
-}
-
-void Timer::Stop() {
-    if (m_source && m_source->id != 0) g_source_remove(std::exchange(m_source->id, 0));
-}
-
-bool Timer::IsActive() const {
-    return m_source && m_source->id != 0;
-}
-
 struct ModalLoop::Loop {
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     ~Loop() { g_main_loop_unref(loop); }

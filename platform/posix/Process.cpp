@@ -106,18 +106,4 @@ unsigned WinExec(const std::string& program, const std::vector<std::string>& arg
     return StartProcess(program, argv, env).code;
 }
 
-std::optional<int> WaitForEarlyExit(const StartResult& started, std::chrono::milliseconds timeout) {
-    if (!started.waitStatus) return std::nullopt;
-    const std::optional<int>& status = *started.waitStatus;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    ModalLoop loop;
-    const Timer check(std::chrono::milliseconds(20), [&] {
-        if (status || loop.EnclosingRunEnding() || std::chrono::steady_clock::now() >= deadline)
-            loop.Quit();
-        return true;
-    });
-    if (!status) loop.Run();
-    return status;
-}
-
 }  // namespace platform

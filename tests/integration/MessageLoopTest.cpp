@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/MessageLoop.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ bool RunUntil(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + 1s;
     const platform::Timer poll(1ms, [&] {
         if (done() || std::chrono::steady_clock::now() >= deadline) loop.Quit();
-        return true;
     });
     loop.Run();
     return done();
@@ -48,32 +48,20 @@ TEST(MessageLoop, TasksPostedFromOtherThreadsRunOnTheLoopsThreadInTheirOrder) {
     EXPECT_TRUE(onGuiThread);
 }
 
-TEST(MessageLoop, TimerTicksUntilItsTickSaysStopOrItIsDestroyed) {
+TEST(MessageLoop, TimerTicksUntilItGoesAndATickMayEndItsOwnTimer) {
     int ticks = 0;
-    platform::Timer counting(1ms, [&] { return ++ticks < 3; });
-    EXPECT_TRUE(RunUntil([&] { return !counting.IsActive(); }));
-    EXPECT_EQ(ticks, 3);
-
-    // A tick may destroy its own timer.
-    std::optional<platform::Timer> once;
-    int onceTicks = 0;
-    once.emplace(1ms, [&] {
-        ++onceTicks;
-        once.reset();
-        return true;
+    std::optional<platform::Timer> counting;
+    counting.emplace(1ms, [&] {
+        if (++ticks == 3) counting.reset();
     });
-    // A destroyed or moved-from timer does not tick.
-    int stopped = 0;
+    int gone = 0;
     {
-        platform::Timer gone(1ms, [&] { return ++stopped, true; });
-        platform::Timer moved = std::move(gone);
-        EXPECT_FALSE(gone.IsActive());  // NOLINT(bugprone-use-after-move)
-        EXPECT_TRUE(moved.IsActive());
+        const platform::Timer destroyed(1ms, [&] { ++gone; });
     }
     RunFor(30ms);
-    EXPECT_FALSE(once.has_value());
-    EXPECT_EQ(onceTicks, 1);
-    EXPECT_EQ(stopped, 0);
+    EXPECT_FALSE(counting.has_value());
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(gone, 0);
 }
 
 }  // namespace
