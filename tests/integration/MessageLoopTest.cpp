@@ -21,6 +21,7 @@ bool RunUntil(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + 1s;
     const platform::Timer poll(1ms, [&] {
         if (done() || std::chrono::steady_clock::now() >= deadline) loop.Quit();
+        return true;
     });
     loop.Run();
     return done();
@@ -48,19 +49,24 @@ TEST(MessageLoop, TasksPostedFromOtherThreadsRunOnTheLoopsThreadInTheirOrder) {
     EXPECT_TRUE(onGuiThread);
 }
 
-TEST(MessageLoop, TimerTicksUntilItGoesAndATickMayEndItsOwnTimer) {
+TEST(MessageLoop, TimerTicksUntilItsTickSaysStopOrItGoes) {
     int ticks = 0;
-    std::optional<platform::Timer> counting;
-    counting.emplace(1ms, [&] {
-        if (++ticks == 3) counting.reset();
+    const platform::Timer counting(1ms, [&] { return ++ticks < 3; });
+    // A tick may end its own timer.
+    int ownTicks = 0;
+    std::optional<platform::Timer> own;
+    own.emplace(1ms, [&] {
+        if (++ownTicks == 2) own.reset();
+        return true;
     });
     int gone = 0;
     {
-        const platform::Timer destroyed(1ms, [&] { ++gone; });
+        const platform::Timer destroyed(1ms, [&] { return ++gone, true; });
     }
     RunFor(30ms);
-    EXPECT_FALSE(counting.has_value());
     EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(own.has_value());
+    EXPECT_EQ(ownTicks, 2);
     EXPECT_EQ(gone, 0);
 }
 
