@@ -121,7 +121,7 @@ int AtomicFile::Write(const void* data, size_t size) {
 void AtomicFile::StartWriteback() {}
 
 // The mode's run bits have no meaning here: what runs is told by the file's name.
-int AtomicFile::Commit(mode_t) {
+int AtomicFile::Commit(unsigned) {
     if (m_fd < 0) return EBADF;
     if (!FlushFileBuffers(HandleOf(m_fd))) return win32::LastErrno();
     if (_close(std::exchange(m_fd, -1)) != 0) return errno;
