@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "browser/webkit/CustomControlSite.h"
 #include "browser/CustomOccManager.h"
-#include "browser/webkit/JsValue.h"
 #include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
+#include "browser/webkit/CustomControlSite.h"
+#include "browser/webkit/JsValue.h"
 #include "browser/webkit/ToplevelInputMethod.h"
 #include "browser/webkit/ViewAhead.h"
 #include "platform/DefaultBrowser.h"
@@ -16,6 +16,7 @@
 #include "platform/StartupTrace.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
+#include "platform/gtk/Native.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -58,13 +59,13 @@ CWebBrowser2::~CWebBrowser2() {
 bool CWebBrowser2::Create(platform::Window* parent, int id, const platform::Rect& rect,
                           bool visible) {
     if (parent == nullptr || !parent->IsWindow()) return false;
-    Attach(parent, id, CreateHolder(), rect, visible);
+    Attach(parent, id, platform::gtk::FromGtk(CreateHolder()), rect, visible);
     StartWhenShown();
     return true;
 }
 
-GtkWidget* CWebBrowser2::CreateControlWidget(const platform::DialogItem&) {
-    return CreateHolder();
+platform::NativeControl CWebBrowser2::CreateControlWidget(const platform::DialogItem&) {
+    return platform::gtk::FromGtk(CreateHolder());
 }
 
 void CWebBrowser2::PreSubclassWindow() {
@@ -105,7 +106,7 @@ void CWebBrowser2::StartWhenShown() {
 
 void CWebBrowser2::StartView() {
     m_startSource = 0;
-    GtkWidget* holder = GetSafeHwnd();
+    GtkWidget* holder = platform::gtk::ToGtk(GetSafeHwnd());
     if (holder == nullptr) return;
     if (m_adopted != nullptr) {
         gtk_box_pack_start(GTK_BOX(holder), GTK_WIDGET(m_adopted), TRUE, TRUE, 0);
@@ -218,8 +219,8 @@ void CWebBrowser2::OnScaleChanged() {
     if (m_view != nullptr) webkit_web_view_set_zoom_level(m_view, Scale());
 }
 
-GtkWidget* CWebBrowser2::FocusWidget() const {
-    return m_view != nullptr ? GTK_WIDGET(m_view) : GetSafeHwnd();
+platform::NativeControl CWebBrowser2::FocusWidget() const {
+    return m_view != nullptr ? platform::gtk::FromGtk(GTK_WIDGET(m_view)) : GetSafeHwnd();
 }
 
 WebKitWebView* CWebBrowser2::GetView() const {
