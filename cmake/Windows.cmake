@@ -7,9 +7,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyWindows.cmake)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 
 add_library(varnosk_platform STATIC
-  platform/Automation.cpp platform/MemoryBlock.cpp platform/StartupTrace.cpp)
+  platform/Automation.cpp platform/MemoryBlock.cpp platform/StartupTrace.cpp platform/Utf8.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
+
+# The Win32 backend of the faces: its objects go into varnosk_platform, its system
+# libraries to whatever links that.
+add_library(varnosk_platform_win32 OBJECT
+  platform/win32/Sha256.cpp platform/win32/TextConv.cpp platform/win32/WideText.cpp)
+target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt)
+target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 add_library(varnosk_launch STATIC
   launch/BodySink.cpp launch/ByteCount.cpp launch/CommandLine.cpp launch/DownloadJob.cpp
@@ -41,4 +49,6 @@ function(varnosk_windows_tests label)
 endfunction()
 
 varnosk_windows_tests(unit
-  tests/unit/CommandLineTest.cpp tests/unit/ResultTest.cpp)
+  tests/unit/CommandLineTest.cpp tests/unit/ResultTest.cpp tests/unit/Sha256Test.cpp
+  tests/unit/Utf8Test.cpp
+  tests/unit/win32/AnsiTextTest.cpp)

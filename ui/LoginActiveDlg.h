@@ -18,6 +18,7 @@
 #include "ui/PngButton.h"
 
 class CLoginDlg;
+class LaunchFlow;
 
 class CLoginActiveDlg : public platform::Dialog,
                         public DWebBrowserEvents2,
@@ -55,6 +56,9 @@ public:
     CPngButton m_btnMinimize;
     CPngButton m_btnClose;
     ConnectionTable m_connections;
+    // What both login roads hand their argument text to; not owned. Without it a login is
+    // logged and read but starts nothing.
+    LaunchFlow* m_pLaunchFlow = nullptr;
 
 protected:
     // Window messages.

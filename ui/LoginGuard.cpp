@@ -1,10 +1,8 @@
-#include "launch/LoginGuard.h"
+#include "ui/LoginGuard.h"
 
 #include <cstdio>
 
 #include "platform/MessageLoop.h"
-
-namespace launch {
 
 bool LoginGuard::s_inProgress = false;
 
@@ -24,5 +22,3 @@ LoginGuard::LoginGuard(std::string_view road) {
 LoginGuard::~LoginGuard() {
     if (m_held) s_inProgress = false;
 }
-
-}  // namespace launch

@@ -1,8 +1,8 @@
-#include "launch/CurlLibrary.h"
+#include "platform/posix/CurlLibrary.h"
 
 #include <dlfcn.h>
 
-namespace launch {
+namespace platform {
 namespace {
 
 // CURLOPT_PROTOCOLS_STR and CURLOPT_REDIR_PROTOCOLS_STR came with 7.85.0 (curl_easy_header
@@ -31,11 +31,10 @@ CurlLibrary::~CurlLibrary() {
     if (m_handle != nullptr) dlclose(m_handle);
 }
 
-const CurlFunctions* CurlLibrary::Load(std::string* error) {
+Result<const CurlFunctions*> CurlLibrary::Load() {
     std::call_once(m_once, [this] { Open(); });
     if (m_error.empty()) return &m_functions;
-    if (error != nullptr) *error = m_error;
-    return nullptr;
+    return platform::Fail(0, m_error);
 }
 
 void CurlLibrary::Fail(const std::string& why) {
@@ -88,4 +87,4 @@ bool CurlLibrary::CheckVersion() {
     return false;
 }
 
-}  // namespace launch
+}  // namespace platform

@@ -8,8 +8,6 @@
 
 #include <string_view>
 
-namespace launch {
-
 class LoginGuard {
 public:
     // Takes the guard unless a login is already being handled or the program is about to
@@ -27,5 +25,3 @@ private:
     static bool s_inProgress;
     bool m_held = false;
 };
-
-}  // namespace launch

@@ -1,5 +1,5 @@
 #pragma once
-// libcurl, loaded when the first download needs it instead of by every start: linked, it
+// libcurl, loaded when the first transfer needs it instead of by every start: linked, it
 // brings a dozen libraries (TLS, LDAP, SSH, HTTP/2) that a start without a download never
 // uses. Its header gives the types and constants; the calls go through the functions
 // found in the loaded library.
@@ -9,9 +9,11 @@
 #include <mutex>
 #include <string>
 
-namespace launch {
+#include "platform/Result.h"
 
-// The libcurl functions the launcher download calls. Called through these members,
+namespace platform {
+
+// The libcurl functions the transport calls. Called through these members,
 // curl_easy_setopt and curl_easy_getinfo get no type check from curl's macros: integer
 // options take long, sizes curl_off_t, as the header documents.
 struct CurlFunctions {
@@ -29,7 +31,7 @@ struct CurlFunctions {
 
 class CurlLibrary {
 public:
-    // The downloads' libcurl.so.4. It stays loaded until the process ends: a download's
+    // The transport's libcurl.so.4. It stays loaded until the process ends: a download's
     // thread may still run while the process exits.
     static CurlLibrary& Process();
 
@@ -40,9 +42,8 @@ public:
     CurlLibrary& operator=(const CurlLibrary&) = delete;
 
     // Loads and initialises the library on the first call, from any thread; its functions,
-    // or nullptr with the reason in *error ("cannot load the HTTP client (...)") on this
-    // and every later call.
-    const CurlFunctions* Load(std::string* error);
+    // or why not ("cannot load the HTTP client (...)"), on this and every later call.
+    Result<const CurlFunctions*> Load();
 
 private:
     void Open();
@@ -58,4 +59,4 @@ private:
     std::string m_error;  // empty once loaded
 };
 
-}  // namespace launch
+}  // namespace platform
