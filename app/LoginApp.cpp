@@ -2,7 +2,7 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
-#include "browser/webkit/ViewAhead.h"
+#include "browser/ViewAhead.h"
 #include "launch/FileLocations.h"
 #include "launch/GameLaunch.h"
 #include "platform/ImageLayer.h"

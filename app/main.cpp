@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/LoginApp.h"
-#include "browser/webkit/WebSandbox.h"
+#include "browser/WebSandbox.h"
 #include "platform/EglVendors.h"
 #include "platform/FontCoverage.h"
 #include "platform/MessageLoop.h"

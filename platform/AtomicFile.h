@@ -6,8 +6,6 @@
 // outlived its owner (a killed program) is removed by a later Open, or taken over by a
 // later owner to be added to (AdoptLeftover).
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -45,7 +43,7 @@ public:
     void StartWriteback();
     // Flushes the data to disk, gives the file mode, renames it onto the target and
     // flushes the directory entry.
-    int Commit(mode_t mode);
+    int Commit(unsigned mode);
     // Closes and removes the temporary file.
     void Discard();
 

@@ -12,7 +12,7 @@
 #include "browser/AppLoginSink.h"
 #include "browser/BrowserEvents.h"
 #include "browser/ElementConnection.h"
-#include "browser/webkit/WebBrowser2.h"
+#include "browser/WebBrowser2.h"
 #include "platform/Dialog.h"
 #include "platform/WinTypes.h"
 #include "ui/PngButton.h"
