@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/LoginApp.h"
-#include "browser/WebSandbox.h"
+#include "browser/webkit/WebSandbox.h"
 #include "platform/EglVendors.h"
 #include "platform/FontCoverage.h"
 #include "platform/MessageLoop.h"

@@ -16,10 +16,10 @@
 #include <thread>
 
 #include "LaunchTestSupport.h"
-#include "launch/CurlLibrary.h"
 #include "launch/LauncherDownload.h"
 #include "launch/LauncherTransfer.h"
 #include "platform/TextConv.h"
+#include "platform/posix/CurlTransport.h"
 #include "support/CaseName.h"
 #include "support/FileAccessAsUser.h"
 #include "support/Files.h"
@@ -55,8 +55,8 @@ protected:
     std::u16string WideTarget() const { return platform::NarrowToWide(Target().string()); }
     // Retries after a short pause, so that failures that are retried end soon.
     bool Download_() {
-        return launch::DownloadLauncher(WideTarget(), launch::TransferLimits{},
-                                        launch::RetryPolicy{3, std::chrono::milliseconds(20)});
+        return launchtest::DownloadLauncher(WideTarget(), launch::TransferLimits{},
+                                            launch::RetryPolicy{3, std::chrono::milliseconds(20)});
     }
     // Whatever the outcome, the directory holds the launcher or nothing at all.
     std::vector<std::string> DirectoryEntries() const {
@@ -308,7 +308,7 @@ TEST_F(Download, AFullDiskIsNamedWithItsDirectoryAndTheRoomNeeded) {
         SCOPED_TRACE(c.name);
         m_boxes.Clear();
         c.serve();
-        EXPECT_FALSE(launch::DownloadLauncher(
+        EXPECT_FALSE(launchtest::DownloadLauncher(
             platform::NarrowToWide((small / "sorvan_vkr_launch.exe").string()),
             launch::TransferLimits{}, launch::RetryPolicy{3, std::chrono::milliseconds(20)}));
         const std::u16string text = OnlyBoxText();
@@ -411,7 +411,8 @@ TEST_F(Transfer, WithoutTheHttpClientFailsAsANetworkErrorThatSaysWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.soname);
-        launch::CurlLibrary http(c.soname);
+        platform::CurlLibrary library(c.soname);
+        platform::CurlTransport http(library);
         launch::LauncherTransfer transfer(m_cdn.Url(testsupport::kLauncherObject),
                                           Target().string(), testsupport::Sha256Hex(Body()), {},
                                           http);

@@ -23,6 +23,7 @@
 #include "support/TempDir.h"
 #include "support/UserDirs.h"
 #include "ui/LoginActiveDlg.h"
+#include "ui/TicketLogin.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ class TicketLogin : public launchtest::LaunchFixture<> {
 protected:
     void Login(const std::u16string& json) {
         RunTicketLogin(
-            json, [this] { ++m_disconnects; }, platform::NarrowToWide(m_program.Path().string()));
+            m_flow, json, [this] { ++m_disconnects; },
+            platform::NarrowToWide(m_program.Path().string()));
     }
     std::vector<std::string> TicketLog() const { return ReadLines(m_dirs.Log("log.txt")); }
     std::string LaunchLog() const { return testsupport::ReadFile(m_dirs.Log("mzlog5083_.txt")); }
@@ -246,6 +248,9 @@ protected:
     testsupport::ScopedUserDirs m_dirs;
     CLoginActiveDlg m_dialog{nullptr};
     CImpIDispatch m_external;
+
+public:
+    ExternalAppLogin() { m_dialog.m_pLaunchFlow = &m_flow; }
 };
 
 TEST_F(ExternalAppLogin, HandsTheTextToTheOwnerAndWaitsForIt) {
