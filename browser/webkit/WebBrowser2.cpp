@@ -4,11 +4,14 @@
 
 #include <cstdio>
 
-#include "browser/webkit/CustomControlSite.h"
+#include "browser/CodeCallback.h"
 #include "browser/CustomOccManager.h"
-#include "browser/webkit/JsValue.h"
+#include "browser/HostReports.h"
 #include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
+#include "browser/Refusals.h"
+#include "browser/webkit/CustomControlSite.h"
+#include "browser/webkit/JsValue.h"
 #include "browser/webkit/ToplevelInputMethod.h"
 #include "browser/webkit/ViewAhead.h"
 #include "platform/DefaultBrowser.h"
@@ -242,6 +245,8 @@ void CWebBrowser2::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
     auto* browser = static_cast<CWebBrowser2*>(self);
     if (event == WEBKIT_LOAD_COMMITTED) platform::TraceMark("navigation-committed");
     if (event == WEBKIT_LOAD_FINISHED) platform::TraceMark("document-completed");
+    // The frames' documents of the page before are gone with it.
+    if (event == WEBKIT_LOAD_COMMITTED) browser->m_callbacks.NoteTopDocument();
     if (browser->m_pBrowserEvents == nullptr) return;
     if (event == WEBKIT_LOAD_COMMITTED)
         browser->ReportNavigation(Uri(view), {});
@@ -261,9 +266,8 @@ gboolean CWebBrowser2::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
         if (!webkit_response_policy_decision_is_main_frame_main_resource(response) ||
             MayShowInMainFrame(uri != nullptr ? uri : "", browser->m_home))
             return FALSE;
-        std::fprintf(stderr,
-                     "varnosk: kept the page on the portal: refused to show another "
-                     "host in its place\n");
+        refusals::Report(refusals::Kind::TopNavigation,
+                         "kept the page on the portal: refused to show another host in its place");
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -294,9 +298,9 @@ bool CWebBrowser2::DecideNavigation(WebKitNavigationAction* action, bool newWind
             platform::OpenInDefaultBrowser(uri);
             return false;
         case NavigationVerdict::Refuse:
-            std::fprintf(stderr,
-                         "varnosk: refused a page's navigation to a new window, a local "
-                         "file or an unknown scheme\n");
+            refusals::Report(refusals::Kind::Navigation,
+                             "refused a page's navigation to a new window, a local file or an "
+                             "unknown scheme");
             return false;
         case NavigationVerdict::Allow:
             break;
@@ -304,7 +308,8 @@ bool CWebBrowser2::DecideNavigation(WebKitNavigationAction* action, bool newWind
     const std::optional<std::string> referer = Referer(request);
     if (!m_callbacks.AdmitRequest(uri, referer)) {
         // The address carries a login code: it is not written anywhere.
-        std::fprintf(stderr, "varnosk: refused a code callback that no trusted page started\n");
+        refusals::Report(refusals::Kind::CodeCallback,
+                         "refused a code callback that no trusted page started");
         return false;
     }
     return true;
@@ -338,7 +343,11 @@ void CWebBrowser2::OnResourceSentRequest(WebKitWebResource* resource, WebKitURIR
 
 void CWebBrowser2::ReportNavigation(std::u16string_view url,
                                     const std::vector<std::string>& ancestors) {
-    m_acceptedCallback = m_callbacks.Accepts(platform::ToUtf8(url), ancestors);
+    const std::string address = platform::ToUtf8(url);
+    m_acceptedCallback = m_callbacks.Accepts(address, ancestors);
+    if (!m_acceptedCallback && IsCodeCallback(url))
+        refusals::Report(refusals::Kind::CodeCallback,
+                         "a code callback that no trusted page started is not taken as a login");
     m_pBrowserEvents->OnNavigateComplete2(url);
     m_acceptedCallback = false;
 }
@@ -346,32 +355,37 @@ void CWebBrowser2::ReportNavigation(std::u16string_view url,
 void CWebBrowser2::OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                   gpointer self) {
     auto* browser = static_cast<CWebBrowser2*>(self);
-    JSCValue* message = webkit_javascript_result_get_js_value(result);
-    if (browser->m_pBrowserEvents == nullptr || !jsc_value_is_object(message)) return;
-    const std::u16string event = JsStringProperty(message, "event");
-    const std::u16string url = JsStringProperty(message, "url");
-    if (event == u"navigate") {
-        std::vector<std::string> ancestors;
-        JSCValue* list = jsc_value_object_get_property(message, "ancestors");
-        JsForEachElement(list,
-                         [&](JSCValue* v) { ancestors.push_back(platform::ToUtf8(JsString(v))); });
-        g_object_unref(list);
-        browser->m_callbacks.NoteDocument(platform::ToUtf8(url),
-                                          platform::ToUtf8(JsStringProperty(message, "origin")),
-                                          ancestors);
-        browser->ReportNavigation(url, ancestors);
-    } else if (event == u"document")
-        browser->m_pBrowserEvents->OnDocumentComplete(url);
+    if (browser->m_pBrowserEvents == nullptr) return;
+    const auto report =
+        host_reports::ReadFrameReport(JsJson(webkit_javascript_result_get_js_value(result)));
+    if (!report) {
+        // Not the host script's report: it may stand for any document.
+        browser->m_callbacks.NoteVoidReport();
+        return;
+    }
+    using Event = host_reports::FrameReport::Event;
+    const std::u16string url = platform::FromUtf8(report->url);
+    switch (report->event) {
+        case Event::Navigate:
+            browser->m_callbacks.NoteDocument(report->document, report->origin, report->ancestors);
+            browser->ReportNavigation(url, report->ancestors);
+            break;
+        case Event::Document:
+            browser->m_pBrowserEvents->OnDocumentComplete(url);
+            break;
+        case Event::Gone:
+            browser->m_callbacks.NoteDocumentGone(report->document);
+            break;
+    }
 }
 
 void CWebBrowser2::OnLinkMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                  gpointer self) {
     auto* browser = static_cast<CWebBrowser2*>(self);
-    JSCValue* message = webkit_javascript_result_get_js_value(result);
-    if (browser->m_pElementEvents == nullptr || !jsc_value_is_object(message)) return;
-    JSCValue* cookie = jsc_value_object_get_property(message, "cookie");
-    ElementEvent event{static_cast<std::uint32_t>(jsc_value_to_double(cookie)),
-                       JsStringProperty(message, "href")};
-    g_object_unref(cookie);
-    browser->m_pElementEvents->OnElementClick(event);
+    if (browser->m_pElementEvents == nullptr) return;
+    const auto report =
+        host_reports::ReadLinkReport(JsJson(webkit_javascript_result_get_js_value(result)));
+    if (!report) return;
+    browser->m_pElementEvents->OnElementClick(
+        ElementEvent{report->cookie, platform::FromUtf8(report->href)});
 }
