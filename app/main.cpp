@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/LoginApp.h"
-#include "browser/webkit/WebSandbox.h"
+#include "browser/WebSandbox.h"
 #include "platform/EglVendors.h"
 #include "platform/FontCoverage.h"
 #include "platform/MessageLoop.h"
@@ -37,6 +38,13 @@ void WarnWithoutChineseFont() {
 
 int main(int argc, char** argv) {
     platform::TraceMark("main");
+    // A host that is not scheme, host and port would put the rest into every address made
+    // from it (a '#' turns the launcher's path into a fragment): refused before anything.
+    if (const std::vector<std::string> problems = settings::SettingProblems(); !problems.empty()) {
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "varnosk: %s; the launcher does not start.\n", problem.c_str());
+        return 1;
+    }
     // Both start before anything else, to run while the GUI starts: the skin's picture
     // (decoded in its own process) and bubblewrap's trial run for the web sandbox.
     platform::Splash splash(CLoginDlg::kSkinImage);
@@ -56,9 +64,9 @@ int main(int argc, char** argv) {
     // entry, several times on the GUI thread and once in WebKit's network process.
     const bool bus = platform::SessionBusExists();
     if (!bus) platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", platform::kNoBus);
-    std::string error;
-    if (!platform::StartGui(&argc, &argv, &error)) {
-        std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
+    if (const platform::Result<void> gui = platform::StartGui(&argc, &argv); !gui) {
+        std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n",
+                     gui.Error().reason.c_str());
         return 1;
     }
     platform::SingleInstance instance;

@@ -1,6 +1,6 @@
 #pragma once
 // Every refusal of what a page asked for is reported here, and only here: a line on
-// standard error, at most a few per kind each minute, so that a page that asks again
+// standard error, at most ten of each kind a minute, so that a page that asks again
 // and again cannot fill the player's disk or terminal. Past the allowance a kind's
 // refusals are only counted; the next one after the minute brings one summary line
 // ("... N more in that minute, the last: <line>") before its own.
@@ -29,7 +29,9 @@ enum class Kind {
 
 class Reporter {
 public:
-    static constexpr std::size_t kPerMinute = 3;
+    // Enough for a page's few honest refusals (a portal's downloads, say), little
+    // against a page that asks thousands of times.
+    static constexpr std::size_t kPerMinute = 10;
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     using Writer = std::function<void(const std::string& line)>;
 

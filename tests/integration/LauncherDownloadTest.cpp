@@ -299,7 +299,8 @@ TEST_F(Download, AFullDiskIsNamedWithItsDirectoryAndTheRoomNeeded) {
     };
     const Case cases[] = {
         // Announced: refused before a byte is written.
-        {"with a length", [&] { m_cdn.Serve(testsupport::kLauncherObject, big); }, u"需要 2.0 MB"},
+        {"with a length", [&] { m_cdn.Serve(testsupport::kLauncherObject, big); },
+         u"需要 2.0\u00A0MB"},
         // Found only when the disk runs full.
         {"without a length", [&] { m_cdn.ServeUnsized(testsupport::kLauncherObject, big); },
          nullptr},
@@ -315,6 +316,12 @@ TEST_F(Download, AFullDiskIsNamedWithItsDirectoryAndTheRoomNeeded) {
         const std::string shown = platform::WideToNarrow(text);
         EXPECT_NE(text.find(u"磁盘空间不足"), std::u16string::npos) << shown;
         EXPECT_NE(text.find(platform::NarrowToWide(small.string())), std::u16string::npos) << shown;
+        // The space and its unit stay on one line however the box wraps.
+        const auto free = text.find(u"可用 ");
+        ASSERT_NE(free, std::u16string::npos) << shown;
+        const std::u16string figure = text.substr(free + 3, text.find(u'）', free) - free - 3);
+        EXPECT_NE(figure.find(u'\u00A0'), std::u16string::npos) << shown;
+        EXPECT_EQ(figure.find(u' '), std::u16string::npos) << shown;
         if (c.needed != nullptr) {
             EXPECT_NE(text.find(c.needed), std::u16string::npos) << shown;
         }

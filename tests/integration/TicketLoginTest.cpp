@@ -60,9 +60,10 @@ TEST_F(TicketLogin, StartsTheLauncherAndLogsBothLinesWithSecretsMasked) {
     const auto args = RecordedArgs(m_program.Path());
     ASSERT_TRUE(args.has_value()) << "the launcher did not run";
     EXPECT_EQ(*args, std::vector<std::string>{",id^玩家42,auth_key^T0k3n&7&中&S1gn"});
+    // The log writes the ticket's own backslash escaped, so that it reads back exactly.
     EXPECT_EQ(TicketLog(),
               (std::vector<std::string>{R"({"uid":"玩家42","token":"***","server_id":"7",)"
-                                        R"("other":"\u4e2d", "sign":"***", "extra":true})",
+                                        R"("other":"\\u4e2d", "sign":"***", "extra":true})",
                                         "***&7&中&***"}));
     EXPECT_EQ(LaunchLog().find("T0k3n"), std::string::npos);
     EXPECT_EQ(LaunchLog().find("S1gn"), std::string::npos);
