@@ -1,6 +1,6 @@
 #include "browser/Refusals.h"
 
-#include <cstdio>
+#include "platform/Diagnostics.h"
 
 namespace refusals {
 
@@ -26,7 +26,7 @@ void Reporter::Report(Kind kind, std::string_view line) {
 
 void Report(Kind kind, std::string_view line) {
     static Reporter reporter(
-        [](const std::string& text) { std::fprintf(stderr, "varnosk: %s\n", text.c_str()); },
+        [](const std::string& text) { platform::Warn("varnosk: %s\n", text.c_str()); },
         [] { return std::chrono::steady_clock::now(); });
     reporter.Report(kind, line);
 }

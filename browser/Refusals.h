@@ -51,7 +51,8 @@ private:
     Window m_windows[static_cast<std::size_t>(Kind::kCount)];
 };
 
-// The program's reporter: "varnosk: <line>" on standard error.
+// The program's reporter: "varnosk: <line>" through platform::Warn (standard error and
+// the diagnostic log).
 void Report(Kind kind, std::string_view line);
 
 }  // namespace refusals

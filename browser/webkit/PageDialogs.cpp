@@ -1,6 +1,5 @@
 #include "browser/webkit/PageDialogs.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
