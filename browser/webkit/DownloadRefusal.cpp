@@ -1,12 +1,13 @@
 #include "browser/webkit/DownloadRefusal.h"
+#include "platform/Diagnostics.h"
 
 #include <cstdio>
 
 namespace {
 
 void ReportRefused(const char* what, const char* uri) {
-    std::fprintf(stderr, "varnosk: refused a download the page started (%s): %s\n", what,
-                 uri != nullptr ? uri : "");
+    platform::Warn("varnosk: refused a download the page started (%s): %s\n", what,
+                   uri != nullptr ? uri : "");
 }
 
 bool IsAttachment(WebKitURIResponse* response) {

@@ -7,6 +7,7 @@
 
 #include "browser/NavigationRules.h"
 #include "platform/DefaultBrowser.h"
+#include "platform/Diagnostics.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -41,9 +42,9 @@ gboolean NavigationPolicy::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* 
         if (!webkit_response_policy_decision_is_main_frame_main_resource(response) ||
             MayShowInMainFrame(uri != nullptr ? uri : "", policy->m_startAddress))
             return FALSE;
-        std::fprintf(stderr,
-                     "varnosk: kept the page on the portal: refused to show another "
-                     "host in its place\n");
+        platform::Warn(
+            "varnosk: kept the page on the portal: refused to show another "
+            "host in its place\n");
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -74,9 +75,9 @@ bool NavigationPolicy::DecideNavigation(WebKitNavigationAction* action, bool new
             platform::OpenInDefaultBrowser(uri);
             return false;
         case NavigationVerdict::Refuse:
-            std::fprintf(stderr,
-                         "varnosk: refused a page's navigation to a new window, a local "
-                         "file or an unknown scheme\n");
+            platform::Warn(
+                "varnosk: refused a page's navigation to a new window, a local "
+                "file or an unknown scheme\n");
             return false;
         case NavigationVerdict::Allow:
             break;
@@ -84,7 +85,7 @@ bool NavigationPolicy::DecideNavigation(WebKitNavigationAction* action, bool new
     const std::optional<std::string> referer = Referer(request);
     if (!m_gate.AdmitRequest(uri, referer)) {
         // The address carries a login code: it is not written anywhere.
-        std::fprintf(stderr, "varnosk: refused a code callback that no trusted page started\n");
+        platform::Warn("varnosk: refused a code callback that no trusted page started\n");
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "browser/PageScripts.h"
 #include "browser/webkit/JsValue.h"
+#include "platform/Diagnostics.h"
 #include "platform/MessageBox.h"
 #include "platform/Utf8.h"
 #include "platform/WinTypes.h"
@@ -92,8 +93,8 @@ gboolean PageDialogs::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
     if (trusted) {
         dialogs->Show(dialog);
     } else {
-        std::fprintf(stderr, "varnosk: suppressed a %s of a page outside the trusted hosts\n",
-                     DialogName(type));
+        platform::Warn("varnosk: suppressed a %s of a page outside the trusted hosts\n",
+                       DialogName(type));
         // Unanswered, a confirm is false and a prompt null.
     }
     return TRUE;
@@ -117,7 +118,7 @@ void PageDialogs::Show(WebKitScriptDialog* dialog) const {
 }
 
 gboolean PageDialogs::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) {
-    std::fprintf(stderr, "varnosk: refused a page's request to print\n");
+    platform::Warn("varnosk: refused a page's request to print\n");
     return TRUE;
 }
 
@@ -131,7 +132,7 @@ gboolean PageDialogs::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest
     g_free(text);
     if (origin != nullptr) webkit_security_origin_unref(origin);
     if (trusted) return FALSE;
-    std::fprintf(stderr, "varnosk: cancelled a password request of a host that is not trusted\n");
+    platform::Warn("varnosk: cancelled a password request of a host that is not trusted\n");
     webkit_authentication_request_cancel(request);
     return TRUE;
 }

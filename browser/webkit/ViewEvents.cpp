@@ -4,6 +4,7 @@
 #include <string>
 
 #include "browser/webkit/JsValue.h"
+#include "platform/Diagnostics.h"
 #include "platform/StartupTrace.h"
 #include "platform/Utf8.h"
 
@@ -29,7 +30,11 @@ void ViewEvents::Disconnect(WebKitWebView* view) {
 
 void ViewEvents::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* events = static_cast<ViewEvents*>(self);
-    if (event == WEBKIT_LOAD_COMMITTED) platform::TraceMark("navigation-committed");
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        platform::TraceMark("navigation-committed");
+        if (const char* uri = webkit_web_view_get_uri(view))
+            platform::Diagnose("page: " + platform::AddressForLog(uri));
+    }
     if (event == WEBKIT_LOAD_FINISHED) platform::TraceMark("document-completed");
     DWebBrowserEvents2* sink = events->m_sinks.browser;
     if (sink == nullptr) return;
