@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include <cairo-xlib.h>
+#include <gdk/gdkx.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +21,12 @@ constexpr int SW_PARENTCLOSING = 1;
 constexpr int SW_PARENTOPENING = 3;
 
 Window* g_mainWindow = nullptr;
+
+bool IsWestonWindowManager() {
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen != nullptr && GDK_IS_X11_SCREEN(screen) &&
+           std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "Weston WM") == 0;
+}
 
 constexpr COLORREF kDefaultBackground = RGB(240, 240, 240);
 
@@ -140,6 +147,11 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
             m_ownerStateHandler = g_signal_connect(owner->m_window, "window-state-event",
                                                    G_CALLBACK(OnOwnerStateSignal), this);
             m_stackingWatch = std::make_unique<StackingWatch>([this] { KeepAboveOwner(); });
+            // Weston's window manager places a pop-up of its owner's program itself, apart
+            // from its owner, and keeps it there; a utility window it lays at its place
+            // relative to the owner, and carries along with the owner.
+            if (IsWestonWindowManager())
+                gtk_window_set_type_hint(m_window, GDK_WINDOW_TYPE_HINT_UTILITY);
         }
     }
 
@@ -256,6 +268,7 @@ bool Window::ShowWindow(int showCommand) {
     const bool wasVisible = IsWindowVisible();
     switch (showCommand) {
         case SW_HIDE:
+            m_showAfterOwner.reset();
             gtk_widget_hide(GTK_WIDGET(m_window));
             break;
         case SW_MINIMIZE:
@@ -267,11 +280,23 @@ bool Window::ShowWindow(int showCommand) {
             gtk_window_deiconify(m_window);
             [[fallthrough]];
         default:
+            if (!wasVisible && ShowAfterOwner(showCommand)) break;
             if (!wasVisible) gtk_window_move(m_window, m_rect.left, m_rect.top);
             gtk_widget_show(GTK_WIDGET(m_window));
             break;
     }
     return wasVisible;
+}
+
+// An owned pop-up asked to show before its owner is on the screen maps once the owner has
+// drawn its first frame, with the size and place it has by then. Mapped first, it would
+// reach the window manager at its template's size and place, with no owner to go with:
+// Wayland desktops place such a window apart and some keep the first buffer it drew.
+bool Window::ShowAfterOwner(int showCommand) {
+    if (m_kind != WindowKind::OwnedPopup || m_owner == nullptr || m_owner->m_firstFrameShown)
+        return false;
+    m_showAfterOwner = showCommand;  // OnFirstFrameShown of the owner shows it
+    return true;
 }
 
 bool Window::IsWindowVisible() const {
@@ -686,6 +711,11 @@ void Window::OnFirstFrameShown() {
     m_firstFrameShown = true;
     // What the frame drew goes to the X server before anything the callbacks start.
     gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(m_window)));
+    for (Window* popup : std::vector<Window*>(m_ownedPopups)) {
+        const std::optional<int> command = popup->m_showAfterOwner;
+        popup->m_showAfterOwner.reset();
+        if (command) popup->ShowWindow(*command);
+    }
     std::vector<std::function<void()>> callbacks;
     callbacks.swap(m_afterFirstFrame);
     for (auto& callback : callbacks) callback();

@@ -160,6 +160,7 @@ private:
     void Draw(cairo_t* cr);
     void KeepLayeredOnServer();
     void FixSize(int width, int height);
+    bool ShowAfterOwner(int showCommand);
     cairo_region_t* CreateShapeRegion() const;
 
     static gboolean OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self);
@@ -193,6 +194,7 @@ private:
     std::vector<Window*> m_ownedPopups;
     bool m_hiddenWithOwner = false;
     std::optional<std::uint32_t> m_presentOnRestore;  // asked forward while hidden with the owner
+    std::optional<int> m_showAfterOwner;  // the show command waiting for the owner's first frame
     std::unique_ptr<StackingWatch> m_stackingWatch;
     PopupStacking m_popupStacking = PopupStacking::AboveOwner;
     gulong m_ownerConfigureHandler = 0;
