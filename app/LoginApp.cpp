@@ -2,15 +2,15 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
-#include "browser/ViewAhead.h"
+#include "browser/webkit/ViewAhead.h"
 #include "launch/FileLocations.h"
 #include "launch/GameLaunch.h"
-#include "launch/LauncherDownload.h"
 #include "platform/ImageLayer.h"
 #include "platform/MessageBox.h"
 #include "platform/UserDirs.h"
 #include "platform/Window.h"
 #include "ui/DownloadProgressDlg.h"
+#include "ui/LaunchFlow.h"
 #include "ui/LoginActiveDlg.h"
 #include "ui/LoginDlg.h"
 
@@ -32,9 +32,6 @@ bool CLoginApp::InitInstance() {
     m_pExternal = std::make_unique<CImpIDispatch>();
     ControlSiteManager().SetExternal(m_pExternal.get());
     AfxEnableControlContainer(&ControlSiteManager());
-    // What the launch needs from above: the argument text's home and the download's window.
-    UseLaunchArgs(m_launchArgs);
-    launch::SetDownloadProgress(&ShowDownloadProgress);
     // A failure shows later, as images that cannot be loaded.
     platform::StartImageLayer(&m_gdiplusToken);
     // The browser keeps its site data in the program's data directory (both follow the
@@ -46,9 +43,16 @@ bool CLoginApp::InitInstance() {
         // windows are made; the browser dialog's browser adopts the view.
         CViewAhead portal(CLoginActiveDlg::PortalUrl());
         ControlSiteManager().SetViewAhead(&portal);
+        // Both login roads launch through it: the argument text lives here, the download's
+        // window opens over the main window.
+        LaunchFlow flow(m_launchArgs, &OpenDownloadProgress);
         CLoginDlg dlg;
+        dlg.m_pLaunchFlow = &flow;
         platform::SetMainWindow(&dlg);
         const int result = dlg.DoModal();
+        // A launch the modal run left behind (the window closed during a download) ends
+        // before the windows go.
+        flow.Cancel();
         // -1 also ends a run that a quit request ended; the box then closes at once,
         // so it is seen only when the main window could not be created.
         if (result == -1)

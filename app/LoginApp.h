@@ -22,8 +22,9 @@ public:
     std::uintptr_t m_gdiplusToken = 0;
     // The one window.external object; owned here, destroyed after the modal run.
     std::unique_ptr<CImpIDispatch> m_pExternal;
-    // Launcher argument text in the locale's character set; handed to launch/ at start-up,
-    // written there only by SetLaunchArgs, read only by StartGameLauncher.
+    // Launcher argument text in the locale's character set; handed to the login's launch
+    // flow at start-up, written only by its SetLaunchArgs, read only by its
+    // StartGameLauncher.
     std::string m_launchArgs;
 };
 

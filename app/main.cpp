@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/LoginApp.h"
-#include "browser/WebSandbox.h"
+#include "browser/webkit/WebSandbox.h"
 #include "platform/EglVendors.h"
 #include "platform/FontCoverage.h"
 #include "platform/MessageLoop.h"
@@ -37,6 +38,13 @@ void WarnWithoutChineseFont() {
 
 int main(int argc, char** argv) {
     platform::TraceMark("main");
+    // A host that is not scheme, host and port would put the rest into every address made
+    // from it (a '#' turns the launcher's path into a fragment): refused before anything.
+    if (const std::vector<std::string> problems = settings::SettingProblems(); !problems.empty()) {
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "varnosk: %s; the launcher does not start.\n", problem.c_str());
+        return 1;
+    }
     // Both start before anything else, to run while the GUI starts: the skin's picture
     // (decoded in its own process) and bubblewrap's trial run for the web sandbox.
     platform::Splash splash(CLoginDlg::kSkinImage);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/CustomControlSite.h"
+#include "browser/webkit/CustomControlSite.h"
 #include "support/HttpServer.h"
 #include "support/PortalPaths.h"
 #include "support/ProcessTree.h"

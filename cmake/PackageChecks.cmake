@@ -9,3 +9,20 @@ if(NOT digest_length EQUAL 64 OR NOT CPACK_VARNOSK_LAUNCHER_SHA256 MATCHES "^[0-
     "sorvan_vkr_launch_1.exe> (now \"${CPACK_VARNOSK_LAUNCHER_SHA256}\"), rebuild, then run "
     "cpack again.")
 endif()
+
+# Nor may it point at this machine: the demo portal and CDN on loopback are the defaults of
+# a development build, and players have neither. VARNOSK_DEMO_PACKAGE makes such a package
+# on purpose (scripts/package --demo).
+if(NOT CPACK_VARNOSK_DEMO_PACKAGE)
+  foreach(setting PORTAL_HOST CDN_HOST)
+    string(TOLOWER "${CPACK_VARNOSK_${setting}}" host)
+    string(REGEX REPLACE "^[a-z]+://" "" host "${host}")
+    if(host MATCHES "^(127\\.[0-9.]+|localhost|\\[::1\\])(:[0-9]*)?$")
+      message(FATAL_ERROR
+        "varnosk: refusing to package a program whose VARNOSK_${setting} is this machine's "
+        "\"${CPACK_VARNOSK_${setting}}\" (the demo's default): configure the build with "
+        "-DVARNOSK_${setting}=<the real server>, or -DVARNOSK_DEMO_PACKAGE=ON for a demo "
+        "package, rebuild, then run cpack again.")
+    endif()
+  endforeach()
+endif()

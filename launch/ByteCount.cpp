@@ -17,5 +17,8 @@ std::u16string FormatByteCount(std::uint64_t bytes) {
         }
         std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
     }
-    return std::u16string(text, text + std::char_traits<char>::length(text));
+    std::u16string figure(text, text + std::char_traits<char>::length(text));
+    // A no-break space: a box that wraps its text never leaves the unit on a line of its own.
+    figure[figure.find(u' ')] = u'\u00A0';
+    return figure;
 }

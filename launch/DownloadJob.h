@@ -36,6 +36,14 @@ struct DownloadSnapshot {
     bool cancelling = false;
 };
 
+// Where a job's progress is shown while it runs (the progress window).
+class DownloadView {
+public:
+    virtual ~DownloadView() = default;
+    // The job's latest state, on the GUI thread, a few times a second.
+    virtual void ShowProgress(const DownloadSnapshot& snapshot) = 0;
+};
+
 class LauncherDownloadJob : private TransferObserver {
 public:
     LauncherDownloadJob(std::string url, std::string targetPath, std::string expectedSha256,

@@ -1,7 +1,6 @@
 #include "launch/FileLocations.h"
 
-#include <unistd.h>
-
+#include "platform/PathAccess.h"
 #include "platform/TextConv.h"
 #include "platform/UserDirs.h"
 
@@ -21,8 +20,7 @@ std::string StateDir() {
 }
 
 std::u16string LauncherDir(const std::u16string& programDir) {
-    // Making a file in a directory takes write and search permission on it.
-    if (access(platform::WideToNarrow(programDir).c_str(), W_OK | X_OK) == 0) return programDir;
+    if (platform::CanCreateFilesIn(platform::WideToNarrow(programDir))) return programDir;
     return platform::NarrowToWide(DataDir());
 }
 

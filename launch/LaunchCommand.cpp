@@ -1,30 +1,28 @@
 #include "launch/LaunchCommand.h"
 
-#include <sys/wait.h>
-
 #include "launch/CommandLine.h"
 #include "launch/FileLocations.h"
 #include "launch/LaunchFailure.h"
 #include "launch/WindowsExecutable.h"
+#include "platform/ExitStatus.h"
 #include "platform/Process.h"
 #include "platform/ProgramSearch.h"
 #include "platform/StartEnvironment.h"
 #include "platform/UserDirs.h"
-#include "settings/Settings.h"
 
 namespace launch {
 namespace {
 
 bool Succeeded(int waitStatus) {
-    return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0;
+    return platform::DecodeWaitStatus(waitStatus).Succeeded();
 }
 
 }  // namespace
 
 LaunchCommand ComposeLaunchCommand(const std::string& launcherPath,
-                                   const std::vector<std::string>& parts) {
+                                   const std::vector<std::string>& parts,
+                                   const std::string& runner) {
     const std::vector<std::string> masked = MaskSecrets(parts);
-    const std::string runner = settings::LaunchRunner();
     std::vector<std::string> env = platform::StartEnvironment();
     if (runner.empty() || !IsWindowsExecutable(launcherPath))
         return {launcherPath,
@@ -48,10 +46,11 @@ LaunchCommand ComposeLaunchCommand(const std::string& launcherPath,
             std::move(env)};
 }
 
-LaunchResult StartLaunchCommand(const LaunchCommand& command) {
+LaunchStart StartLaunchCommand(const LaunchCommand& command) {
     if (command.program.empty())
-        return {platform::kStartFileNotFound,
-                StartFailureCause(command, platform::kStartFileNotFound)};
+        return {{platform::kStartFileNotFound,
+                 StartFailureCause(command, platform::kStartFileNotFound)},
+                {}};
     // Wine makes its prefix itself, but only inside a directory that exists.
     const char* prefix = platform::EnvironmentEntry(command.env, "WINEPREFIX");
     if (!command.runner.empty() && prefix != nullptr && prefix == WinePrefix())
@@ -59,13 +58,16 @@ LaunchResult StartLaunchCommand(const LaunchCommand& command) {
     const platform::StartResult started =
         platform::StartProcess(command.program, command.argv, command.env);
     if (started.code <= platform::kStartHighestFailure)
-        return {started.code, StartFailureCause(command, started.code)};
-    if (!command.runner.empty()) {
-        const std::optional<int> status = platform::WaitForEarlyExit(started, kRunnerVerdictTime);
-        if (status && !Succeeded(*status))
-            return {platform::kStartBadFormat, RunnerFailureCause(command, *status)};
-    }
-    return {started.code, {}};
+        return {{started.code, StartFailureCause(command, started.code)}, {}};
+    if (!command.runner.empty()) return {{started.code, {}}, started};
+    return {{started.code, {}}, {}};
+}
+
+LaunchResult JudgeRunner(const LaunchCommand& command, const LaunchStart& start,
+                         std::optional<int> waitStatus) {
+    if (waitStatus && !Succeeded(*waitStatus))
+        return {platform::kStartBadFormat, RunnerFailureCause(command, *waitStatus)};
+    return start.result;
 }
 
 }  // namespace launch

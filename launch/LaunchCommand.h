@@ -6,8 +6,11 @@
 // player chose one (WINEPREFIX).
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Process.h"
 
 namespace launch {
 
@@ -20,9 +23,11 @@ struct LaunchCommand {
     std::vector<std::string> env;   // its environment, NAME=VALUE entries
 };
 
-// The start of launcherPath with the login's parts (HasLaunchParts(parts) holds).
+// The start of launcherPath with the login's parts (HasLaunchParts(parts) holds), through
+// runner (the runner setting) when the file is a Windows executable.
 LaunchCommand ComposeLaunchCommand(const std::string& launcherPath,
-                                   const std::vector<std::string>& parts);
+                                   const std::vector<std::string>& parts,
+                                   const std::string& runner);
 
 struct LaunchResult {
     unsigned code = 0;     // the start call's result: above 31 means started
@@ -33,9 +38,20 @@ struct LaunchResult {
 // time could not run the launcher (a 32-bit part missing and the like).
 inline constexpr std::chrono::milliseconds kRunnerVerdictTime{5000};
 
-// Starts it. A runner that was not found is a start failure like a missing launcher
-// (2); a runner that ends unsuccessfully within kRunnerVerdictTime is one like a file
-// this system cannot run (11). Meanwhile the windows keep answering.
-LaunchResult StartLaunchCommand(const LaunchCommand& command);
+struct LaunchStart {
+    LaunchResult result;  // what the start call said
+    // A runner that started: its verdict is due once it ended or kRunnerVerdictTime passed.
+    std::optional<platform::StartResult> runner;
+};
+
+// Starts it, without waiting. A runner that was not found is a start failure like a
+// missing launcher (2).
+LaunchStart StartLaunchCommand(const LaunchCommand& command);
+
+// The verdict on a started runner, with its wait status if it has ended: one that ended
+// unsuccessfully could not run the launcher, a start failure like a file this system
+// cannot run (11); otherwise the start stands.
+LaunchResult JudgeRunner(const LaunchCommand& command, const LaunchStart& start,
+                         std::optional<int> waitStatus);
 
 }  // namespace launch

@@ -1,8 +1,7 @@
 #include "launch/LaunchFailure.h"
 
-#include <sys/wait.h>
-
 #include "launch/WindowsExecutable.h"
+#include "platform/ExitStatus.h"
 #include "platform/Process.h"
 #include "platform/TextConv.h"
 
@@ -70,10 +69,10 @@ std::u16string RunnerFailureCause(const LaunchCommand& command, int waitStatus) 
         default:
             break;
     }
-    if (WIFSIGNALED(waitStatus))
-        return runner + u" 未能运行游戏启动器（被信号 " + Number(WTERMSIG(waitStatus)) +
-               u" 终止）。";
-    return runner + u" 未能运行游戏启动器（退出代码 " + Number(WEXITSTATUS(waitStatus)) + u"）。";
+    const platform::ExitStatus end = platform::DecodeWaitStatus(waitStatus);
+    if (end.signalled)
+        return runner + u" 未能运行游戏启动器（被信号 " + Number(end.number) + u" 终止）。";
+    return runner + u" 未能运行游戏启动器（退出代码 " + Number(end.number) + u"）。";
 }
 
 }  // namespace launch

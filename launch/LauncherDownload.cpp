@@ -1,27 +1,15 @@
 #include "launch/LauncherDownload.h"
 
-#include <glib.h>
-
 #include "launch/ByteCount.h"
-#include "launch/DownloadJob.h"
-#include "launch/DownloadWait.h"
-#include "launch/LauncherTransfer.h"
-#include "platform/MessageBox.h"
+#include "platform/AsciiText.h"
+#include "platform/SystemError.h"
 #include "platform/TextConv.h"
-#include "settings/Settings.h"
 
 namespace {
 
 constexpr const char* kLauncherObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
-constexpr std::u16string_view kCaption = u"【下载失败】";
 
 using launch::TransferError;
-
-// How a download's wait is shown, as handed down by SetDownloadProgress.
-launch::DownloadProgress& ProgressShower() {
-    static launch::DownloadProgress show;
-    return show;
-}
 
 std::u16string Cause(const launch::TransferResult& r) {
     switch (r.error) {
@@ -71,7 +59,7 @@ std::u16string Describe(const launch::TransferResult& r) {
     std::u16string detail;
     if (r.error == TransferError::File) {
         detail = platform::NarrowToWide(r.detail) + u"：" +
-                 platform::NarrowToWide(g_strerror(r.fileError), "UTF-8");
+                 platform::NarrowToWide(platform::ErrorText(r.fileError), "UTF-8");
     } else {
         detail = platform::NarrowToWide(r.detail, "UTF-8");
     }
@@ -82,58 +70,48 @@ std::u16string Describe(const launch::TransferResult& r) {
     return text;
 }
 
-void Report(std::u16string_view text) {
-    platform::MessageBoxW(nullptr, text, kCaption, platform::MB_OK | platform::MB_ICONERROR);
+launch::Notice Box(std::u16string text) {
+    return {std::move(text), kDownloadFailureCaption, true};
 }
 
 }  // namespace
 
 namespace launch {
 
-void SetDownloadProgress(DownloadProgress show) {
-    ProgressShower() = std::move(show);
-}
-
 bool IsSha256Hex(std::string_view digest) {
     if (digest.size() != 64) return false;
     for (char c : digest)
-        if (!g_ascii_isxdigit(c)) return false;
+        if (!platform::IsAsciiHexDigit(c)) return false;
     return true;
+}
+
+platform::Result<std::unique_ptr<LauncherDownloadJob>, Notice> PrepareDownload(
+    const LaunchSettings& settings, const std::u16string& path, const TransferLimits& limits,
+    const RetryPolicy& policy) {
+    const std::string& digest = settings.launcherSha256;
+    if (digest.empty())
+        return platform::Fail(
+            Box(u"没有配置游戏启动器的校验值（VARNOSK_LAUNCHER_SHA256），不能下载未经校验的程序。"
+                u"\n请联系游戏客服或重新安装。"));
+    if (!IsSha256Hex(digest))
+        return platform::Fail(
+            Box(u"游戏启动器的校验值（VARNOSK_LAUNCHER_SHA256）无效：应为 64 位十六进制数。"));
+    return std::make_unique<LauncherDownloadJob>(LauncherDownloadUrl(settings.cdnOrigin),
+                                                 platform::WideToNarrow(path), digest, limits,
+                                                 policy);
+}
+
+DownloadOutcome JudgeDownload(const TransferResult& result) {
+    if (result.Succeeded()) return {};
+    // A refused answer and the player's own cancel stay quiet: the player is still on
+    // the portal and may log in again.
+    if (result.error == TransferError::HttpStatus || result.error == TransferError::Cancelled)
+        return platform::Fail(Notice{{}, kDownloadFailureCaption});
+    return platform::Fail(Box(Describe(result)));
 }
 
 }  // namespace launch
 
-std::string LauncherDownloadUrl() {
-    return settings::CdnOrigin() + kLauncherObject;
-}
-
-bool DownloadLauncher(const std::u16string& path) {
-    return launch::DownloadLauncher(path, launch::TransferLimits{}, launch::RetryPolicy{});
-}
-
-bool launch::DownloadLauncher(const std::u16string& path, const TransferLimits& limits,
-                              const RetryPolicy& policy) {
-    const std::string digest = settings::LauncherSha256();
-    if (digest.empty()) {
-        Report(
-            u"没有配置游戏启动器的校验值（VARNOSK_LAUNCHER_SHA256），不能下载未经校验的程序。"
-            u"\n请联系游戏客服或重新安装。");
-        return false;
-    }
-    if (!launch::IsSha256Hex(digest)) {
-        Report(u"游戏启动器的校验值（VARNOSK_LAUNCHER_SHA256）无效：应为 64 位十六进制数。");
-        return false;
-    }
-    LauncherDownloadJob job(LauncherDownloadUrl(), platform::WideToNarrow(path), digest, limits,
-                            policy);
-    const DownloadProgress& show = ProgressShower();
-    const DownloadWaitEnd end = show ? show(job) : WaitForDownload(job, nullptr);
-    if (end == DownloadWaitEnd::Interrupted) return false;
-    const TransferResult result = job.Wait();
-    if (result.Succeeded()) return true;
-    // A refused answer and the player's own cancel stay quiet: the player is still on
-    // the portal and may log in again.
-    if (result.error != TransferError::HttpStatus && result.error != TransferError::Cancelled)
-        Report(Describe(result));
-    return false;
+std::string LauncherDownloadUrl(const std::string& cdnOrigin) {
+    return cdnOrigin + kLauncherObject;
 }

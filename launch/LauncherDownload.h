@@ -1,39 +1,40 @@
 #pragma once
-// Fetching the game launcher when it is not next to the program: one verified download
-// from the content-delivery server. The transfer runs on a worker thread while the
-// calling (GUI) thread keeps the windows alive and shows the progress window over the
-// main window; the call returns when the download has ended.
+// Fetching the game launcher when it is not where it is kept: one verified download from
+// the content-delivery server, as a job on a thread of its own (DownloadJob.h). This
+// prepares the job and says what its end means for the player; whoever runs the windows
+// shows the progress and the boxes.
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "launch/DownloadJob.h"
 #include "launch/DownloadRetry.h"
-#include "launch/DownloadWait.h"
+#include "launch/LaunchSettings.h"
 #include "launch/LauncherTransfer.h"
+#include "platform/Result.h"
 
-// "http://" + the content-delivery host + the launcher's path on it.
-std::string LauncherDownloadUrl();
+inline constexpr std::u16string_view kDownloadFailureCaption = u"【下载失败】";
 
-// Downloads the launcher to path. True when it was received with status 200, matched
-// VARNOSK_LAUNCHER_SHA256 and now lies at path, runnable. A transfer that stalls or
-// breaks off is tried again (RetryPolicy). Another status, a cancel by the player and a
-// download given up because the program is closing are quiet; every other failure (no
-// digest configured, network, file, verification) is shown to the player in a message
-// box. Nothing is ever left at path by a failed download.
-bool DownloadLauncher(const std::u16string& path);
+// The content-delivery origin + the launcher's path on it.
+std::string LauncherDownloadUrl(const std::string& cdnOrigin);
 
 namespace launch {
 
-// Waits for a download's job while showing its progress (a WaitForDownload with a view).
-using DownloadProgress = std::function<DownloadWaitEnd(LauncherDownloadJob& job)>;
-// Handed down by the layer that owns the windows, once at start-up. Without it a download
-// waits all the same, showing nothing.
-void SetDownloadProgress(DownloadProgress show);
+// A download that did not give a runnable launcher: the box for the player, or an empty
+// text where none is due.
+using DownloadOutcome = platform::Result<void, Notice>;
 
-// The same with the transfer's limits and the retry policy given.
-bool DownloadLauncher(const std::u16string& path, const TransferLimits& limits,
-                      const RetryPolicy& policy);
+// The job that fetches the launcher to path (not started), or the box that says why no
+// download may start (no valid VARNOSK_LAUNCHER_SHA256).
+platform::Result<std::unique_ptr<LauncherDownloadJob>, Notice> PrepareDownload(
+    const LaunchSettings& settings, const std::u16string& path, const TransferLimits& limits,
+    const RetryPolicy& policy);
+
+// What a finished job's result means: success when the launcher now lies at its path,
+// verified and runnable. A refused answer and the player's own cancel are quiet; every
+// other failure (network, file, verification, a full disk) has its box.
+DownloadOutcome JudgeDownload(const TransferResult& result);
 
 // True for 64 hexadecimal digits.
 bool IsSha256Hex(std::string_view digest);

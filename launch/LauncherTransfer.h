@@ -7,7 +7,7 @@
 // A transfer that broke off keeps what it received: the next Run asks only for the rest
 // (Range) and continues when the server sends exactly that (206), or starts over. The
 // transfer does no GUI work; it reports progress through an observer and may run on any
-// thread. The HTTP client, libcurl, is loaded by the first Run; without it every Run fails
+// thread. The system's HTTP client is loaded by the first Run; without it every Run fails
 // as Network, with the reason in its detail.
 
 #include <atomic>
@@ -17,23 +17,13 @@
 #include <string>
 
 #include "platform/AtomicFile.h"
+#include "platform/HttpTransport.h"
 #include "platform/Sha256.h"
 
 namespace launch {
 
-class CurlLibrary;
-struct CurlFunctions;
-
 // Limits that keep a bad server from hanging or flooding the program.
-struct TransferLimits {
-    long connectTimeoutSeconds = 30;
-    // The transfer is aborted when fewer than lowSpeedBytes per second arrive for
-    // lowSpeedSeconds in a row (a stalled server).
-    long lowSpeedBytes = 1;
-    long lowSpeedSeconds = 30;
-    std::uint64_t maxBytes = std::uint64_t{256} << 20;
-    long maxRedirects = 5;
-};
+using TransferLimits = platform::HttpLimits;
 
 enum class TransferError {
     None,
@@ -76,12 +66,12 @@ public:
 
 class LauncherTransfer {
 public:
-    // Through the system's libcurl (CurlLibrary::Process()).
+    // Through the system's HTTP client (platform::HttpTransport::System()).
     LauncherTransfer(std::string url, std::string targetPath, std::string expectedSha256,
                      TransferLimits limits = {});
-    // Through the libcurl http loads.
+    // Through http, which must outlive the transfer.
     LauncherTransfer(std::string url, std::string targetPath, std::string expectedSha256,
-                     TransferLimits limits, CurlLibrary& http);
+                     TransferLimits limits, platform::HttpTransport& http);
     LauncherTransfer(const LauncherTransfer&) = delete;
     LauncherTransfer& operator=(const LauncherTransfer&) = delete;
 
@@ -95,13 +85,13 @@ public:
     void Cancel() { m_cancelled.store(true); }
 
 private:
-    struct Session;
+    class Session;
     // One request from offset on (0: the whole body). Nothing when a resumed request was
     // not answered with the rest.
-    std::optional<TransferResult> Perform(const CurlFunctions& api, std::uint64_t offset,
-                                          const std::string& proxy, TransferObserver* observer);
+    std::optional<TransferResult> Perform(std::uint64_t offset, TransferObserver* observer);
     // What a finished request came to: an error, or the verified file committed.
-    void Judge(const Session& session, int curlCode, int writeError, TransferResult* result);
+    void Judge(const Session& session, const platform::HttpResult& answer, int writeError,
+               TransferResult* result);
     // Afterwards: what a request that broke off wrote is kept for the next Run; after any
     // other end nothing is.
     void Settle(const Session& session, TransferResult* result);
@@ -111,7 +101,7 @@ private:
     std::string m_url;
     std::string m_expectedSha256;
     TransferLimits m_limits;
-    CurlLibrary& m_http;
+    platform::HttpTransport& m_http;
     std::atomic<bool> m_cancelled{false};
     platform::AtomicFile m_file;
     std::unique_ptr<platform::Sha256> m_sha;  // over the m_written bytes of m_file

@@ -2,28 +2,22 @@
 
 #include <json/json.h>
 
-#include <iostream>
 #include <utility>
 
-#include "launch/FileLocations.h"
-#include "launch/GameLaunch.h"
-#include "launch/LoginGuard.h"
 #include "platform/TextConv.h"
-#include "platform/TextLog.h"
 
 namespace launch {
 namespace {
 
 constexpr const char* kMembers[] = {"uid", "token", "server_id", "other", "sign"};
-constexpr std::u16string_view kMask = u"***";
+constexpr std::string_view kMask = "***";
 
-std::u16string Masked(const std::u16string& value) {
-    return value.empty() ? value : std::u16string(kMask);
+std::string Masked(const std::string& value) {
+    return value.empty() ? value : std::string(kMask);
 }
 
-std::u16string Join(const std::u16string& token, const TicketFields& f,
-                    const std::u16string& sign) {
-    return token + u"&" + f.serverId + u"&" + f.other + u"&" + sign;
+std::string Join(const std::string& token, const TicketFields& f, const std::string& sign) {
+    return token + "&" + f.serverId + "&" + f.other + "&" + sign;
 }
 
 // --- Masking of the received text: a tolerant scan that needs no valid JSON. ---
@@ -127,7 +121,7 @@ TicketParse ParseTicket(const std::string& narrowJson) {
         result.problem = "the ticket is not a JSON object";
         return result;
     }
-    std::u16string values[5];
+    std::string values[5];
     for (int i = 0; i < 5; ++i) {
         const std::string name = kMembers[i];
         if (!root.isMember(name) || !root[name].isString()) {
@@ -135,23 +129,21 @@ TicketParse ParseTicket(const std::string& narrowJson) {
                 "member \"" + name + "\" is " + (root.isMember(name) ? "not a string" : "missing");
             return result;
         }
-        values[i] = platform::NarrowToWide(root[name].asString());
+        values[i] = root[name].asString();
     }
     result.fields = TicketFields{values[0], values[1], values[2], values[3], values[4]};
     return result;
 }
 
 std::string SeparatorProblem(const TicketFields& f) {
-    const std::pair<const char*, const std::u16string*> values[] = {{kMembers[0], &f.uid},
-                                                                    {kMembers[1], &f.token},
-                                                                    {kMembers[2], &f.serverId},
-                                                                    {kMembers[3], &f.other},
-                                                                    {kMembers[4], &f.sign}};
+    const std::pair<const char*, const std::string*> values[] = {{kMembers[0], &f.uid},
+                                                                 {kMembers[1], &f.token},
+                                                                 {kMembers[2], &f.serverId},
+                                                                 {kMembers[3], &f.other},
+                                                                 {kMembers[4], &f.sign}};
     for (const auto& [name, value] : values) {
-        // Checked as the launcher gets them: in the locale's character set.
-        const std::string narrow = platform::WideToNarrow(*value);
         const bool inTicketText = value != &f.uid;
-        for (const char c : narrow) {
+        for (const char c : *value) {
             if (c == ',' || c == '\0' || (inTicketText && c == '&'))
                 return std::string("member \"") + name + "\" holds " +
                        (c == '\0'  ? "a NUL"
@@ -179,20 +171,20 @@ TicketLogin ReadTicketLogin(std::u16string_view json) {
         return login;
     }
     login.outcome = TicketOutcome::Usable;
-    login.logLines.push_back(platform::WideToNarrow(MaskedTicketText(*ticket.fields)));
+    login.logLines.push_back(MaskedTicketText(*ticket.fields));
     login.argumentText = ArgumentText(*ticket.fields);
     return login;
 }
 
-std::u16string TicketText(const TicketFields& f) {
+std::string TicketText(const TicketFields& f) {
     return Join(f.token, f, f.sign);
 }
 
-std::u16string ArgumentText(const TicketFields& f) {
-    return f.uid + u"," + TicketText(f);
+std::string ArgumentText(const TicketFields& f) {
+    return f.uid + "," + TicketText(f);
 }
 
-std::u16string MaskedTicketText(const TicketFields& f) {
+std::string MaskedTicketText(const TicketFields& f) {
     return Join(Masked(f.token), f, Masked(f.sign));
 }
 
@@ -226,29 +218,3 @@ std::string MaskTicketSecrets(std::string_view t) {
 }
 
 }  // namespace launch
-
-void RunTicketLogin(const std::u16string& json,
-                    const std::function<void()>& disconnectElementSinks) {
-    RunTicketLogin(json, disconnectElementSinks, GetModuleDir());
-}
-
-void RunTicketLogin(const std::u16string& json, const std::function<void()>& disconnectElementSinks,
-                    const std::u16string& programDir) {
-    const launch::LoginGuard guard("AppLogin");
-    if (!guard) return;
-    // The log stays open until the launch is over, as the text's one record of it.
-    platform::TextLog log(launch::LogFilePath(kTicketLogName));
-    const launch::TicketLogin login = launch::ReadTicketLogin(json);
-    for (const std::string& line : login.logLines) log.WriteLine(line);
-
-    using launch::TicketOutcome;
-    if (login.outcome == TicketOutcome::NotJson) return;  // ignored, as the portal contract has it
-    if (login.outcome != TicketOutcome::Usable) {
-        std::cerr << "AppLogin: ticket not used: " << login.problem << "\n";
-        if (login.outcome == TicketOutcome::Refused) ReportIncompleteLogin();
-        return;
-    }
-    SetLaunchArgs(login.argumentText);
-    StartGameLauncher(programDir);
-    if (disconnectElementSinks) disconnectElementSinks();
-}

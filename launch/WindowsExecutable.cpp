@@ -1,52 +1,19 @@
 #include "launch/WindowsExecutable.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
+
+#include "platform/ReadOnlyFile.h"
 
 namespace launch {
 namespace {
 
-constexpr off_t kPeOffsetField = 0x3c;
+using platform::ReadOnlyFile;
+
+constexpr std::uint64_t kPeOffsetField = 0x3c;
 // A PE header lies within the first few kilobytes; further out means a broken file.
 constexpr std::uint32_t kPeOffsetLimit = 1u << 20;
 constexpr std::uint16_t kMachineI386 = 0x014c;
 constexpr std::uint16_t kMachineAmd64 = 0x8664;
-
-// A regular file opened for reading without blocking on a FIFO or device; closed with
-// the owner.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::string& path)
-        : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
-        struct stat st {};
-        if (m_fd >= 0 && (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~ReadOnlyFile() {
-        if (m_fd >= 0) close(m_fd);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    // Exactly size bytes at offset, or false.
-    bool ReadAt(off_t offset, unsigned char* out, size_t size) const {
-        if (m_fd < 0) return false;
-        ssize_t got = 0;
-        do {
-            got = pread(m_fd, out, size, offset);
-        } while (got < 0 && errno == EINTR);
-        return got == static_cast<ssize_t>(size);
-    }
-
-private:
-    int m_fd;
-};
 
 std::uint32_t LittleEndian(const unsigned char* p, int bytes) {
     std::uint32_t value = 0;

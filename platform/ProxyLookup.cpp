@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -25,22 +26,22 @@ std::optional<std::string> ForCurl(std::string_view proxy) {
 
 }  // namespace
 
-std::optional<std::string> ProxyFor(const std::string& url, std::string* error) {
+Result<std::string> ProxyFor(const std::string& url) {
     GError* failure = nullptr;
     StrvPtr proxies(
         g_proxy_resolver_lookup(g_proxy_resolver_get_default(), url.c_str(), nullptr, &failure),
         g_strfreev);
     if (!proxies) {
-        *error = std::string("proxy lookup for ") + url + ": " + failure->message;
+        std::string why = std::string("proxy lookup for ") + url + ": " + failure->message;
         g_error_free(failure);
-        return std::nullopt;
+        return Fail(0, std::move(why));
     }
     // The resolver lists its choices in order of preference.
     for (gchar** p = proxies.get(); *p != nullptr; ++p)
-        if (std::optional<std::string> usable = ForCurl(*p)) return usable;
-    *error = std::string("no usable proxy for ") + url;
-    if (*proxies != nullptr) *error += std::string(": ") + *proxies;
-    return std::nullopt;
+        if (std::optional<std::string> usable = ForCurl(*p)) return std::move(*usable);
+    std::string why = std::string("no usable proxy for ") + url;
+    if (*proxies != nullptr) why += std::string(": ") + *proxies;
+    return Fail(0, std::move(why));
 }
 
 }  // namespace platform

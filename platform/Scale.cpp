@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/StartEnvironment.h"
@@ -15,12 +17,13 @@ namespace platform {
 namespace {
 
 constexpr double kDotsPerInchAtScale1 = 96;
+constexpr int kLargestScale = 4;
 
-// Xft.dpi from the display's resource database; 0 when it names none.
-double ResourceDpi() {
+// Xft.dpi from the display's resource database; empty when it names none.
+std::string ResourceDpi() {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return 0;
-    double dpi = 0;
+    if (display == nullptr) return {};
+    std::string dpi;
     if (const char* resources = XResourceManagerString(display)) {
         XrmInitialize();
         XrmDatabase db = XrmGetStringDatabase(resources);
@@ -28,7 +31,7 @@ double ResourceDpi() {
         XrmValue value{};
         if (db != nullptr && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) &&
             value.addr != nullptr)
-            dpi = std::atof(value.addr);
+            dpi.assign(value.addr, value.size > 0 ? strnlen(value.addr, value.size) : 0);
         if (db != nullptr) XrmDestroyDatabase(db);
     }
     XCloseDisplay(display);
@@ -53,10 +56,31 @@ Rect ScaleRect(const Rect& rect, double scale) {
                 ScaleLength(rect.right, scale), ScaleLength(rect.bottom, scale)};
 }
 
+std::optional<int> ScaleForDpi(const char* dpi) {
+    char* end = nullptr;
+    const double value = std::strtod(dpi, &end);
+    while (end != dpi && *end == ' ') ++end;
+    // NaN fails both comparisons; the division is bounded before it becomes an int.
+    if (end == dpi || *end != '\0' || !(value > 0) ||
+        !(value < (kLargestScale + 1) * kDotsPerInchAtScale1))
+        return std::nullopt;
+    return std::max(1, static_cast<int>(value / kDotsPerInchAtScale1));
+}
+
 void ChooseDesktopScaleBeforeGui() {
     if (std::getenv("GDK_SCALE") != nullptr) return;
-    const int scale = static_cast<int>(ResourceDpi() / kDotsPerInchAtScale1);
-    if (scale >= 2) OverrideEnvironment("GDK_SCALE", std::to_string(scale).c_str());
+    const std::string dpi = ResourceDpi();
+    if (dpi.empty()) return;
+    const std::optional<int> scale = ScaleForDpi(dpi.c_str());
+    if (!scale) {
+        std::fprintf(stderr,
+                     "varnosk: ignoring the X resource Xft.dpi \"%s\": it does not ask for a "
+                     "scale from 1 to %d (96 to %d dots per inch).\n",
+                     dpi.c_str(), kLargestScale,
+                     static_cast<int>((kLargestScale + 1) * kDotsPerInchAtScale1) - 1);
+        return;
+    }
+    if (*scale >= 2) OverrideEnvironment("GDK_SCALE", std::to_string(*scale).c_str());
 }
 
 int DesktopScale() {

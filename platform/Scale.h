@@ -8,6 +8,8 @@
 
 #include <cairo.h>
 
+#include <optional>
+
 #include "platform/WinTypes.h"
 
 namespace platform {
@@ -17,9 +19,15 @@ int ScaleLength(int length, double scale);
 Rect ScaleRect(const Rect& rect, double scale);
 
 // Before GTK starts: the desktop's integer scale for GDK. GDK_SCALE as it is set, else
-// from the X resource Xft.dpi (96 dots per inch a unit) when that asks for 2 or more,
-// else GDK's own choice (its desktop setting or 1).
+// from the X resource Xft.dpi (96 dots per inch a unit) when that asks for 2 to 4,
+// else GDK's own choice (its desktop setting or 1). An Xft.dpi that asks for more than 4,
+// or is no number, is ignored with a line on standard error.
 void ChooseDesktopScaleBeforeGui();
+
+// The scale an Xft.dpi value asks for: its dots per inch over 96, rounded down, from 1 to
+// 4 (a value below 96 asks for 1). Nothing for a value that is no positive number or asks
+// for more than 4 (a window that large is past what X can show).
+std::optional<int> ScaleForDpi(const char* dpi);
 // The desktop's integer scale (the primary monitor's). GUI thread only.
 int DesktopScale();
 // The largest factor, at most 1, at which a launcher of `design` fits the primary

@@ -1,6 +1,7 @@
 #include "platform/TextLog.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,28 +16,47 @@ int OpenLog(const std::string& path) {
     return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
 }
 
-void AppendEscaped(std::string& out, char c) {
+void AppendHex(std::string& out, unsigned char u) {
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02X", u);
+    out += hex;
+}
+
+// Escapes line[i] (and the byte after it, for a C1 control) and returns the bytes used.
+std::size_t AppendEscaped(std::string& out, std::string_view line, std::size_t i) {
+    const char c = line[i];
     switch (c) {
         case '\n':
             out += "\\n";
-            return;
+            return 1;
         case '\r':
             out += "\\r";
-            return;
+            return 1;
         case '\t':
             out += "\\t";
-            return;
+            return 1;
+        case '\\':
+            out += "\\\\";
+            return 1;
         default:
             break;
     }
     const auto u = static_cast<unsigned char>(c);
+    // U+0080 to U+009F in UTF-8: terminals take some of them (CSI, OSC) as escapes.
+    if (u == 0xC2 && i + 1 < line.size()) {
+        const auto next = static_cast<unsigned char>(line[i + 1]);
+        if (next >= 0x80 && next <= 0x9F) {
+            AppendHex(out, u);
+            AppendHex(out, next);
+            return 2;
+        }
+    }
     if (u >= 0x20 && u != 0x7F) {
         out += c;
-        return;
+        return 1;
     }
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "\\x%02X", u);
-    out += hex;
+    AppendHex(out, u);
+    return 1;
 }
 
 }  // namespace
@@ -45,7 +65,7 @@ std::string LogRecord(std::string_view line) {
     const std::string_view kept = line.substr(0, kMaxLoggedBytes);
     std::string record;
     record.reserve(kept.size() + 48);
-    for (char c : kept) AppendEscaped(record, c);
+    for (std::size_t i = 0; i < kept.size();) i += AppendEscaped(record, kept, i);
     if (kept.size() < line.size())
         record += " [cut, " + std::to_string(line.size()) + " bytes in all]";
     record += '\n';
@@ -59,36 +79,46 @@ TextLog::~TextLog() {
     if (m_fd >= 0) close(m_fd);
 }
 
-void TextLog::RotateBefore(std::size_t size) {
-    struct stat held {};
-    struct stat named {};
-    if (fstat(m_fd, &held) != 0) return;
-    // Another writer may have moved the file already: then only follow it to the new one.
-    const bool moved = stat(m_path.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
-                       named.st_ino != held.st_ino;
-    if (!moved) {
-        if (held.st_size == 0 || static_cast<std::uint64_t>(held.st_size) + size <= m_sizeCap)
-            return;
-        rename(m_path.c_str(), (m_path + ".1").c_str());
+bool TextLog::TakeTurn(std::size_t size) {
+    for (int turn = 0; turn < 8; ++turn) {
+        // A lock that the file system does not offer leaves only the race of two writers.
+        while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held {};
+        struct stat named {};
+        if (fstat(m_fd, &held) != 0) break;
+        // Another writer may have moved the file: then follow it to the new one, and judge
+        // that one's size.
+        const bool moved = stat(m_path.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
+                           named.st_ino != held.st_ino;
+        if (!moved) {
+            if (held.st_size == 0 || static_cast<std::uint64_t>(held.st_size) + size <= m_sizeCap)
+                return true;
+            rename(m_path.c_str(), (m_path + ".1").c_str());
+        }
+        flock(m_fd, LOCK_UN);
+        close(m_fd);
+        m_fd = OpenLog(m_path);
+        if (m_fd < 0) return false;
     }
-    close(m_fd);
-    m_fd = OpenLog(m_path);
+    flock(m_fd, LOCK_UN);
+    return false;
 }
 
 void TextLog::WriteLine(std::string_view line) {
     if (m_fd < 0) return;
     const std::string record = LogRecord(line);
-    RotateBefore(record.size());
-    if (m_fd < 0) return;
+    if (!TakeTurn(record.size())) return;
     const char* p = record.data();
     size_t left = record.size();
     while (left > 0) {
         const ssize_t n = write(m_fd, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // a full disk loses the line, as an unopened log would
+        if (n <= 0) break;  // a full disk loses the line, as an unopened log would
         p += n;
         left -= static_cast<size_t>(n);
     }
+    flock(m_fd, LOCK_UN);
 }
 
 }  // namespace platform

@@ -33,6 +33,54 @@ std::pair<std::string, std::string> SplitScheme(std::string_view value) {
     return {Lower(std::string(value.substr(0, mark))), std::string(value.substr(mark + 3))};
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A DNS name or a dotted address: labels of letters, digits and inner hyphens.
+bool IsHostName(std::string_view host) {
+    if (host.empty() || host.size() > 253) return false;
+    std::string_view rest = host;
+    while (true) {
+        const auto dot = rest.find('.');
+        const std::string_view label = rest.substr(0, dot);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+            return false;
+        for (char c : label)
+            if (!IsAsciiLetter(c) && !IsDigit(c) && c != '-') return false;
+        if (dot == std::string_view::npos) return true;
+        rest.remove_prefix(dot + 1);
+    }
+}
+
+bool IsIpv6Literal(std::string_view inside) {
+    if (inside.size() < 2 || inside.size() > 45) return false;
+    return std::all_of(inside.begin(), inside.end(),
+                       [](char c) { return IsHexDigit(c) || c == ':' || c == '.'; }) &&
+           inside.find(':') != std::string_view::npos;
+}
+
+// The non-empty entries of VARNOSK_TRUSTED_HOSTS, trimmed, as written.
+std::vector<std::string> TrustedHostItems() {
+    const std::string list = Value("VARNOSK_TRUSTED_HOSTS", VARNOSK_DEFAULT_TRUSTED_HOSTS);
+    std::vector<std::string> items;
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        std::string item = Trim(rest.substr(0, comma));
+        if (!item.empty()) items.push_back(std::move(item));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return items;
+}
+
 std::string Origin(std::string_view value) {
     auto [scheme, rest] = SplitScheme(Trim(value));
     while (!rest.empty() && rest.back() == '/') rest.pop_back();
@@ -75,18 +123,60 @@ bool WebKitDmabufRenderer() {
 }
 
 std::vector<std::string> TrustedHosts() {
-    std::string list = Value("VARNOSK_TRUSTED_HOSTS", VARNOSK_DEFAULT_TRUSTED_HOSTS);
-    std::vector<std::string> hosts;
-    std::string_view rest(list);
-    while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        std::string item = Trim(rest.substr(0, comma));
-        if (!item.empty()) hosts.push_back(Lower(item));
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
+    std::vector<std::string> hosts = TrustedHostItems();
+    for (std::string& host : hosts) host = Lower(host);
     if (hosts.empty()) hosts.push_back(Lower(PortalHost()));
     return hosts;
+}
+
+std::string HostSettingProblem(std::string_view value) {
+    auto [scheme, rest] = SplitScheme(Trim(value));
+    if (value.find("://") != std::string_view::npos && scheme != "http" && scheme != "https")
+        return "its scheme is not http or https";
+    while (!rest.empty() && rest.back() == '/') rest.pop_back();
+    if (rest.empty()) return "it names no host";
+    if (rest.find_first_of("/?#@\\ \t") != std::string::npos)
+        return "it holds a path, a query, a fragment, a user name or a space";
+    std::string_view host = rest, port;
+    if (host.front() == '[') {
+        const auto close = host.find(']');
+        if (close == std::string_view::npos || !IsIpv6Literal(host.substr(1, close - 1)))
+            return "its host is not a bracketed IPv6 address";
+        if (close + 1 < host.size()) {
+            if (host[close + 1] != ':') return "something other than a port follows its host";
+            port = host.substr(close + 2);
+            if (port.empty()) return "its port is not a number from 1 to 65535";
+        }
+        host = host.substr(0, close + 1);
+    } else {
+        const auto colon = host.find(':');
+        if (colon != std::string_view::npos) {
+            port = host.substr(colon + 1);
+            host = host.substr(0, colon);
+            if (port.empty()) return "its port is not a number from 1 to 65535";
+        }
+        if (!IsHostName(host)) return "its host is not a host name or an address";
+    }
+    if (!port.empty()) {
+        if (port.size() > 5 || !std::all_of(port.begin(), port.end(), IsDigit) ||
+            std::stoi(std::string(port)) < 1 || std::stoi(std::string(port)) > 65535)
+            return "its port is not a number from 1 to 65535";
+    }
+    return {};
+}
+
+std::vector<std::string> SettingProblems() {
+    std::vector<std::string> problems;
+    const auto check = [&](const char* name, const std::string& value) {
+        const std::string why = HostSettingProblem(value);
+        if (!why.empty())
+            problems.push_back(std::string(name) + "=\"" + value +
+                               "\" is not [http:// or https://]host[:port]: " + why);
+    };
+    check("VARNOSK_PORTAL_HOST", PortalHost());
+    check("VARNOSK_CDN_HOST", CdnHost());
+    for (const std::string& item : TrustedHostItems()) check("VARNOSK_TRUSTED_HOSTS", item);
+    return problems;
 }
 
 bool IsTrustedAddress(std::string_view url) {

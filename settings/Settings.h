@@ -31,6 +31,14 @@ bool WebKitDmabufRenderer();
 // each host[:port], optionally with a scheme before it.
 std::vector<std::string> TrustedHosts();
 
+// Why a host setting's value is not [scheme://]host[:port]: the scheme http or https, the
+// host a name or an IPv4 address or a bracketed IPv6 one, the port from 1 to 65535, and
+// nothing after them but slashes. Empty when it is such a value.
+std::string HostSettingProblem(std::string_view value);
+// One line for each host setting of the environment or the build that is not usable (the
+// portal, the CDN, each trusted host), naming its variable and why; empty when all are.
+std::vector<std::string> SettingProblems();
+
 // True when the address is trusted by TrustedHosts() (below).
 bool IsTrustedAddress(std::string_view url);
 // True when the address is http or https and its host is one of trustedHosts (lower-case,

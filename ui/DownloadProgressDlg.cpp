@@ -44,14 +44,12 @@ CDownloadProgressDlg::~CDownloadProgressDlg() {
     DestroyWindow();
 }
 
-launch::DownloadWaitEnd CDownloadProgressDlg::RunDownload(platform::Window* owner) {
-    if (!Create(owner)) return launch::WaitForDownload(m_job, nullptr);
+bool CDownloadProgressDlg::Open(platform::Window* owner) {
+    if (!Create(owner)) return false;
     // The keyboard goes to it, so that Escape cancels.
     gtk_window_present(GetSafeHwnd());
     RestackSoon();
-    const launch::DownloadWaitEnd end = launch::WaitForDownload(m_job, this);
-    DestroyWindow();
-    return end;
+    return true;
 }
 
 void CDownloadProgressDlg::DoDataExchange() {
@@ -167,9 +165,10 @@ std::optional<platform::COLORREF> CDownloadProgressDlg::SkinTextColor(int id) co
     return CSkinnedDialog::SkinTextColor(id);
 }
 
-launch::DownloadWaitEnd ShowDownloadProgress(launch::LauncherDownloadJob& job) {
+std::unique_ptr<launch::DownloadView> OpenDownloadProgress(launch::LauncherDownloadJob& job) {
     platform::Window* main = platform::MainWindow();
-    if (main == nullptr || !main->IsWindow()) return launch::WaitForDownload(job, nullptr);
-    CDownloadProgressDlg dialog(job);
-    return dialog.RunDownload(main);
+    if (main == nullptr || !main->IsWindow()) return nullptr;
+    auto dialog = std::make_unique<CDownloadProgressDlg>(job);
+    if (!dialog->Open(main)) return nullptr;
+    return dialog;
 }

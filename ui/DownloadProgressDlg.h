@@ -5,14 +5,14 @@
 // server gave one, a bar, the speed, and the coming retry after a break. The cancel
 // button, Escape and a close request cancel the download.
 //
-// It is modal for the login, which waits until the download has ended, but takes no
+// It stands for the login, which goes on once the download has ended, but takes no
 // input from the other windows: both skinned windows can still be dragged, minimised or
 // closed meanwhile, and a login arriving meanwhile is refused by the login guard.
 
+#include <memory>
 #include <optional>
 
 #include "launch/DownloadJob.h"
-#include "launch/DownloadWait.h"
 #include "platform/StaticText.h"
 #include "ui/PngButton.h"
 #include "ui/SkinnedDialog.h"
@@ -25,9 +25,9 @@ public:
     explicit CDownloadProgressDlg(launch::LauncherDownloadJob& job);
     ~CDownloadProgressDlg() override;
 
-    // Shows the window over owner and waits until the job has ended (see WaitForDownload);
-    // the window is gone afterwards.
-    launch::DownloadWaitEnd RunDownload(platform::Window* owner);
+    // Shows the window over owner, with the keyboard; false when it could not be made.
+    // It goes with the object.
+    bool Open(platform::Window* owner);
 
     void ShowProgress(const launch::DownloadSnapshot& snapshot) override;
 
@@ -56,6 +56,6 @@ private:
     bool m_indeterminate = false;  // bytes arrive, but no total is known
 };
 
-// Waits for the job with the progress window over the main window; without a main window
-// (no GUI) it waits all the same, showing nothing.
-launch::DownloadWaitEnd ShowDownloadProgress(launch::LauncherDownloadJob& job);
+// The progress window for job over the main window; nothing without a main window (no
+// GUI), and the download then shows nothing.
+std::unique_ptr<launch::DownloadView> OpenDownloadProgress(launch::LauncherDownloadJob& job);

@@ -5,15 +5,16 @@
 
 #include "browser/CodeCallback.h"
 #include "launch/GameLaunch.h"
-#include "launch/LoginGuard.h"
-#include "launch/LoginTicket.h"
 #include "platform/MessageLoop.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
 #include "settings/Settings.h"
 #include "ui/ConfirmDlg.h"
+#include "ui/LaunchFlow.h"
 #include "ui/LoginDlg.h"
+#include "ui/LoginGuard.h"
 #include "ui/PngButtonStartup.h"
+#include "ui/TicketLogin.h"
 #include "ui/UpdateLayeredTool.h"
 
 namespace {
@@ -135,11 +136,12 @@ void CLoginActiveDlg::OnNavigateComplete2(std::u16string_view url) {
                      "started or that lies outside the trusted hosts\n");
         return;
     }
-    const launch::LoginGuard guard("code-callback");
-    if (!guard) return;
-    SetLaunchArgs(url);
-    StartGameLauncher();
-    DisconnectElementSinks();
+    if (m_pLaunchFlow == nullptr) return;
+    // Held until the launch attempt is over; the page goes on meanwhile.
+    auto guard = std::make_shared<const LoginGuard>("code-callback");
+    if (!*guard) return;
+    m_pLaunchFlow->SetLaunchArgs(url);
+    m_pLaunchFlow->StartGameLauncher(GetModuleDir(), [this, guard] { DisconnectElementSinks(); });
 }
 
 void CLoginActiveDlg::OnDocumentComplete(std::u16string_view url) {
@@ -197,5 +199,7 @@ void CLoginActiveDlg::DisconnectElementSinks() {
 }
 
 void CLoginActiveDlg::OnAppLogin(std::u16string json) {
-    RunTicketLogin(json, [this] { DisconnectElementSinks(); });
+    if (m_pLaunchFlow != nullptr)
+        RunTicketLogin(
+            *m_pLaunchFlow, json, [this] { DisconnectElementSinks(); }, GetModuleDir());
 }

@@ -12,12 +12,13 @@
 #include "browser/AppLoginSink.h"
 #include "browser/BrowserEvents.h"
 #include "browser/ElementConnection.h"
-#include "browser/WebBrowser2.h"
+#include "browser/webkit/WebBrowser2.h"
 #include "platform/Dialog.h"
 #include "platform/WinTypes.h"
 #include "ui/PngButton.h"
 
 class CLoginDlg;
+class LaunchFlow;
 
 class CLoginActiveDlg : public platform::Dialog,
                         public DWebBrowserEvents2,
@@ -55,6 +56,9 @@ public:
     CPngButton m_btnMinimize;
     CPngButton m_btnClose;
     ConnectionTable m_connections;
+    // What both login roads hand their argument text to; not owned. Without it a login is
+    // logged and read but starts nothing.
+    LaunchFlow* m_pLaunchFlow = nullptr;
 
 protected:
     // Window messages.

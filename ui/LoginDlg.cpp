@@ -29,6 +29,7 @@ bool CLoginDlg::OnInitDialog() {
     SetIcon(m_hIcon.get(), false);
 
     m_pActiveDlg = std::make_unique<CLoginActiveDlg>(this);
+    m_pActiveDlg->m_pLaunchFlow = m_pLaunchFlow;
     m_pActiveDlg->Create(kBrowserDialogTemplate, this);
     m_pActiveDlg->ShowWindow(platform::SW_SHOWNORMAL);
     // From here on the page's AppLogin calls reach the browser dialog. The scripting

@@ -12,6 +12,7 @@
 #include "ui/LayeredSkin.h"
 
 class CLoginActiveDlg;
+class LaunchFlow;
 
 class CLoginDlg : public platform::Dialog {
 public:
@@ -34,6 +35,9 @@ public:
     std::unique_ptr<CLoginActiveDlg> m_pActiveDlg;
     // PNG 155 and this window.
     CLayeredSkin m_skin;
+    // The login's launch, handed over by the application before the modal run and passed
+    // on to the browser dialog; not owned.
+    LaunchFlow* m_pLaunchFlow = nullptr;
 
 protected:
     // Window messages, as the window layer delivers them.

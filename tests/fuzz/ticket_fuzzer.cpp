@@ -27,11 +27,7 @@ std::vector<std::string> SplitKeepingEmpty(std::string_view text, char at) {
     }
 }
 
-std::string Narrow(const std::u16string& s) {
-    return platform::WideToNarrow(s);
-}
-
-std::string MaskedOrEmpty(const std::u16string& s) {
+std::string MaskedOrEmpty(const std::string& s) {
     return s.empty() ? std::string() : std::string("***");
 }
 
@@ -61,8 +57,7 @@ void CheckRecord(const std::string& line) {
     FUZZ_CHECK(record.size() <= 4 * platform::kMaxLoggedBytes + 64);
 }
 
-void CheckLaunch(const launch::TicketFields& f, const std::u16string& argumentText) {
-    const std::string narrow = Narrow(argumentText);
+void CheckLaunch(const launch::TicketFields& f, const std::string& narrow) {
     FUZZ_CHECK(narrow.find('\0') == std::string::npos);
     const std::vector<std::string> parts = launch::LaunchParts(narrow);
     // An empty uid leaves no id part: the launch refuses it as incomplete.
@@ -74,17 +69,17 @@ void CheckLaunch(const launch::TicketFields& f, const std::u16string& argumentTe
     const std::vector<std::string> fields = SplitKeepingEmpty(word, ',');
     FUZZ_CHECK(fields.size() == 3);
     FUZZ_CHECK(fields[0].empty());
-    FUZZ_CHECK(fields[1] == "id^" + Narrow(f.uid));
+    FUZZ_CHECK(fields[1] == "id^" + f.uid);
     FUZZ_CHECK(fields[2].rfind("auth_key^", 0) == 0);
     const std::vector<std::string> ticket =
         SplitKeepingEmpty(std::string_view(fields[2]).substr(9), '&');
     FUZZ_CHECK(ticket.size() == 4);
-    FUZZ_CHECK(ticket[0] == Narrow(f.token) && ticket[1] == Narrow(f.serverId) &&
-               ticket[2] == Narrow(f.other) && ticket[3] == Narrow(f.sign));
+    FUZZ_CHECK(ticket[0] == f.token && ticket[1] == f.serverId && ticket[2] == f.other &&
+               ticket[3] == f.sign);
 
     const std::string logged = launch::ComposeCommandLine(kLauncher, launch::MaskSecrets(parts));
-    FUZZ_CHECK(logged == "\"" + std::string(kLauncher) + "\" ,id^" +
-                             launch::MaskCodeValues(Narrow(f.uid)) + ",auth_key^***");
+    FUZZ_CHECK(logged == "\"" + std::string(kLauncher) + "\" ,id^" + launch::MaskCodeValues(f.uid) +
+                             ",auth_key^***");
     CheckRecord(logged);
 }
 
@@ -108,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(t.fields.has_value());
     const launch::TicketFields& f = *t.fields;
     FUZZ_CHECK(login.argumentText == launch::ArgumentText(f));
-    FUZZ_CHECK(login.logLines[1] == MaskedOrEmpty(f.token) + "&" + Narrow(f.serverId) + "&" +
-                                        Narrow(f.other) + "&" + MaskedOrEmpty(f.sign));
+    FUZZ_CHECK(login.logLines[1] == MaskedOrEmpty(f.token) + "&" + f.serverId + "&" + f.other +
+                                        "&" + MaskedOrEmpty(f.sign));
     CheckLaunch(f, login.argumentText);
     return 0;
 }

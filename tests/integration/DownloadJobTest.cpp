@@ -13,7 +13,6 @@
 
 #include "LaunchTestSupport.h"
 #include "launch/DownloadJob.h"
-#include "launch/DownloadWait.h"
 #include "launch/LauncherDownload.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
@@ -96,7 +95,7 @@ TEST_F(DownloadJob, BodyThatBreaksOffOnceIsStoredWholeAfterTheRetry) {
         if (s.phase == DownloadPhase::WaitingToRetry)
             m_cdn.Serve(testsupport::kLauncherObject, Body());
     };
-    EXPECT_EQ(launch::WaitForDownload(*job, &view), launch::DownloadWaitEnd::Finished);
+    EXPECT_EQ(launchtest::WaitForDownload(*job, &view), DownloadWaitEnd::Finished);
     const launch::TransferResult r = job->Wait();
     ASSERT_TRUE(r.Succeeded()) << r.detail;
     EXPECT_EQ(testsupport::ReadFile(Target()), Body());
@@ -151,7 +150,7 @@ TEST_P(DownloadResume, StoresTheWholeBody) {
     view.react = [&](const DownloadSnapshot& s) {
         if (s.phase == DownloadPhase::WaitingToRetry) c.mend(m_cdn);
     };
-    EXPECT_EQ(launch::WaitForDownload(*job, &view), launch::DownloadWaitEnd::Finished);
+    EXPECT_EQ(launchtest::WaitForDownload(*job, &view), DownloadWaitEnd::Finished);
     const launch::TransferResult r = job->Wait();
     ASSERT_TRUE(r.Succeeded()) << r.detail;
     EXPECT_EQ(testsupport::ReadFile(Target()), Body());
@@ -194,7 +193,7 @@ TEST_P(DownloadRetries, AreBoundedAndOnlyForStallsAndBreaks) {
     const RetryCase& c = GetParam();
     c.arrange(m_cdn);
     auto job = MakeJob(kQuickRetries);
-    EXPECT_EQ(launch::WaitForDownload(*job, nullptr), launch::DownloadWaitEnd::Finished);
+    EXPECT_EQ(launchtest::WaitForDownload(*job, nullptr), DownloadWaitEnd::Finished);
     EXPECT_EQ(job->Wait().error, c.error);
     EXPECT_EQ(m_cdn.RequestCount(testsupport::kLauncherObject), c.requests);
     EXPECT_TRUE(DirectoryEntries().empty());
@@ -255,7 +254,7 @@ TEST_F(DownloadJob, CancelStopsATransferOrAPauseAndLeavesNothing) {
             job->Cancel();
         };
         const auto start = Clock::now();
-        EXPECT_EQ(launch::WaitForDownload(*job, &view), launch::DownloadWaitEnd::Finished);
+        EXPECT_EQ(launchtest::WaitForDownload(*job, &view), DownloadWaitEnd::Finished);
         EXPECT_LT(Clock::now() - start, 5s);
         EXPECT_EQ(job->Wait().error, TransferError::Cancelled);
         EXPECT_TRUE(DirectoryEntries().empty());
@@ -290,8 +289,8 @@ TEST_P(DownloadWhileClosing, IsCancelledWithoutABox) {
         return G_SOURCE_REMOVE;
     };
     std::function<void()> download = [&] {
-        downloaded = launch::DownloadLauncher(platform::NarrowToWide(Target().string()), m_limits,
-                                              kQuickRetries);
+        downloaded = launchtest::DownloadLauncher(platform::NarrowToWide(Target().string()),
+                                                  m_limits, kQuickRetries);
     };
     std::function<void()> end = [&] {
         GetParam().end(outer);

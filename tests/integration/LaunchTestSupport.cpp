@@ -37,6 +37,28 @@ std::optional<std::vector<std::string>> RecordedArgs(const fs::path& dir) {
     return args;
 }
 
+bool DownloadLauncher(const std::u16string& path, const launch::TransferLimits& limits,
+                      const launch::RetryPolicy& policy) {
+    std::string launchArgs;
+    LaunchFlow flow(launchArgs, {}, {limits, policy});
+    bool downloaded = false;
+    flow.DownloadLauncher(path, [&](bool ok) { downloaded = ok; });
+    flow.Wait();
+    return downloaded;
+}
+
+DownloadWaitEnd WaitForDownload(launch::LauncherDownloadJob& job, launch::DownloadView* view) {
+    platform::ModalLoop loop;
+    std::optional<DownloadWaitEnd> end;
+    DownloadWatch watch(job, view, [&](DownloadWaitEnd e) {
+        end = e;
+        loop.Quit();
+    });
+    loop.Run();
+    watch.Interrupt();
+    return end.value_or(DownloadWaitEnd::Interrupted);
+}
+
 WorkingDirectory::WorkingDirectory() : m_old(fs::current_path()) {
     fs::current_path(m_dir.Path());
 }

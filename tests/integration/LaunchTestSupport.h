@@ -12,27 +12,48 @@
 #include <clocale>
 
 #include "app/LoginApp.h"
+#include "launch/DownloadJob.h"
 #include "launch/GameLaunch.h"
 #include "platform/MessageLoop.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
+#include "ui/DownloadWatch.h"
+#include "ui/LaunchFlow.h"
 
 namespace launchtest {
 
-// The launch tests' fixture: the UTF-8 locale, and theApp.m_launchArgs handed to the
-// launch as the program does it; afterwards no quit request and no argument text.
+// The launch tests' fixture: the UTF-8 locale, and a launch flow on theApp.m_launchArgs
+// as the program has it; afterwards no quit request and no argument text. Its steps
+// return once the attempt is over, as the page's AppLogin call does.
 template <class Base = testing::Test>
 class LaunchFixture : public Base {
 protected:
-    void SetUp() override {
-        ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr);
-        UseLaunchArgs(theApp.m_launchArgs);
-    }
+    void SetUp() override { ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr); }
     void TearDown() override {
         platform::ClearQuitRequest();
         theApp.m_launchArgs.clear();
     }
+
+    void SetLaunchArgs(std::u16string_view text) { m_flow.SetLaunchArgs(text); }
+    void StartGameLauncher(const std::u16string& programDir) {
+        m_flow.StartGameLauncher(programDir, {});
+        m_flow.Wait();
+    }
+    void RunLauncher(std::u16string_view argText, const std::u16string& programDir) {
+        m_flow.RunLauncher(argText, programDir, {});
+        m_flow.Wait();
+    }
+
+    LaunchFlow m_flow{theApp.m_launchArgs};
 };
+
+// A download of the launcher to path with the settings of the environment, waited for;
+// whether the launch may follow.
+bool DownloadLauncher(const std::u16string& path, const launch::TransferLimits& limits,
+                      const launch::RetryPolicy& policy);
+
+// Runs the GUI loop while watch shows job's progress to view, until it has ended.
+DownloadWaitEnd WaitForDownload(launch::LauncherDownloadJob& job, launch::DownloadView* view);
 
 // The test launcher's script text.
 std::string RecorderScript();

@@ -16,10 +16,10 @@
 #include <thread>
 
 #include "LaunchTestSupport.h"
-#include "launch/CurlLibrary.h"
 #include "launch/LauncherDownload.h"
 #include "launch/LauncherTransfer.h"
 #include "platform/TextConv.h"
+#include "platform/posix/CurlTransport.h"
 #include "support/CaseName.h"
 #include "support/FileAccessAsUser.h"
 #include "support/Files.h"
@@ -55,8 +55,8 @@ protected:
     std::u16string WideTarget() const { return platform::NarrowToWide(Target().string()); }
     // Retries after a short pause, so that failures that are retried end soon.
     bool Download_() {
-        return launch::DownloadLauncher(WideTarget(), launch::TransferLimits{},
-                                        launch::RetryPolicy{3, std::chrono::milliseconds(20)});
+        return launchtest::DownloadLauncher(WideTarget(), launch::TransferLimits{},
+                                            launch::RetryPolicy{3, std::chrono::milliseconds(20)});
     }
     // Whatever the outcome, the directory holds the launcher or nothing at all.
     std::vector<std::string> DirectoryEntries() const {
@@ -299,7 +299,8 @@ TEST_F(Download, AFullDiskIsNamedWithItsDirectoryAndTheRoomNeeded) {
     };
     const Case cases[] = {
         // Announced: refused before a byte is written.
-        {"with a length", [&] { m_cdn.Serve(testsupport::kLauncherObject, big); }, u"需要 2.0 MB"},
+        {"with a length", [&] { m_cdn.Serve(testsupport::kLauncherObject, big); },
+         u"需要 2.0\u00A0MB"},
         // Found only when the disk runs full.
         {"without a length", [&] { m_cdn.ServeUnsized(testsupport::kLauncherObject, big); },
          nullptr},
@@ -308,13 +309,19 @@ TEST_F(Download, AFullDiskIsNamedWithItsDirectoryAndTheRoomNeeded) {
         SCOPED_TRACE(c.name);
         m_boxes.Clear();
         c.serve();
-        EXPECT_FALSE(launch::DownloadLauncher(
+        EXPECT_FALSE(launchtest::DownloadLauncher(
             platform::NarrowToWide((small / "sorvan_vkr_launch.exe").string()),
             launch::TransferLimits{}, launch::RetryPolicy{3, std::chrono::milliseconds(20)}));
         const std::u16string text = OnlyBoxText();
         const std::string shown = platform::WideToNarrow(text);
         EXPECT_NE(text.find(u"磁盘空间不足"), std::u16string::npos) << shown;
         EXPECT_NE(text.find(platform::NarrowToWide(small.string())), std::u16string::npos) << shown;
+        // The space and its unit stay on one line however the box wraps.
+        const auto free = text.find(u"可用 ");
+        ASSERT_NE(free, std::u16string::npos) << shown;
+        const std::u16string figure = text.substr(free + 3, text.find(u'）', free) - free - 3);
+        EXPECT_NE(figure.find(u'\u00A0'), std::u16string::npos) << shown;
+        EXPECT_EQ(figure.find(u' '), std::u16string::npos) << shown;
         if (c.needed != nullptr) {
             EXPECT_NE(text.find(c.needed), std::u16string::npos) << shown;
         }
@@ -411,7 +418,8 @@ TEST_F(Transfer, WithoutTheHttpClientFailsAsANetworkErrorThatSaysWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.soname);
-        launch::CurlLibrary http(c.soname);
+        platform::CurlLibrary library(c.soname);
+        platform::CurlTransport http(library);
         launch::LauncherTransfer transfer(m_cdn.Url(testsupport::kLauncherObject),
                                           Target().string(), testsupport::Sha256Hex(Body()), {},
                                           http);

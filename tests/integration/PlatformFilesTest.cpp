@@ -52,6 +52,26 @@ TEST(TextLog, ControlCharactersAreEscapedAndLongValuesCut) {
               std::string(platform::kMaxLoggedBytes, 'x') + " [cut, 7340032 bytes in all]");
 }
 
+// Read back exactly: a written backslash is not the start of an escape, and the C1
+// controls of UTF-8 (CSI, OSC...) are escaped as their two bytes; other text is kept.
+TEST(TextLog, EscapingIsReversible) {
+    const struct {
+        const char* line;
+        const char* record;
+    } cases[] = {
+        {"a\\nb", "a\\\\nb\n"},  // a backslash and an n are not a line feed
+        {"a\nb", "a\\nb\n"},
+        {"\\x41", "\\\\x41\n"},
+        {"\xC2\x9B"
+         "31m\xC2\x9D"
+         "0;t\xC2\x85",
+         "\\xC2\\x9B31m\\xC2\\x9D0;t\\xC2\\x85\n"},
+        {"\xC2\x80\xC2\x9F\xC2\xA0\xC2", "\\xC2\\x80\\xC2\\x9F\xC2\xA0\xC2\n"},
+        {"瓦诺斯克 é", "瓦诺斯克 é\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::LogRecord(c.line), c.record) << c.line;
+}
+
 TEST(TextLog, AFileAboutToPassItsCapIsMovedAside) {
     testsupport::TempDir dir;
     const fs::path file = dir / "log.txt";
@@ -76,6 +96,15 @@ TEST(TextLog, AFileAboutToPassItsCapIsMovedAside) {
               (std::vector<std::string>{std::string(40, 'c'), std::string(40, 'd')}));
     EXPECT_EQ(testsupport::ReadLines(file),
               (std::vector<std::string>{std::string(40, 'e'), std::string(10, 'f')}));
+
+    // The file it follows to may itself be full by then: the cap holds for it too.
+    second.WriteLine(std::string(40, 'g'));  // 93 bytes
+    second.WriteLine(std::string(40, 'h'));  // moves e, f and g aside
+    second.WriteLine(std::string(40, 'j'));  // 82 bytes
+    first.WriteLine(std::string(40, 'i'));   // follows, and moves h and j aside
+    EXPECT_EQ(testsupport::ReadLines(old),
+              (std::vector<std::string>{std::string(40, 'h'), std::string(40, 'j')}));
+    EXPECT_EQ(testsupport::ReadLines(file), std::vector<std::string>{std::string(40, 'i')});
 }
 
 TEST(TextLog, UnopenableLogWritesNothingQuietly) {

@@ -23,6 +23,7 @@
 #include "support/TempDir.h"
 #include "support/UserDirs.h"
 #include "ui/LoginActiveDlg.h"
+#include "ui/TicketLogin.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ class TicketLogin : public launchtest::LaunchFixture<> {
 protected:
     void Login(const std::u16string& json) {
         RunTicketLogin(
-            json, [this] { ++m_disconnects; }, platform::NarrowToWide(m_program.Path().string()));
+            m_flow, json, [this] { ++m_disconnects; },
+            platform::NarrowToWide(m_program.Path().string()));
     }
     std::vector<std::string> TicketLog() const { return ReadLines(m_dirs.Log("log.txt")); }
     std::string LaunchLog() const { return testsupport::ReadFile(m_dirs.Log("mzlog5083_.txt")); }
@@ -58,9 +60,10 @@ TEST_F(TicketLogin, StartsTheLauncherAndLogsBothLinesWithSecretsMasked) {
     const auto args = RecordedArgs(m_program.Path());
     ASSERT_TRUE(args.has_value()) << "the launcher did not run";
     EXPECT_EQ(*args, std::vector<std::string>{",id^玩家42,auth_key^T0k3n&7&中&S1gn"});
+    // The log writes the ticket's own backslash escaped, so that it reads back exactly.
     EXPECT_EQ(TicketLog(),
               (std::vector<std::string>{R"({"uid":"玩家42","token":"***","server_id":"7",)"
-                                        R"("other":"\u4e2d", "sign":"***", "extra":true})",
+                                        R"("other":"\\u4e2d", "sign":"***", "extra":true})",
                                         "***&7&中&***"}));
     EXPECT_EQ(LaunchLog().find("T0k3n"), std::string::npos);
     EXPECT_EQ(LaunchLog().find("S1gn"), std::string::npos);
@@ -246,6 +249,9 @@ protected:
     testsupport::ScopedUserDirs m_dirs;
     CLoginActiveDlg m_dialog{nullptr};
     CImpIDispatch m_external;
+
+public:
+    ExternalAppLogin() { m_dialog.m_pLaunchFlow = &m_flow; }
 };
 
 TEST_F(ExternalAppLogin, HandsTheTextToTheOwnerAndWaitsForIt) {

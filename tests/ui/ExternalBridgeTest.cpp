@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/ExternalBridge.h"
+#include "browser/webkit/ExternalBridge.h"
 #include "browser/ImpIDispatch.h"
 #include "platform/MessageLoop.h"
 #include "platform/Utf8.h"

@@ -304,6 +304,29 @@ TEST_F(HostilePortal, ThePortalsCodeButtonStartsTheLauncher) {
     EXPECT_NE(calls[0][0].find(",auth_key^"), std::string::npos);
 }
 
+// Typed and sent before the portal's script has come (here it never does): the form sends
+// nothing, least of all the password in an address.
+TEST_F(HostilePortal, TheLoginFormSendsNothingBeforeItsScriptRuns) {
+    server.ServeStatus("/static/portal.js", 404);
+    server.Serve("/ad/banner", Page("<p>广告</p>"), "text/html");
+    ServePortal(Stranger("/ad/banner"),
+                ReportCentre("account", "document.getElementById('account')") +
+                    ReportCentre("submit", "document.getElementById('submit')"));
+    Start();
+    ClickReported("account");
+    for (const char* key : {"a", "b", "c", "Tab", "s", "e", "c", "r", "e", "t", "1", "Return"})
+        x.Key(key);
+    ClickReported("submit");
+    x.Wait(2s);
+    for (const HttpRequest& r : server.Requests()) {
+        EXPECT_EQ(r.method == "POST" ? r.path : "", "") << "posted";
+        EXPECT_EQ(r.query.find("secret1"), std::string::npos) << r.path << "?" << r.query;
+        EXPECT_EQ(r.body.find("secret1"), std::string::npos) << r.path;
+    }
+    EXPECT_EQ(server.RequestCount(kPortal), 1);
+    EXPECT_TRUE(run.LauncherCalls().empty());
+}
+
 // The QR panel in a trusted frame of the portal: its scan button sends its own frame to
 // the callback.
 TEST_F(HostilePortal, TheQrPanelInATrustedFrameStartsTheLauncher) {

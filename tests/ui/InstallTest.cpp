@@ -76,7 +76,7 @@ TEST_F(Installed, DesktopEntryIconsAndMetadataPassTheirValidators) {
     const auto keys = DesktopEntry(desktop);
     ASSERT_EQ(keys.count("Exec"), 1u);
     ASSERT_EQ(keys.count("Icon"), 1u);
-    const fs::path program = m_prefix / "bin" / keys.at("Exec");
+    const fs::path program = m_prefix / "games" / keys.at("Exec");
     EXPECT_TRUE(fs::is_regular_file(program)) << program;
     EXPECT_NE(fs::status(program).permissions() & fs::perms::others_exec, fs::perms::none);
     for (std::uint32_t size : {64u, 256u}) {
@@ -88,7 +88,7 @@ TEST_F(Installed, DesktopEntryIconsAndMetadataPassTheirValidators) {
 }
 
 TEST_F(Installed, ProgramComesUpFromThePrefixAndCloses) {
-    const fs::path program = m_prefix / "bin/varnosk";
+    const fs::path program = m_prefix / "games/varnosk";
     HttpServer portal;
     portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
     ProgramRun run(program, ProgramRun::InPlace{});

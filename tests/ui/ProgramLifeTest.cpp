@@ -153,6 +153,21 @@ TEST(ProgramLife, WithoutADisplayItSaysSoAndFails) {
     EXPECT_NE(run.Output().find("no X display"), std::string::npos) << run.Output();
 }
 
+// A host setting with more than scheme, host and port: refused at start, naming it, with
+// no window and no request.
+TEST(ProgramLife, AHostSettingThatIsNotSchemeHostAndPortIsRefusedAtStart) {
+    ProgramRun run(VARNOSK_BINARY);
+    run.SetEnv("VARNOSK_CDN_HOST", "cdn.example#x");
+    run.Start();
+    EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(1)) << run.Output();
+    EXPECT_NE(run.Output().find("VARNOSK_CDN_HOST=\"cdn.example#x\" is not [http:// or "
+                                "https://]host[:port]: it holds a path, a query, a fragment"),
+              std::string::npos)
+        << run.Output();
+    XSession x;
+    EXPECT_TRUE(x.FindWindows("Varnosk", false).empty());
+}
+
 }  // namespace
 
 // Copied alone to a system without a Chinese font, the program says why its texts will be

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/Resource.h"
 #include "platform/Scale.h"
 #include "support/CaseName.h"
+#include "support/Command.h"
 #include "support/HttpServer.h"
 #include "support/LauncherWindows.h"
 #include "support/OwnSession.h"
@@ -263,6 +265,27 @@ TEST(Screens, AtScale2TheLauncherIs2668x1450WithItsArtworkAt2x) {
     const double count = 3.0 * detail.Width() * detail.Height();
     EXPECT_LT(off2x / count, 1.0) << "the screen shows the 2x picture";
     EXPECT_GT(off1x / count, 4 * off2x / count + 1) << "not the 1x picture enlarged";
+}
+
+// An Xft.dpi past any screen (a window wider than X allows) or no number at all is
+// ignored with a line on standard error: the launcher comes up at scale 1.
+TEST(Screens, AnXftDpiOutsideScales1To4IsIgnoredWithAWarning) {
+    TempDir dir;
+    for (const char* dpi : {"32000", "1e12", "nan", "-96"}) {
+        SCOPED_TRACE(dpi);
+        const std::string resources = (dir / "resources").string();
+        std::ofstream(resources) << "Xft.dpi: " << dpi << "\n";
+        const CommandResult set = RunCommand({"xrdb", "-merge", resources});
+        ASSERT_EQ(set.exitCode, 0) << set.output;
+        Launcher launcher;
+        ASSERT_TRUE(launcher.Start()) << launcher.Output();
+        const ScreenRect at = launcher.x.Geometry(launcher.main);
+        EXPECT_EQ(at.width, 1334);
+        EXPECT_EQ(at.height, 725);
+        EXPECT_NE(launcher.Output().find(std::string("ignoring the X resource Xft.dpi \"") + dpi),
+                  std::string::npos)
+            << launcher.Output();
+    }
 }
 
 // Without a click: the page has the keyboard as soon as it shows, Tab moves on to its

@@ -9,7 +9,7 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
-#include "browser/WebBrowser2.h"
+#include "browser/webkit/WebBrowser2.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
 #include "support/HttpServer.h"

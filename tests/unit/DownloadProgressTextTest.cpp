@@ -24,17 +24,19 @@ TEST_P(ByteCount, ReadsInBinaryUnitsWithOneDecimal) {
     EXPECT_EQ(FormatByteCount(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ByteCount,
-    testing::Values(ByteCase{"none", 0, u"0 B"}, ByteCase{"just under a kilobyte", 1023, u"1023 B"},
-                    ByteCase{"one kilobyte", 1024, u"1.0 KB"},
-                    ByteCase{"one and a half kilobytes", 1536, u"1.5 KB"},
-                    // Just under a megabyte would round to "1024.0 KB".
-                    ByteCase{"just under a megabyte", 1048575, u"1.0 MB"},
-                    ByteCase{"megabytes", 36909875, u"35.2 MB"},
-                    ByteCase{"gigabytes", std::uint64_t{3} << 29, u"1.5 GB"},
-                    ByteCase{"thousands of gigabytes", std::uint64_t{5000} << 30, u"5000.0 GB"}),
-    testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Table, ByteCount,
+                         testing::Values(ByteCase{"none", 0, u"0\u00A0B"},
+                                         ByteCase{"just under a kilobyte", 1023, u"1023\u00A0B"},
+                                         ByteCase{"one kilobyte", 1024, u"1.0\u00A0KB"},
+                                         ByteCase{"one and a half kilobytes", 1536, u"1.5\u00A0KB"},
+                                         // Just under a megabyte would round to "1024.0 KB".
+                                         ByteCase{"just under a megabyte", 1048575, u"1.0\u00A0MB"},
+                                         ByteCase{"megabytes", 36909875, u"35.2\u00A0MB"},
+                                         ByteCase{"gigabytes", std::uint64_t{3} << 29,
+                                                  u"1.5\u00A0GB"},
+                                         ByteCase{"thousands of gigabytes",
+                                                  std::uint64_t{5000} << 30, u"5000.0\u00A0GB"}),
+                         testsupport::CaseName{});
 
 TEST(ProgressPercent, IsWholeAndBoundedAndNeedsATotal) {
     EXPECT_EQ(ProgressPercent(5, 0), std::nullopt);
@@ -56,11 +58,11 @@ TEST(ProgressTexts, SayWhatThePhaseIs) {
     s.phase = DownloadPhase::Receiving;
     s.received = 1536;
     EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"正在接收数据…");
-    EXPECT_EQ(ProgressStatus(s, 524288.0, now), u"下载速度 512.0 KB/s");
-    EXPECT_EQ(ProgressTitle(s), u"下载游戏启动器 (1.5 KB)");
+    EXPECT_EQ(ProgressStatus(s, 524288.0, now), u"下载速度 512.0\u00A0KB/s");
+    EXPECT_EQ(ProgressTitle(s), u"下载游戏启动器 (1.5\u00A0KB)");
     s.total = 4096;
-    EXPECT_EQ(ProgressFigures(s), u"1.5 KB / 4.0 KB");
-    EXPECT_EQ(ProgressTitle(s), u"下载游戏启动器 37% (1.5 KB / 4.0 KB)");
+    EXPECT_EQ(ProgressFigures(s), u"1.5\u00A0KB / 4.0\u00A0KB");
+    EXPECT_EQ(ProgressTitle(s), u"下载游戏启动器 37% (1.5\u00A0KB / 4.0\u00A0KB)");
 
     // The pause is counted down in whole seconds, rounded up.
     s.phase = DownloadPhase::WaitingToRetry;

@@ -8,6 +8,7 @@
 #include "launch/GameLaunch.h"
 #include "platform/TextConv.h"
 #include "support/CaseName.h"
+#include "ui/LaunchFlow.h"
 
 namespace {
 
@@ -41,10 +42,10 @@ TEST(ModuleDir, IsTheRunningProgramsDirectory) {
 
 TEST(LaunchArgs, EachStoreReplacesTheWholeText) {
     setlocale(LC_ALL, "C.UTF-8");
-    UseLaunchArgs(theApp.m_launchArgs);
-    SetLaunchArgs(u"u42,令牌&7");
+    LaunchFlow flow(theApp.m_launchArgs);
+    flow.SetLaunchArgs(u"u42,令牌&7");
     EXPECT_EQ(theApp.m_launchArgs, "u42,\xE4\xBB\xA4\xE7\x89\x8C&7");
-    SetLaunchArgs(u"x");
+    flow.SetLaunchArgs(u"x");
     EXPECT_EQ(theApp.m_launchArgs, "x");
 }
 

@@ -13,8 +13,8 @@ namespace {
 struct TicketCase : testsupport::NamedCase {
     const char* json;  // narrow text as the page's text arrives in a UTF-8 locale
     bool parsed;
-    const char16_t* args;    // the argument text; null when the ticket is not usable
-    const char16_t* logged;  // line 2 of the ticket log
+    const char* args;    // the argument text; null when the ticket is not usable
+    const char* logged;  // line 2 of the ticket log
     const char* problem;
 };
 
@@ -33,7 +33,7 @@ TEST_P(Ticket, BecomesTheArgumentAndLogTexts) {
     if (!t.fields) return;
     EXPECT_EQ(launch::ArgumentText(*t.fields), c.args);
     EXPECT_EQ(launch::MaskedTicketText(*t.fields), c.logged);
-    EXPECT_EQ(u"," + launch::TicketText(*t.fields),
+    EXPECT_EQ("," + launch::TicketText(*t.fields),
               launch::ArgumentText(*t.fields).substr(t.fields->uid.size()));
 }
 
@@ -42,29 +42,29 @@ TEST_P(Ticket, BecomesTheArgumentAndLogTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Ticket,
     testing::Values(
-        TicketCase{"AllFive", "{" FIVE "}", true, u"u42,T0k&7&x&S1g", u"***&7&x&***", ""},
+        TicketCase{"AllFive", "{" FIVE "}", true, "u42,T0k&7&x&S1g", "***&7&x&***", ""},
         TicketCase{"EmptyValues", R"({"uid":"","token":"","server_id":"","other":"","sign":""})",
-                   true, u",&&&", u"&&&", ""},
+                   true, ",&&&", "&&&", ""},
         TicketCase{"EmptyUid", R"({"uid":"","token":"T","server_id":"7","other":"x","sign":"S"})",
-                   true, u",T&7&x&S", u"***&7&x&***", ""},
+                   true, ",T&7&x&S", "***&7&x&***", ""},
         TicketCase{"CommaInsideAValue",
                    R"({"uid":"u,1","token":"T","server_id":"7","other":"a,b","sign":"S"})", true,
-                   u"u,1,T&7&a,b&S", u"***&7&a,b&***", ""},
+                   "u,1,T&7&a,b&S", "***&7&a,b&***", ""},
         TicketCase{"ExtraMembersAnyOrder",
                    R"({"sign":"S1g","x":[1,{"token":2}],"other":"x","uid":"u42",)"
                    R"("server_id":"7","token":"T0k","n":null})",
-                   true, u"u42,T0k&7&x&S1g", u"***&7&x&***", ""},
-        TicketCase{"Comments", "// ticket\n{ /* id */ " FIVE " // end\n}", true, u"u42,T0k&7&x&S1g",
-                   u"***&7&x&***", ""},
+                   true, "u42,T0k&7&x&S1g", "***&7&x&***", ""},
+        TicketCase{"Comments", "// ticket\n{ /* id */ " FIVE " // end\n}", true, "u42,T0k&7&x&S1g",
+                   "***&7&x&***", ""},
         TicketCase{"TrailingText", "{" FIVE "} and then {\"uid\":\"other\"", true,
-                   u"u42,T0k&7&x&S1g", u"***&7&x&***", ""},
+                   "u42,T0k&7&x&S1g", "***&7&x&***", ""},
         TicketCase{"Escapes",
                    R"({"uid":"\u4e2d\u6587","token":"a\"b\\c","server_id":"\ud83d\ude00",)"
                    R"("other":"\t","sign":"\/"})",
-                   true, u"中文,a\"b\\c&😀&\t&/", u"***&😀&\t&***", ""},
+                   true, "中文,a\"b\\c&😀&\t&/", "***&😀&\t&***", ""},
         TicketCase{"DirectNonAscii",
                    R"({"uid":"中文","token":"令牌","server_id":"7","other":"é","sign":"S"})", true,
-                   u"中文,令牌&7&é&S", u"***&7&é&***", ""},
+                   "中文,令牌&7&é&S", "***&7&é&***", ""},
         TicketCase{"NotJson", "not json", false, nullptr, nullptr, ""},
         TicketCase{"Empty", "", false, nullptr, nullptr, ""},
         TicketCase{"Truncated", R"({"uid":"u42","token":"T0k")", false, nullptr, nullptr, ""},

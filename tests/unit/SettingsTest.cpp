@@ -37,6 +37,55 @@ TEST(Settings, OriginsCarryTheSchemeWrittenOrHttp) {
     }
 }
 
+TEST(Settings, AHostSettingIsASchemeAHostAndAPortAndNothingMore) {
+    for (const char* good :
+         {"portal.example", "portal.example:8080", "https://cdn.example/", " HTTP://Cdn-1.example ",
+          "127.0.0.1:47110", "http://[::1]:8000", "[2001:db8::1]", "localhost:1", "host:65535"}) {
+        EXPECT_EQ(settings::HostSettingProblem(good), "") << good;
+    }
+    const struct {
+        const char* value;
+        const char* why;  // the start of the reason
+    } bad[] = {
+        {"cdn.example#x", "it holds a path"},
+        {"cdn.example?x=1", "it holds a path"},
+        {"user@cdn.example", "it holds a path"},
+        {"cdn.example/launchers", "it holds a path"},
+        {"cdn example", "it holds a path"},
+        {"ftp://cdn.example", "its scheme"},
+        {"file:///etc", "its scheme"},
+        {"", "it names no host"},
+        {"https://", "it names no host"},
+        {"cdn.example:0", "its port"},
+        {"cdn.example:65536", "its port"},
+        {"cdn.example:", "its port"},
+        {"cdn.example:80x", "its port"},
+        {"cdn..example", "its host"},
+        {"-cdn.example", "its host"},
+        {"cdn_example", "its host"},
+        {"[::1", "its host"},
+        {"[::1]x", "something other"},
+        {"cdn.example:80:81", "its port"},
+        {"[zz::1]:80", "its host"},
+    };
+    for (const auto& c : bad)
+        EXPECT_EQ(settings::HostSettingProblem(c.value).rfind(c.why, 0), 0u)
+            << c.value << ": " << settings::HostSettingProblem(c.value);
+}
+
+TEST(Settings, EachUnusableHostSettingIsNamedWithItsVariable) {
+    ScopedEnv portal("VARNOSK_PORTAL_HOST", "portal.example");
+    ScopedEnv cdn("VARNOSK_CDN_HOST", "cdn.example#x");
+    ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", "portal.example, ,https://other?x");
+    const std::vector<std::string> problems = settings::SettingProblems();
+    ASSERT_EQ(problems.size(), 2u) << testing::PrintToString(problems);
+    EXPECT_EQ(problems[0].rfind("VARNOSK_CDN_HOST=\"cdn.example#x\" is not", 0), 0u) << problems[0];
+    EXPECT_EQ(problems[1].rfind("VARNOSK_TRUSTED_HOSTS=\"https://other?x\"", 0), 0u) << problems[1];
+    ScopedEnv fixed("VARNOSK_CDN_HOST", "cdn.example");
+    ScopedEnv none("VARNOSK_TRUSTED_HOSTS", "");
+    EXPECT_TRUE(settings::SettingProblems().empty());
+}
+
 TEST(Settings, APortalGivenWithASchemeIsTrustedOnlyOverIt) {
     ScopedEnv portal("VARNOSK_PORTAL_HOST", "https://portal.example");
     ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", nullptr);

@@ -1,4 +1,3 @@
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,11 +19,10 @@ TEST(Sha256, MatchesKnownDigestsInAnyPieces) {
 
     std::string big(1 << 20, '\0');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 + (i >> 9));
-    gchar* glib = g_compute_checksum_for_data(
-        G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(big.data()), big.size());
+    // The buffer's digest as sha256sum gives it.
+    const char* const expected = "2a6b4854585f2c8a34645587463ad01f38d5d372fe0e58ef20978eb3d992712b";
     for (size_t step : {size_t{1} << 20, size_t{4096}, size_t{1000}, size_t{63}})
-        EXPECT_EQ(Digest(big, step), glib) << step;
-    g_free(glib);
+        EXPECT_EQ(Digest(big, step), expected) << step;
 }
 
 }  // namespace

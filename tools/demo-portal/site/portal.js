@@ -59,4 +59,8 @@
     status('正在验证授权码……');
     location.href = '/plumo/codeCallback.htm?code=' + [code, randomHex(8), 'vkr_portal'].join(',');
   });
+
+  // The form is this script's from here on.
+  $('submit').disabled = false;
+  $('code').disabled = false;
 })();

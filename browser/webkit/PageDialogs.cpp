@@ -1,0 +1,137 @@
+#include "browser/webkit/PageDialogs.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "browser/webkit/JsValue.h"
+#include "browser/PageScripts.h"
+#include "platform/MessageBox.h"
+#include "platform/Utf8.h"
+#include "platform/WinTypes.h"
+#include "platform/Window.h"
+#include "settings/Settings.h"
+
+namespace {
+
+void AddScript(WebKitUserContentManager* content, const char* source, const char* world) {
+    WebKitUserScript* script =
+        world != nullptr
+            ? webkit_user_script_new_for_world(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+                                               nullptr, nullptr)
+            : webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+const char* DialogName(WebKitScriptDialogType type) {
+    switch (type) {
+        case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+            return "confirm";
+        case WEBKIT_SCRIPT_DIALOG_PROMPT:
+            return "prompt";
+        default:
+            return "alert";
+    }
+}
+
+}  // namespace
+
+PageDialogs::~PageDialogs() {
+    if (m_content == nullptr) return;
+    g_signal_handlers_disconnect_by_data(m_content, this);
+    g_object_unref(m_content);
+}
+
+void PageDialogs::Attach(WebKitWebView* view) {
+    g_signal_connect(view, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+    g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
+    g_signal_connect(view, "authenticate", G_CALLBACK(OnAuthenticate), nullptr);
+
+    m_content =
+        WEBKIT_USER_CONTENT_MANAGER(g_object_ref(webkit_web_view_get_user_content_manager(view)));
+    g_signal_connect(m_content, "script-message-received::varnoskDialog",
+                     G_CALLBACK(OnDialogMessage), this);
+    webkit_user_content_manager_register_script_message_handler_in_world(
+        m_content, page_scripts::kDialogHandler, page_scripts::kWorld);
+    AddScript(m_content, page_scripts::kDialogWatch, page_scripts::kWorld);
+    AddScript(m_content, page_scripts::kDialogAnnounce, nullptr);
+}
+
+void PageDialogs::OnDialogMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                  gpointer self) {
+    auto* dialogs = static_cast<PageDialogs*>(self);
+    JSCValue* message = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_object(message)) return;
+    if (JsStringProperty(message, "event") != u"begin") {
+        dialogs->m_announced.reset();
+        return;
+    }
+    bool trusted =
+        settings::IsTrustedAddress(platform::ToUtf8(JsStringProperty(message, "origin")));
+    JSCValue* ancestors = jsc_value_object_get_property(message, "ancestors");
+    JsForEachElement(ancestors, [&](JSCValue* origin) {
+        trusted = trusted && settings::IsTrustedAddress(platform::ToUtf8(JsString(origin)));
+    });
+    g_object_unref(ancestors);
+    dialogs->m_announced = trusted;
+}
+
+gboolean PageDialogs::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+    auto* dialogs = static_cast<PageDialogs*>(self);
+    const bool trusted = dialogs->m_announced.value_or(false);
+    dialogs->m_announced.reset();
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+        // A page never holds the player on it.
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+        return TRUE;
+    }
+    if (trusted) {
+        dialogs->Show(dialog);
+    } else {
+        std::fprintf(stderr, "varnosk: suppressed a %s of a page outside the trusted hosts\n",
+                     DialogName(type));
+        // Unanswered, a confirm is false and a prompt null.
+    }
+    return TRUE;
+}
+
+// A prompt has no field in the program's box: OK gives its proposed text.
+void PageDialogs::Show(WebKitScriptDialog* dialog) const {
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    const platform::Window* top = m_container;
+    while (top != nullptr && top->GetOwner() != nullptr) top = top->GetOwner();
+    const std::u16string title = top != nullptr ? top->GetWindowText() : u"";
+    const unsigned buttons =
+        type == WEBKIT_SCRIPT_DIALOG_ALERT ? platform::MB_OK : platform::MB_OKCANCEL;
+    const int answer = platform::MessageBoxW(
+        m_container, platform::FromUtf8(webkit_script_dialog_get_message(dialog)), title, buttons);
+    if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM)
+        webkit_script_dialog_confirm_set_confirmed(dialog, answer == platform::IDOK);
+    if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && answer == platform::IDOK)
+        webkit_script_dialog_prompt_set_text(dialog,
+                                             webkit_script_dialog_prompt_get_default_text(dialog));
+}
+
+gboolean PageDialogs::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) {
+    std::fprintf(stderr, "varnosk: refused a page's request to print\n");
+    return TRUE;
+}
+
+gboolean PageDialogs::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request,
+                                     gpointer) {
+    // The player's own proxy may ask for the player's password as it always does.
+    if (webkit_authentication_request_is_for_proxy(request)) return FALSE;
+    WebKitSecurityOrigin* origin = webkit_authentication_request_get_security_origin(request);
+    gchar* text = origin != nullptr ? webkit_security_origin_to_string(origin) : nullptr;
+    const bool trusted = text != nullptr && settings::IsTrustedAddress(text);
+    g_free(text);
+    if (origin != nullptr) webkit_security_origin_unref(origin);
+    if (trusted) return FALSE;
+    std::fprintf(stderr, "varnosk: cancelled a password request of a host that is not trusted\n");
+    webkit_authentication_request_cancel(request);
+    return TRUE;
+}

@@ -1,0 +1,54 @@
+# The Windows build (cmake --preset windows): the layers as far as they compile for Win32,
+# their Win32 backend, and the tests that run under Wine. Source lists grow as code is made
+# OS-neutral; a file here must build with MinGW-w64 as it is.
+include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyWindows.cmake)
+
+# Unicode Win32 API, without the SDK's min/max macros; Windows 10 is the oldest target.
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
+
+add_library(varnosk_platform STATIC
+  platform/Automation.cpp platform/MemoryBlock.cpp platform/StartupTrace.cpp platform/Utf8.cpp)
+target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
+
+# The Win32 backend of the faces: its objects go into varnosk_platform, its system
+# libraries to whatever links that.
+add_library(varnosk_platform_win32 OBJECT
+  platform/win32/Sha256.cpp platform/win32/TextConv.cpp platform/win32/WideText.cpp)
+target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt)
+target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
+
+add_library(varnosk_launch STATIC
+  launch/BodySink.cpp launch/ByteCount.cpp launch/CommandLine.cpp launch/DownloadJob.cpp
+  launch/DownloadRetry.cpp launch/FileLocations.cpp)
+target_link_libraries(varnosk_launch PUBLIC varnosk_platform)
+
+if(NOT VARNOSK_BUILD_TESTS)
+  return()
+endif()
+enable_testing()
+include(GoogleTest)
+
+add_library(varnosk_testsupport STATIC tests/support/CaseName.cpp)
+target_include_directories(varnosk_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest::gtest_main)
+
+# One program per label, as on Linux; every case is its own CTest test, found when ctest
+# runs (under Wine), so building needs no Wine.
+function(varnosk_windows_tests label)
+  add_executable(${label}_tests ${ARGN})
+  target_link_libraries(${label}_tests PRIVATE varnosk_testsupport varnosk_launch)
+  target_compile_definitions(${label}_tests PRIVATE
+    VARNOSK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/${label}/fixtures")
+  gtest_discover_tests(${label}_tests
+    NO_PRETTY_VALUES
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endfunction()
+
+varnosk_windows_tests(unit
+  tests/unit/CommandLineTest.cpp tests/unit/ResultTest.cpp tests/unit/Sha256Test.cpp
+  tests/unit/Utf8Test.cpp
+  tests/unit/win32/AnsiTextTest.cpp)

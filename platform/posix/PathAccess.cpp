@@ -1,0 +1,17 @@
+#include "platform/PathAccess.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool CanCreateFilesIn(const std::string& directory) {
+    return access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace platform
