@@ -39,10 +39,9 @@ void PlainCopy(cairo_surface_t* source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    if (!platform::StartGui(&argc, &argv, &error)) {
+    if (const platform::Result<void> gui = platform::StartGui(&argc, &argv); !gui) {
         std::fprintf(stderr, "bench_layered_paint: %s (run it under scripts/with-x)\n",
-                     error.c_str());
+                     gui.Error().reason.c_str());
         return 1;
     }
     platform::Window window;

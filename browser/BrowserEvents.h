@@ -34,3 +34,9 @@ public:
 protected:
     ~HTMLElementEvents2() = default;
 };
+
+// Where a browser's events go; neither is owned, and events are dropped while one is null.
+struct BrowserEventSinks {
+    DWebBrowserEvents2* browser = nullptr;
+    HTMLElementEvents2* element = nullptr;
+};

@@ -55,7 +55,13 @@ void LauncherDownloadJob::Work() {
     }
     TransferResult result;
     for (int attempt = 1;; ++attempt) {
-        if (!RunAttempt(attempt, &result)) break;
+        std::optional<TransferResult> tried = RunAttempt(attempt);
+        if (!tried) {
+            result = TransferResult{};
+            result.error = TransferError::Cancelled;
+            break;
+        }
+        result = std::move(*tried);
         if (result.Succeeded() || !IsRetryable(result.error) || attempt > m_policy.retries) break;
         if (!PauseBefore(result.error)) {
             result = TransferResult{};
@@ -69,15 +75,11 @@ void LauncherDownloadJob::Work() {
     m_snapshot.phase = DownloadPhase::Finished;
 }
 
-bool LauncherDownloadJob::RunAttempt(int attempt, TransferResult* result) {
+std::optional<TransferResult> LauncherDownloadJob::RunAttempt(int attempt) {
     LauncherTransfer* transfer = nullptr;
     {
         std::lock_guard lock(m_mutex);
-        if (m_cancelled) {
-            *result = TransferResult{};
-            result->error = TransferError::Cancelled;
-            return false;
-        }
+        if (m_cancelled) return std::nullopt;
         transfer = m_transfer.get();
         m_snapshot.phase = DownloadPhase::Connecting;
         m_snapshot.attempt = attempt;
@@ -85,8 +87,7 @@ bool LauncherDownloadJob::RunAttempt(int attempt, TransferResult* result) {
         m_snapshot.total = 0;
     }
     // Outside the lock: Cancel reaches the transfer through it meanwhile.
-    *result = transfer->Run(this);
-    return true;
+    return transfer->Run(this);
 }
 
 bool LauncherDownloadJob::PauseBefore(TransferError cause) {

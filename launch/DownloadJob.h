@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -63,8 +64,8 @@ public:
 
 private:
     void Work();
-    // Runs one attempt; false when cancelled before it could begin.
-    bool RunAttempt(int attempt, TransferResult* result);
+    // Runs one attempt; nothing when cancelled before it could begin.
+    std::optional<TransferResult> RunAttempt(int attempt);
     // Waits out the pause after a failed attempt; false when cancelled meanwhile.
     bool PauseBefore(TransferError cause);
     void OnProgress(std::uint64_t received, std::uint64_t total) override;

@@ -5,8 +5,6 @@
 // Until it is committed, a file may be reopened empty (Open again) or added to. One that
 // outlived its owner (a killed program) is removed by a later Open.
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,7 +37,7 @@ public:
     void StartWriteback();
     // Flushes the data to disk, gives the file mode, renames it onto the target and
     // flushes the directory entry.
-    int Commit(mode_t mode);
+    int Commit(unsigned mode);
     // Closes and removes the temporary file.
     void Discard();
 

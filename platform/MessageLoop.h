@@ -1,9 +1,10 @@
 #pragma once
-// The program's message loops: nested GLib main loops standing in for the framework's
-// modal runs, and the quit request that ends all of them.
+// The program's message loop: one GUI thread runs it, nested runs stand in for the
+// framework's modal runs, and a quit request ends all of them. Work reaches the GUI thread
+// through Post, from any thread, and through timers (Timer.h).
 
-#include <glib.h>
-
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -23,6 +24,13 @@ void QuitOnTerminationSignals();
 // Drops a pending quit request (used where a test runs several sessions in one process).
 void ClearQuitRequest();
 
+// Runs task on the GUI thread the next time its loop runs. Callable from any thread.
+void Post(std::function<void()> task);
+
+// Calls onExit on the GUI thread with the wait status of the child process pid once it
+// ends, and reaps it, so that no zombie stays while the loop runs.
+void WatchChildExit(int pid, std::function<void(int waitStatus)> onExit);
+
 // One nested run of the main loop. Run() returns when Quit() was called for this run
 // (true) or when a quit request ended it (false).
 class ModalLoop {
@@ -41,7 +49,8 @@ public:
     bool EnclosingRunEnding() const;
 
 private:
-    GMainLoop* m_loop;
+    struct Loop;  // the toolkit's loop
+    std::unique_ptr<Loop> m_loop;
     bool m_running = false;
     bool m_ended = false;
 };

@@ -2,9 +2,6 @@
 // Program start, standing in for WinExec: a program path and an argument vector go to
 // posix_spawn, never through a shell, so no argument can add words or commands.
 
-#include <sys/types.h>
-
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,28 +20,23 @@ inline constexpr unsigned kStartHighestFailure = 31;
 
 struct StartResult {
     unsigned code = kStartOutOfResources;
-    pid_t pid = -1;  // the started process, when code is above 31
-    // Its wait status once the default main context has seen it end; shared with the
-    // child watch, which may outlive the caller.
+    int pid = -1;  // the started process, when code is above 31
+    // Its wait status once the message loop has seen it end; shared with the child watch,
+    // which may outlive the caller.
     std::shared_ptr<const std::optional<int>> waitStatus;
 };
 
 // Starts program with argv (argv[0] first, conventionally the program path) and the
 // environment env (NAME=VALUE entries) in its own session, so it outlives us and our
 // terminal. Descriptors other than 0-2 are closed in it and its signals are at their
-// defaults. It is reaped through the default main context's child watch, so no zombie
-// stays while our main loop runs.
+// defaults. It is reaped through the message loop (WatchChildExit), so no zombie stays
+// while the loop runs.
 StartResult StartProcess(const std::string& program, const std::vector<std::string>& argv,
                          const std::vector<std::string>& env);
 
 // The same, for callers that only want the result code.
 unsigned WinExec(const std::string& program, const std::vector<std::string>& argv,
                  const std::vector<std::string>& env);
-
-// Runs the message loop until the started process ends, at most for timeout, and gives
-// its wait status if it ended. Gives up early, with nothing, when an enclosing modal run
-// is ending or a quit request is pending.
-std::optional<int> WaitForEarlyExit(const StartResult& started, std::chrono::milliseconds timeout);
 
 // Maps a start failure's errno to the result code; program decides between a missing
 // file and a missing directory.

@@ -3,13 +3,13 @@
 // numeric id under /res/<TYPE>/<id>: "PNG", "BITMAP", "ICON", "DIALOG". The stand-in for
 // finding, loading and locking a resource of the program's module.
 
-#include <glib.h>
-
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -18,22 +18,21 @@ inline constexpr std::string_view RT_BITMAP = "BITMAP";
 inline constexpr std::string_view RT_ICON = "ICON";
 inline constexpr std::string_view RT_DIALOG = "DIALOG";
 
-// Read-only bytes of one resource; they stay valid as long as this object does.
+// Read-only bytes of one resource; they stay valid as long as this object (or a copy) does.
 class ResourceData {
 public:
-    explicit ResourceData(GBytes* adopted, int scale = 1) : m_bytes(adopted), m_scale(scale) {}
-    ResourceData(ResourceData&& other) noexcept : m_bytes(other.m_bytes), m_scale(other.m_scale) {
-        other.m_bytes = nullptr;
-    }
-    ResourceData& operator=(ResourceData&& other) noexcept;
-    ~ResourceData();
+    // keeper owns the memory that bytes lie in.
+    ResourceData(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> keeper,
+                 int scale = 1)
+        : m_bytes(bytes), m_keeper(std::move(keeper)), m_scale(scale) {}
 
-    std::span<const std::uint8_t> Bytes() const;
+    std::span<const std::uint8_t> Bytes() const { return m_bytes; }
     // Pixels a design unit of a picture: 2 for the artwork drawn at twice the resolution.
     int Scale() const { return m_scale; }
 
 private:
-    GBytes* m_bytes;
+    std::span<const std::uint8_t> m_bytes;
+    std::shared_ptr<const void> m_keeper;
     int m_scale;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Incremental SHA-256, as lower-case hex. Backed by libcrypto, whose SHA-256 uses the
-// processor's SHA instructions where present: several times the speed of GLib's
+// Incremental SHA-256, as lower-case hex. On Linux backed by libcrypto, whose SHA-256 uses
+// the processor's SHA instructions where present: several times the speed of GLib's
 // GChecksum, which would otherwise bound the launcher download.
 
 #include <cstddef>

@@ -8,12 +8,9 @@
 // The display decides which launcher is asked, so sessions on other displays that share a
 // bus (test sessions beside a desktop) each keep their own launcher.
 
-#include <X11/Xlib.h>
-#include <gio/gio.h>
-
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <memory>
 
 namespace platform {
 
@@ -37,26 +34,8 @@ public:
     bool Claim(Activate activate);
 
 private:
-    // A time stamp of the X server, for a request that carries no user action's time.
-    std::uint32_t ServerTime();
-    void Dispatch();
-    static gboolean OnXEvents(gint fd, GIOCondition condition, gpointer self);
-    void OwnBusName();
-    static void OnBusAcquired(GDBusConnection* bus, const gchar* name, gpointer self);
-    static void OnBusCall(GDBusConnection* bus, const gchar* sender, const gchar* path,
-                          const gchar* interface, const gchar* method, GVariant* parameters,
-                          GDBusMethodInvocation* invocation, gpointer self);
-    void ActivateFromBus(GVariant* platformData);
-
-    Display* m_display = nullptr;
-    ::Window m_window = 0;  // owns the selection; receives the requests
-    Atom m_selection = 0;
-    Atom m_request = 0;
-    Activate m_activate;
-    guint m_xWatch = 0;
-    guint m_busName = 0;
-    GDBusConnection* m_bus = nullptr;
-    guint m_busObject = 0;
+    class Claimant;  // the display's selection and the bus name
+    std::unique_ptr<Claimant> m_claimant;
 };
 
 }  // namespace platform

@@ -1,18 +1,18 @@
 #include "platform/StartupTrace.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace platform {
 
 void TraceMark(const char* name) {
     const char* trace = std::getenv("VARNOSK_TRACE_STARTUP");
     if (trace == nullptr || std::strcmp(trace, "1") != 0) return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long us = static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    // The steady clock is CLOCK_MONOTONIC, the clock a parent process reads too.
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    const long long us = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
     std::fprintf(stderr, "varnosk-trace: %s %lld\n", name, us);
     std::fflush(stderr);
 }

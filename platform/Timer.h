@@ -1,6 +1,6 @@
 #pragma once
-// A repeating timer on the GUI thread's loop (SetTimer): tick runs every period while the
-// loop runs, until the timer goes.
+// A timer of the GUI thread: tick runs every interval for as long as it returns true and
+// the timer lives. Stopped by its destruction; a tick that ends its own timer returns true.
 
 #include <chrono>
 #include <functional>
@@ -10,7 +10,7 @@ namespace platform {
 
 class Timer {
 public:
-    Timer(std::chrono::milliseconds period, std::function<void()> tick);
+    Timer(std::chrono::milliseconds interval, std::function<bool()> tick);
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;

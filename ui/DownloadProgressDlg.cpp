@@ -165,10 +165,10 @@ std::optional<platform::COLORREF> CDownloadProgressDlg::SkinTextColor(int id) co
     return CSkinnedDialog::SkinTextColor(id);
 }
 
-std::unique_ptr<launch::DownloadView> OpenDownloadProgress(launch::LauncherDownloadJob& job) {
-    platform::Window* main = platform::MainWindow();
-    if (main == nullptr || !main->IsWindow()) return nullptr;
+std::unique_ptr<launch::DownloadView> OpenDownloadProgress(launch::LauncherDownloadJob& job,
+                                                           platform::Window& owner) {
+    if (!owner.IsWindow()) return nullptr;
     auto dialog = std::make_unique<CDownloadProgressDlg>(job);
-    if (!dialog->Open(main)) return nullptr;
+    if (!dialog->Open(&owner)) return nullptr;
     return dialog;
 }

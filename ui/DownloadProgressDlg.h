@@ -56,6 +56,7 @@ private:
     bool m_indeterminate = false;  // bytes arrive, but no total is known
 };
 
-// The progress window for job over the main window; nothing without a main window (no
-// GUI), and the download then shows nothing.
-std::unique_ptr<launch::DownloadView> OpenDownloadProgress(launch::LauncherDownloadJob& job);
+// The progress window for job over owner (the main window); nothing while owner has no
+// window, and the download then shows nothing.
+std::unique_ptr<launch::DownloadView> OpenDownloadProgress(launch::LauncherDownloadJob& job,
+                                                           platform::Window& owner);

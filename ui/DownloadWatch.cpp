@@ -13,7 +13,10 @@ DownloadWatch::DownloadWatch(launch::LauncherDownloadJob& job, launch::DownloadV
     : m_job(job), m_view(view), m_ended(std::move(ended)) {
     m_job.Start();
     if (m_view != nullptr) m_view->ShowProgress(m_job.Snapshot());
-    m_timer = std::make_unique<platform::Timer>(kTick, [this] { Tick(); });
+    m_timer = std::make_unique<platform::Timer>(kTick, [this] {
+        Tick();
+        return true;
+    });
 }
 
 DownloadWatch::~DownloadWatch() {

@@ -123,11 +123,12 @@ void LaunchFlow::Run(const launch::LaunchPlan& plan) {
     m_runnerTimer = std::make_unique<platform::Timer>(kRunnerTick, [this] {
         if (m_start->runner->waitStatus->has_value() ||
             std::chrono::steady_clock::now() >= m_verdictDue || platform::QuitRequested())
-            WatchRunner();
+            EndRunnerWatch();
+        return true;
     });
 }
 
-void LaunchFlow::WatchRunner() {
+void LaunchFlow::EndRunnerWatch() {
     m_runnerTimer.reset();
     Conclude(launch::JudgeRunner(*m_command, *m_start, *m_start->runner->waitStatus));
 }
@@ -144,7 +145,7 @@ void LaunchFlow::Conclude(const launch::LaunchResult& result) {
 
 void LaunchFlow::Cancel() {
     if (m_watch && m_watch->Running()) return m_watch->Interrupt();
-    if (m_runnerTimer) WatchRunner();
+    if (m_runnerTimer) EndRunnerWatch();
 }
 
 void LaunchFlow::Finish() {
@@ -162,6 +163,7 @@ void LaunchFlow::Wait() {
     {
         const platform::Timer watch(kWaitTick, [this, &loop] {
             if (loop.EnclosingRunEnding()) Cancel();
+            return true;
         });
         loop.Run();
     }

@@ -75,7 +75,7 @@ private:
     void Download(const std::u16string& path, std::function<void(bool)> then);
     void OnDownloadEnd(DownloadWaitEnd end);
     void Run(const launch::LaunchPlan& plan);
-    void WatchRunner();
+    void EndRunnerWatch();
     void Conclude(const launch::LaunchResult& result);
     void Finish();
 

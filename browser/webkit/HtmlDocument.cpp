@@ -1,9 +1,10 @@
 #include "browser/webkit/HtmlDocument.h"
 
 #include <memory>
+#include <utility>
 
-#include "browser/webkit/JsValue.h"
 #include "browser/PageScripts.h"
+#include "browser/webkit/JsValue.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -27,20 +28,17 @@ void OnCallFinished(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-HtmlDocument::HtmlDocument(WebKitWebView* view, GCancellable* cancellable)
+HtmlDocument::ScriptWorld::ScriptWorld(WebKitWebView* view, GCancellable* cancellable)
     : m_view(view != nullptr ? WEBKIT_WEB_VIEW(g_object_ref(view)) : nullptr),
       m_cancellable(G_CANCELLABLE(g_object_ref(cancellable))) {}
 
-HtmlDocument::HtmlDocument(const HtmlDocument& other)
-    : HtmlDocument(other.m_view, other.m_cancellable) {}
-
-HtmlDocument::~HtmlDocument() {
+HtmlDocument::ScriptWorld::~ScriptWorld() {
     g_object_unref(m_cancellable);
     if (m_view != nullptr) g_object_unref(m_view);
 }
 
-void HtmlDocument::Call(const char* body, GVariant* arguments,
-                        std::function<void(JSCValue*)> done) const {
+void HtmlDocument::ScriptWorld::Call(const char* body, GVariant* arguments,
+                                     std::function<void(JSCValue*)> done) const {
     if (m_view == nullptr || g_cancellable_is_cancelled(m_cancellable)) {
         if (arguments != nullptr) g_variant_unref(g_variant_ref_sink(arguments));
         return;
@@ -51,8 +49,12 @@ void HtmlDocument::Call(const char* body, GVariant* arguments,
         new Pending{std::move(done), G_CANCELLABLE(g_object_ref(m_cancellable))});
 }
 
+HtmlDocument::HtmlDocument(std::shared_ptr<const ScriptWorld> world) : m_world(std::move(world)) {}
+
+HtmlDocument::~HtmlDocument() = default;
+
 void HtmlDocument::ListLinks(std::function<void(std::optional<Links>)> done) const {
-    Call(page_scripts::kListLinks, nullptr, [done = std::move(done)](JSCValue* value) {
+    m_world->Call(page_scripts::kListLinks, nullptr, [done = std::move(done)](JSCValue* value) {
         if (value == nullptr || !jsc_value_is_object(value) || jsc_value_is_null(value)) {
             done(std::nullopt);
             return;
@@ -81,15 +83,16 @@ void HtmlDocument::ConnectLinks(const std::string& document,
     g_variant_dict_insert(&args, "doc", "s", document.c_str());
     g_variant_dict_insert(&args, "plan", "s", entries.c_str());
     const std::size_t count = plan.size();
-    Call(page_scripts::kConnectLinks, g_variant_dict_end(&args),
-         [count, done = std::move(done)](JSCValue* value) {
-             std::vector<bool> made;
-             if (value != nullptr)
-                 JsForEachElement(
-                     value, [&](JSCValue* flag) { made.push_back(jsc_value_to_boolean(flag)); });
-             made.resize(count, false);
-             done(std::move(made));
-         });
+    m_world->Call(page_scripts::kConnectLinks, g_variant_dict_end(&args),
+                  [count, done = std::move(done)](JSCValue* value) {
+                      std::vector<bool> made;
+                      if (value != nullptr)
+                          JsForEachElement(value, [&](JSCValue* flag) {
+                              made.push_back(jsc_value_to_boolean(flag));
+                          });
+                      made.resize(count, false);
+                      done(std::move(made));
+                  });
 }
 
 void HtmlDocument::DisconnectLinks(const std::vector<std::uint32_t>& cookies) const {
@@ -103,5 +106,5 @@ void HtmlDocument::DisconnectLinks(const std::vector<std::uint32_t>& cookies) co
     GVariantDict args;
     g_variant_dict_init(&args, nullptr);
     g_variant_dict_insert(&args, "cookies", "s", list.c_str());
-    Call(page_scripts::kDisconnectLinks, g_variant_dict_end(&args), [](JSCValue*) {});
+    m_world->Call(page_scripts::kDisconnectLinks, g_variant_dict_end(&args), [](JSCValue*) {});
 }

@@ -1,43 +1,28 @@
 #pragma once
-// The top-level document of a hosted browser, as the link walk reaches it: calls into
-// the host's script world of that document. Every call is asynchronous; a call whose
-// browser is gone (its cancellable cancelled) or not made yet never calls back.
+// A document's script world in a WebKit view: asynchronous calls of functions in the
+// host's world, which stop calling back once the browser's cancellable is cancelled.
 
 #include <gio/gio.h>
+#include <jsc/jsc.h>
 #include <webkit2/webkit2.h>
 
-#include <cstdint>
 #include <functional>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "browser/ElementConnection.h"
+#include "browser/HtmlDocument.h"
 
-class HtmlDocument {
+class HtmlDocument::ScriptWorld {
 public:
-    HtmlDocument(WebKitWebView* view, GCancellable* cancellable);
-    ~HtmlDocument();
-    HtmlDocument(const HtmlDocument& other);
-    HtmlDocument& operator=(const HtmlDocument&) = delete;
+    // view may be null (no view made yet): then no call is made.
+    ScriptWorld(WebKitWebView* view, GCancellable* cancellable);
+    ~ScriptWorld();
+    ScriptWorld(const ScriptWorld&) = delete;
+    ScriptWorld& operator=(const ScriptWorld&) = delete;
 
-    struct Links {
-        std::string document;  // token of the document the links were listed in
-        std::vector<std::u16string> hrefs;
-    };
-    // The document's links in document order, a link without address as "". Nothing
-    // when the document has no host script (not an HTML page, or already gone).
-    void ListLinks(std::function<void(std::optional<Links>)> done) const;
-    // Attaches click listeners to the planned links of the listed document; done gets one
-    // flag per planned link (all false when the document has changed meanwhile).
-    void ConnectLinks(const std::string& document, const std::vector<PlannedConnection>& plan,
-                      std::function<void(std::vector<bool>)> done) const;
-    // Detaches the listeners of these connections; the result is not reported.
-    void DisconnectLinks(const std::vector<std::uint32_t>& cookies) const;
-
-private:
+    // Calls body with arguments (a floating or null GVariant, always consumed); done gets
+    // the result, null when the call failed.
     void Call(const char* body, GVariant* arguments, std::function<void(JSCValue*)> done) const;
 
+private:
     WebKitWebView* m_view;
     GCancellable* m_cancellable;
 };

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/webkit/JsValue.h"
 #include "browser/PageScripts.h"
+#include "browser/webkit/JsValue.h"
 #include "platform/MessageBox.h"
 #include "platform/Utf8.h"
 #include "platform/WinTypes.h"

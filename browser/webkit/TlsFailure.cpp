@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string>
 
-#include "browser/webkit/CustomControlSite.h"
 #include "browser/PageScripts.h"
+#include "browser/webkit/CustomControlSite.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "browser/webkit/WebSandbox.h"
+#include "browser/WebSandbox.h"
 
 #include <fcntl.h>
 #include <linux/filter.h>
@@ -60,7 +60,7 @@ std::optional<int> WaitWithTimeout(pid_t pid) {
 // The probe asks bubblewrap for what WebKit's web processes get: new uts, pid and
 // network namespaces, /proc and /dev of their own, and a seccomp filter (this one
 // allows everything), then runs true inside.
-std::string StartProbe(pid_t* pid, int* errors) {
+std::string StartProbe(int* pid, int* errors) {
     if (access(kBubblewrap, X_OK) != 0) return std::string("no runnable ") + kBubblewrap;
     if (access(kDbusProxy, X_OK) != 0) return std::string("no runnable ") + kDbusProxy;
 
@@ -104,12 +104,14 @@ std::string StartProbe(pid_t* pid, int* errors) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, errorWrite.fd, 2);
     posix_spawn_file_actions_adddup2(&actions, filterRead.fd, kFilterFd);
-    const int rc = posix_spawn(pid, kBubblewrap, &actions, nullptr, argv.data(), environ);
+    pid_t child = -1;
+    const int rc = posix_spawn(&child, kBubblewrap, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         *pid = -1;
         return std::string("cannot start ") + kBubblewrap;
     }
+    *pid = child;
     *errors = errorRead.fd;
     errorRead.fd = -1;
     return {};

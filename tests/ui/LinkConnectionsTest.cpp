@@ -7,6 +7,7 @@
 #include <string>
 
 #include "browser/CustomOccManager.h"
+#include "browser/webkit/BrowserHost.h"
 #include "platform/Utf8.h"
 #include "support/HttpServer.h"
 #include "support/PortalPaths.h"
@@ -58,7 +59,7 @@ protected:
                dlg.documents.end();
     }
     void PageScript(const std::string& script) {
-        webkit_web_view_evaluate_javascript(dlg.m_browser.GetView(), script.c_str(), -1, nullptr,
+        webkit_web_view_evaluate_javascript(ViewOf(dlg.m_browser), script.c_str(), -1, nullptr,
                                             nullptr, nullptr, nullptr, nullptr);
     }
 

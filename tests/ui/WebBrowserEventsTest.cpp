@@ -9,7 +9,8 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
-#include "browser/webkit/WebBrowser2.h"
+#include "browser/WebBrowser2.h"
+#include "browser/webkit/BrowserHost.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
 #include "support/HttpServer.h"
@@ -62,8 +63,8 @@ protected:
     }
     // The page's title, once the browser has reported one.
     std::string Title() {
-        PumpUntil([&] { return webkit_web_view_get_title(browser.GetView()) != nullptr; });
-        const char* title = webkit_web_view_get_title(browser.GetView());
+        PumpUntil([&] { return webkit_web_view_get_title(ViewOf(browser)) != nullptr; });
+        const char* title = webkit_web_view_get_title(ViewOf(browser));
         return title != nullptr ? title : "";
     }
     // The top-level document's links, as the link walk gets them.
@@ -79,7 +80,7 @@ protected:
     }
     // Runs a script in the page's own world.
     void PageScript(const std::string& script) {
-        webkit_web_view_evaluate_javascript(browser.GetView(), script.c_str(), -1, nullptr, nullptr,
+        webkit_web_view_evaluate_javascript(ViewOf(browser), script.c_str(), -1, nullptr, nullptr,
                                             nullptr, nullptr, nullptr);
     }
 

@@ -1,7 +1,9 @@
 #include "platform/SingleInstance.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+#include <gio/gio.h>
 #include <glib-unix.h>
 #include <unistd.h>
 
@@ -45,7 +47,47 @@ std::uint32_t TimeOfStartupId(const char* id) {
 
 }  // namespace
 
-SingleInstance::SingleInstance() {
+class SingleInstance::Claimant {
+public:
+    Claimant();
+    ~Claimant();
+    Claimant(const Claimant&) = delete;
+    Claimant& operator=(const Claimant&) = delete;
+
+    bool Claim(Activate activate);
+
+private:
+    // A time stamp of the X server, for a request that carries no user action's time.
+    std::uint32_t ServerTime();
+    void Dispatch();
+    static gboolean OnXEvents(gint fd, GIOCondition condition, gpointer self);
+    void OwnBusName();
+    static void OnBusAcquired(GDBusConnection* bus, const gchar* name, gpointer self);
+    static void OnBusCall(GDBusConnection* bus, const gchar* sender, const gchar* path,
+                          const gchar* interface, const gchar* method, GVariant* parameters,
+                          GDBusMethodInvocation* invocation, gpointer self);
+    void ActivateFromBus(GVariant* platformData);
+
+    Display* m_display = nullptr;
+    ::Window m_window = 0;  // owns the selection; receives the requests
+    Atom m_selection = 0;
+    Atom m_request = 0;
+    Activate m_activate;
+    guint m_xWatch = 0;
+    guint m_busName = 0;
+    GDBusConnection* m_bus = nullptr;
+    guint m_busObject = 0;
+};
+
+SingleInstance::SingleInstance() : m_claimant(std::make_unique<Claimant>()) {}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::Claim(Activate activate) {
+    return m_claimant->Claim(std::move(activate));
+}
+
+SingleInstance::Claimant::Claimant() {
     GdkDisplay* gdk = gdk_display_get_default();
     if (gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk)) return;
     m_display = XOpenDisplay(gdk_display_get_name(gdk));
@@ -60,7 +102,7 @@ SingleInstance::SingleInstance() {
                              CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &attributes);
 }
 
-SingleInstance::~SingleInstance() {
+SingleInstance::Claimant::~Claimant() {
     if (m_busObject != 0) g_dbus_connection_unregister_object(m_bus, m_busObject);
     if (m_busName != 0) g_bus_unown_name(m_busName);
     if (m_bus != nullptr) g_object_unref(m_bus);
@@ -69,7 +111,7 @@ SingleInstance::~SingleInstance() {
     if (m_display != nullptr) XCloseDisplay(m_display);
 }
 
-std::uint32_t SingleInstance::ServerTime() {
+std::uint32_t SingleInstance::Claimant::ServerTime() {
     // A property change on our own window comes back with the server's time.
     XChangeProperty(m_display, m_window, m_request, XA_STRING, 8, PropModeAppend, nullptr, 0);
     XEvent event;
@@ -77,7 +119,7 @@ std::uint32_t SingleInstance::ServerTime() {
     return static_cast<std::uint32_t>(event.xproperty.time);
 }
 
-bool SingleInstance::Claim(Activate activate) {
+bool SingleInstance::Claimant::Claim(Activate activate) {
     if (m_display == nullptr) return true;
     const std::uint32_t now = ServerTime();
     // Held across the look and the claim, so two starts at once cannot both win.
@@ -113,7 +155,7 @@ bool SingleInstance::Claim(Activate activate) {
     return true;
 }
 
-void SingleInstance::Dispatch() {
+void SingleInstance::Claimant::Dispatch() {
     while (XPending(m_display) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
@@ -122,20 +164,20 @@ void SingleInstance::Dispatch() {
     }
 }
 
-gboolean SingleInstance::OnXEvents(gint, GIOCondition, gpointer self) {
-    static_cast<SingleInstance*>(self)->Dispatch();
+gboolean SingleInstance::Claimant::OnXEvents(gint, GIOCondition, gpointer self) {
+    static_cast<Claimant*>(self)->Dispatch();
     return G_SOURCE_CONTINUE;
 }
 
-void SingleInstance::OwnBusName() {
+void SingleInstance::Claimant::OwnBusName() {
     // Not queued for the name: a launcher on another display that shares the bus has it.
     m_busName =
         g_bus_own_name(G_BUS_TYPE_SESSION, kApplicationId, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
                        OnBusAcquired, nullptr, nullptr, this, nullptr);
 }
 
-void SingleInstance::OnBusAcquired(GDBusConnection* bus, const gchar*, gpointer self) {
-    auto* me = static_cast<SingleInstance*>(self);
+void SingleInstance::Claimant::OnBusAcquired(GDBusConnection* bus, const gchar*, gpointer self) {
+    auto* me = static_cast<Claimant*>(self);
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterface, nullptr);
     static const GDBusInterfaceVTable vtable = {OnBusCall, nullptr, nullptr, {}};
     me->m_bus = G_DBUS_CONNECTION(g_object_ref(bus));
@@ -144,10 +186,10 @@ void SingleInstance::OnBusAcquired(GDBusConnection* bus, const gchar*, gpointer 
     g_dbus_node_info_unref(node);
 }
 
-void SingleInstance::OnBusCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                               const gchar* method, GVariant* parameters,
-                               GDBusMethodInvocation* invocation, gpointer self) {
-    auto* me = static_cast<SingleInstance*>(self);
+void SingleInstance::Claimant::OnBusCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                         const gchar* method, GVariant* parameters,
+                                         GDBusMethodInvocation* invocation, gpointer self) {
+    auto* me = static_cast<Claimant*>(self);
     // The launcher opens no files and has no actions: opening comes forward as well.
     if (std::strcmp(method, "ActivateAction") == 0) {
         g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_NOT_SUPPORTED,
@@ -161,7 +203,7 @@ void SingleInstance::OnBusCall(GDBusConnection*, const gchar*, const gchar*, con
     g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
-void SingleInstance::ActivateFromBus(GVariant* platformData) {
+void SingleInstance::Claimant::ActivateFromBus(GVariant* platformData) {
     const char* startupId = nullptr;
     g_variant_lookup(platformData, "desktop-startup-id", "&s", &startupId);
     std::uint32_t time = TimeOfStartupId(startupId);

@@ -1,6 +1,5 @@
 #include "platform/Process.h"
 
-#include <glib.h>
 #include <spawn.h>
 #include <sys/stat.h>
 
@@ -48,37 +47,12 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
-using WaitStatus = std::shared_ptr<std::optional<int>>;
-
-void ReapChild(GPid pid, gint status, gpointer data) {
-    **static_cast<WaitStatus*>(data) = status;
-    g_spawn_close_pid(pid);
-}
-
-void DropWaitStatus(gpointer data) {
-    delete static_cast<WaitStatus*>(data);  // NOLINT(cppcoreguidelines-owning-memory)
-}
-
 std::vector<char*> Pointers(const std::vector<std::string>& strings) {
     std::vector<char*> pointers;
     pointers.reserve(strings.size() + 1);
     for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
     pointers.push_back(nullptr);
     return pointers;
-}
-
-struct ExitWait {
-    const std::optional<int>& status;
-    std::chrono::steady_clock::time_point deadline;
-    ModalLoop loop;
-};
-
-gboolean CheckExit(gpointer data) {
-    auto* wait = static_cast<ExitWait*>(data);
-    if (wait->status || wait->loop.EnclosingRunEnding() ||
-        std::chrono::steady_clock::now() >= wait->deadline)
-        wait->loop.Quit();
-    return G_SOURCE_CONTINUE;
 }
 
 bool DirectoryExists(const std::string& program) {
@@ -123,24 +97,13 @@ StartResult StartProcess(const std::string& program, const std::vector<std::stri
     if (rc != 0) return {StartErrorCode(rc, program), -1, nullptr};
     TraceMark("process-started");
     auto status = std::make_shared<std::optional<int>>();
-    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the watch's destroy notify frees it
-    g_child_watch_add_full(G_PRIORITY_DEFAULT, pid, ReapChild, new WaitStatus(status),
-                           DropWaitStatus);
+    WatchChildExit(pid, [status](int waitStatus) { *status = waitStatus; });
     return {kStartSucceeded, pid, status};
 }
 
 unsigned WinExec(const std::string& program, const std::vector<std::string>& argv,
                  const std::vector<std::string>& env) {
     return StartProcess(program, argv, env).code;
-}
-
-std::optional<int> WaitForEarlyExit(const StartResult& started, std::chrono::milliseconds timeout) {
-    if (!started.waitStatus) return std::nullopt;
-    ExitWait wait{*started.waitStatus, std::chrono::steady_clock::now() + timeout, {}};
-    const guint check = g_timeout_add(20, CheckExit, &wait);
-    if (!wait.status) wait.loop.Run();
-    g_source_remove(check);
-    return *started.waitStatus;
 }
 
 }  // namespace platform

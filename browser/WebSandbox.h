@@ -4,8 +4,6 @@
 // and aborts the whole program when it is on and bubblewrap cannot start, so it is
 // asked for only after bubblewrap has shown that it can make such a sandbox here.
 
-#include <sys/types.h>
-
 #include <string>
 
 // bubblewrap's trial run, started at once so that it runs while the GUI starts.
@@ -21,7 +19,7 @@ public:
 
 private:
     std::string m_problem;
-    pid_t m_pid = -1;
+    int m_pid = -1;     // the trial run's process
     int m_errors = -1;  // the trial run's standard error
 };
 

@@ -118,9 +118,9 @@ void AtomicFile::StartWriteback() {
     if (m_fd >= 0) sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-int AtomicFile::Commit(mode_t mode) {
+int AtomicFile::Commit(unsigned mode) {
     if (m_fd < 0) return EBADF;
-    if (fsync(m_fd) != 0 || fchmod(m_fd, mode) != 0) return errno;
+    if (fsync(m_fd) != 0 || fchmod(m_fd, static_cast<mode_t>(mode)) != 0) return errno;
     const int fd = std::exchange(m_fd, -1);
     if (close(fd) != 0) return errno;
     if (rename(m_tempPath.c_str(), m_target.c_str()) != 0) return errno;
