@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/CairoImage.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
         PumpPending();  // let the window system take the new appearance between rounds
 
         t0 = BenchClock::now();
-        PlainCopy(skin.m_png.m_pImage->Surface());
+        PlainCopy(platform::gtk::SurfaceOf(*skin.m_png.m_pImage).get());
         copy.push_back(Milliseconds(t0, BenchClock::now()));
     }
     const double paintMedian = Median(paint), copyMedian = Median(copy);

@@ -40,7 +40,7 @@ protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
     void OnCommand(int id, int code) override;
-    void OnPaint(cairo_t* cr) override;
+    void OnPaint(platform::Canvas& canvas) override;
     std::optional<platform::COLORREF> SkinTextColor(int id) const override;
     // Enter leaves the window as it is; Escape and a close request cancel.
     void OnOK() override {}
@@ -48,7 +48,7 @@ protected:
 
 private:
     void PlaceOverOwner();
-    void PaintBar(cairo_t* cr) const;
+    void PaintBar(platform::Canvas& canvas) const;
 
     launch::LauncherDownloadJob& m_job;
     SpeedMeter m_speed;

@@ -133,8 +133,8 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
             EXPECT_LT(Wrong(*shot, at, frame,
                             [&](int px, int py) {
                                 return std::optional<std::uint32_t>(
-                                    Over(PixelAt(image->Surface(), px - frame.left, py - frame.top),
-                                         PixelAt(skin->Surface(), px, py)));
+                                    Over(PixelAt(*image, px - frame.left, py - frame.top),
+                                         PixelAt(*skin, px, py)));
                             }),
                       frame.Width() * frame.Height() / 50)
                 << "the button at " << frame.left << "," << frame.top;
@@ -143,7 +143,7 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
         const Rect around{-24, -24, kLauncherW + 24, kLauncherH + 24};
         const long changed = Wrong(*shot, at, around, [&](int px, int py) {
             const bool inside = px >= 0 && py >= 0 && px < kLauncherW && py < kLauncherH;
-            if (inside && AlphaOf(PixelAt(skin->Surface(), px, py)) != 0)
+            if (inside && AlphaOf(PixelAt(*skin, px, py)) != 0)
                 return std::optional<std::uint32_t>();
             if (!empty->Contains({at.x + px, at.y + py, 1, 1}))
                 return std::optional<std::uint32_t>();
