@@ -1,11 +1,15 @@
 #include "launch/LauncherTransfer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "launch/BodySink.h"
 #include "platform/AsciiText.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace launch {
 namespace {
@@ -60,6 +64,46 @@ bool BrokeOff(TransferError error) {
 }
 
 }  // namespace
+
+const char* TransferErrorName(TransferError error) {
+    switch (error) {
+        case TransferError::None:
+            return "none";
+        case TransferError::HttpStatus:
+            return "HTTP status";
+        case TransferError::NameNotResolved:
+            return "name not resolved";
+        case TransferError::ConnectFailed:
+            return "connection refused or unreachable";
+        case TransferError::TimedOut:
+            return "timed out";
+        case TransferError::ConnectionReset:
+            return "connection reset";
+        case TransferError::Truncated:
+            return "truncated";
+        case TransferError::TooManyRedirects:
+            return "too many redirects";
+        case TransferError::UnsupportedAddress:
+            return "unsupported address";
+        case TransferError::Certificate:
+            return "certificate refused";
+        case TransferError::Network:
+            return "network error";
+        case TransferError::Empty:
+            return "empty body";
+        case TransferError::TooLarge:
+            return "too large";
+        case TransferError::DigestMismatch:
+            return "digest mismatch";
+        case TransferError::NoSpace:
+            return "no space";
+        case TransferError::File:
+            return "file error";
+        case TransferError::Cancelled:
+            return "cancelled";
+    }
+    return "unknown";
+}
 
 // One request's answer, as the transport hands it over.
 class LauncherTransfer::Session : public platform::HttpReceiver {
@@ -154,13 +198,37 @@ void LauncherTransfer::StartOver() {
     m_written = 0;
 }
 
+bool LauncherTransfer::AdoptLeftover() {
+    const std::uint64_t size = m_file.AdoptLeftover();
+    if (size == 0) return false;
+    auto sha = std::make_unique<platform::Sha256>();
+    const platform::ReadOnlyFile kept(m_file.TempPath());
+    std::vector<char> chunk(std::size_t{1} << 16);
+    for (std::uint64_t at = 0; at < size && size < m_limits.maxBytes;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - at));
+        if (!kept.ReadAt(at, chunk.data(), n)) break;
+        sha->Update(chunk.data(), n);
+        at += n;
+        if (at < size) continue;
+        m_sha = std::move(sha);
+        m_written = size;
+        return true;
+    }
+    StartOver();
+    return false;
+}
+
 TransferResult LauncherTransfer::Run(TransferObserver* observer) {
+    const bool adopted =
+        !std::exchange(m_leftoverLookedFor, true) && m_written == 0 && AdoptLeftover();
     std::optional<TransferResult> answer = Perform(m_written, observer);
     if (!answer) {
         // The server would not send the rest: the whole body, from a fresh file.
         StartOver();
         answer = Perform(0, observer);
     }
+    // What a killed program left was of another version of the file: once more, whole.
+    if (adopted && answer->error == TransferError::DigestMismatch) answer = Perform(0, observer);
     return *answer;
 }
 
