@@ -1,10 +1,10 @@
 #include "settings/Settings.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+
+#include "platform/Uri.h"
 
 namespace settings {
 namespace {
@@ -22,7 +22,9 @@ std::string Trim(std::string_view s) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](char c) { return g_ascii_tolower(c); });
+    std::transform(s.begin(), s.end(), s.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return s;
 }
 
@@ -184,20 +186,13 @@ bool IsTrustedAddress(std::string_view url) {
 }
 
 bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trustedHosts) {
-    // The parser reads up to a NUL: what follows one would go unjudged.
-    if (url.find('\0') != std::string_view::npos) return false;
-    GUri* uri = g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (uri == nullptr) return false;
-    const char* scheme = g_uri_get_scheme(uri);
-    const char* host = g_uri_get_host(uri);
-    const bool web = scheme != nullptr && (g_ascii_strcasecmp(scheme, "http") == 0 ||
-                                           g_ascii_strcasecmp(scheme, "https") == 0);
-    std::string h = host != nullptr ? Lower(host) : std::string();
-    const std::string urlScheme = scheme != nullptr ? Lower(scheme) : std::string();
-    int port = g_uri_get_port(uri);
-    if (port < 0) port = urlScheme == "https" ? 443 : 80;
-    g_uri_unref(uri);
-    if (!web || h.empty()) return false;
+    // A NUL is refused by the parser, so nothing after one goes unjudged.
+    const std::optional<platform::UriParts> uri = platform::ParseUri(url);
+    if (!uri || (uri->scheme != "http" && uri->scheme != "https") || uri->host.empty())
+        return false;
+    const std::string& h = uri->host;
+    const std::string& urlScheme = uri->scheme;
+    const int port = uri->port >= 0 ? uri->port : urlScheme == "https" ? 443 : 80;
 
     for (const std::string& item : trustedHosts) {
         auto [entryScheme, entry] = SplitScheme(item);
