@@ -24,8 +24,8 @@ constexpr platform::Rect kGroove{24, 64, 296, 76};
 constexpr platform::Rect kStatus{26, 80, 294, 96};
 constexpr platform::Point kCancel{123, 104};
 
-constexpr platform::COLORREF kWhite = platform::RGB(255, 255, 255);
-constexpr platform::COLORREF kGoldLight = platform::RGB(255, 231, 166);
+constexpr platform::COLORREF kWhite = RGB(255, 255, 255);
+constexpr platform::COLORREF kGoldLight = RGB(255, 231, 166);
 
 void Place(platform::ChildWindow& control, const platform::Rect& r) {
     control.MoveWindow(r.left, r.top, r.Width(), r.Height());
@@ -95,7 +95,7 @@ void CDownloadProgressDlg::OnCancel() {
 }
 
 void CDownloadProgressDlg::OnCommand(int id, int code) {
-    if (id == IDC_CANCEL && code == platform::BN_CLICKED) OnCancel();
+    if (id == IDC_CANCEL && code == BN_CLICKED) OnCancel();
 }
 
 void CDownloadProgressDlg::ShowProgress(const launch::DownloadSnapshot& s) {

@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds kWaitTick{100};
 void ShowNotice(const launch::Notice& notice) {
     if (notice.text.empty()) return;
     platform::MessageBoxW(nullptr, notice.text, notice.caption,
-                          platform::MB_OK | (notice.isError ? platform::MB_ICONERROR : 0));
+                          MB_OK | (notice.isError ? MB_ICONERROR : 0));
 }
 
 LaunchFlow::LaunchFlow(std::string& launchArgs, ProgressWindow progress, Limits limits)

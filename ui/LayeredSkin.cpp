@@ -24,8 +24,7 @@ void CLayeredSkin::PaintLayered() {
     cairo_destroy(cr);
 
     const std::uint32_t exStyle = m_hLayeredWnd->GetExStyle();
-    if ((exStyle & platform::WS_EX_LAYERED) == 0)
-        m_hLayeredWnd->SetExStyle(exStyle | platform::WS_EX_LAYERED);
+    if ((exStyle & WS_EX_LAYERED) == 0) m_hLayeredWnd->SetExStyle(exStyle | WS_EX_LAYERED);
 
     UpdateLayeredTool* tool = UpdateLayeredTool::Instance();
     if (tool && tool->m_pfnUpdateLayeredWindow)

@@ -31,7 +31,7 @@ bool CLoginDlg::OnInitDialog() {
     m_pActiveDlg = std::make_unique<CLoginActiveDlg>(this);
     m_pActiveDlg->m_pLaunchFlow = m_pLaunchFlow;
     m_pActiveDlg->Create(kBrowserDialogTemplate, this);
-    m_pActiveDlg->ShowWindow(platform::SW_SHOWNORMAL);
+    m_pActiveDlg->ShowWindow(SW_SHOWNORMAL);
     // From here on the page's AppLogin calls reach the browser dialog. The scripting
     // object is the one the hosted browsers hand out (theApp.m_pExternal).
     const CCustomOccManager* sites = AfxGetControlContainer();
@@ -61,7 +61,7 @@ int CLoginDlg::OnNcHitTest(platform::Point screen) {
     m_bMainLeadsMove = 1;
     const int code = DefaultHitTest(screen);
     // Pressing anywhere on the visible image drags the whole window.
-    return code == platform::HTCLIENT ? platform::HTCAPTION : code;
+    return code == HTCLIENT ? HTCAPTION : code;
 }
 
 void CLoginDlg::OnMove(int, int) {
@@ -71,7 +71,7 @@ void CLoginDlg::OnMove(int, int) {
 void CLoginDlg::OnShowWindow(bool show, int status) {
     platform::Dialog::OnShowWindow(show, status);
     if (m_pActiveDlg && m_pActiveDlg->IsWindow())
-        m_pActiveDlg->ShowWindow(show ? platform::SW_SHOWNORMAL : platform::SW_HIDE);
+        m_pActiveDlg->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
 }
 
 void CLoginDlg::OnPaint(cairo_t* cr) {
@@ -89,5 +89,5 @@ void CLoginDlg::OnPaint(cairo_t* cr) {
 }
 
 void CLoginDlg::OnClose() {
-    EndDialog(platform::IDOK);
+    EndDialog(IDOK);
 }

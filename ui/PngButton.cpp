@@ -16,7 +16,7 @@ CPngButton::~CPngButton() {
 }
 
 void CPngButton::PreSubclassWindow() {
-    ModifyStyle(0, platform::BS_OWNERDRAW);
+    ModifyStyle(0, BS_OWNERDRAW);
     SetCursor("pointer");
     platform::Button::PreSubclassWindow();
 }

@@ -180,7 +180,7 @@ TEST(ImageLayerStartup, FailureShowsTheErrorBoxOncePerButton) {
     EXPECT_EQ(call.owner, nullptr);
     EXPECT_EQ(call.text, u"Initialize GDI+ library failed");
     EXPECT_EQ(call.caption, u"Error");
-    EXPECT_EQ(call.type, platform::MB_ICONERROR);
+    EXPECT_EQ(call.type, MB_ICONERROR);
 }
 
 }  // namespace
