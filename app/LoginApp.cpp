@@ -43,10 +43,12 @@ bool CLoginApp::InitInstance() {
         // windows are made; the browser dialog's browser adopts the view.
         CViewAhead portal(CLoginActiveDlg::PortalUrl());
         ControlSiteManager().SetViewAhead(&portal);
+        CLoginDlg dlg;
         // Both login roads launch through it: the argument text lives here, the download's
         // window opens over the main window.
-        LaunchFlow flow(m_launchArgs, &OpenDownloadProgress);
-        CLoginDlg dlg;
+        LaunchFlow flow(m_launchArgs, [&dlg](launch::LauncherDownloadJob& job) {
+            return OpenDownloadProgress(job, dlg);
+        });
         dlg.m_pLaunchFlow = &flow;
         platform::SetMainWindow(&dlg);
         const int result = dlg.DoModal();

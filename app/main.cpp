@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
     // entry, several times on the GUI thread and once in WebKit's network process.
     const bool bus = platform::SessionBusExists();
     if (!bus) platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", platform::kNoBus);
-    std::string error;
-    if (!platform::StartGui(&argc, &argv, &error)) {
-        std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n", error.c_str());
+    if (const platform::Result<void> gui = platform::StartGui(&argc, &argv); !gui) {
+        std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n",
+                     gui.Error().reason.c_str());
         return 1;
     }
     platform::SingleInstance instance;

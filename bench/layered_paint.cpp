@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/CairoImage.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,10 +41,9 @@ void PlainCopy(cairo_surface_t* source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    if (!platform::StartGui(&argc, &argv, &error)) {
+    if (const platform::Result<void> gui = platform::StartGui(&argc, &argv); !gui) {
         std::fprintf(stderr, "bench_layered_paint: %s (run it under scripts/with-x)\n",
-                     error.c_str());
+                     gui.Error().reason.c_str());
         return 1;
     }
     platform::Window window;
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
         PumpPending();  // let the window system take the new appearance between rounds
 
         t0 = BenchClock::now();
-        PlainCopy(skin.m_png.m_pImage->Surface());
+        PlainCopy(platform::gtk::SurfaceOf(*skin.m_png.m_pImage).get());
         copy.push_back(Milliseconds(t0, BenchClock::now()));
     }
     const double paintMedian = Median(paint), copyMedian = Median(copy);

@@ -46,6 +46,7 @@
 
 #include "platform/PngImage.h"
 #include "platform/Resource.h"
+#include "platform/gtk/CairoImage.h"
 #include "support/BenchTiming.h"
 #include "support/Files.h"
 #include "support/HttpServer.h"
@@ -119,7 +120,8 @@ std::vector<SkinProbe> SkinProbes(XSession& x) {
     const auto resource = platform::FindResource(platform::RT_PNG, 155);
     if (!resource) return {};
     const auto image = platform::DecodePng(resource->Bytes());
-    cairo_surface_t* skin = image->Surface();
+    const platform::SurfacePtr skinPixels = platform::gtk::SurfaceOf(*image);
+    cairo_surface_t* skin = skinPixels.get();
     const int w = image->Width(), h = image->Height();
     Display* d = x.display();
     const int left = (DisplayWidth(d, DefaultScreen(d)) - w) / 2;

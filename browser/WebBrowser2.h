@@ -42,10 +42,10 @@ public:
     BrowserHost& Host() const { return *m_host; }
 
 protected:
-    GtkWidget* CreateControlWidget(const platform::DialogItem& item) override;
+    platform::NativeControl CreateControlWidget(const platform::DialogItem& item) override;
     void PreSubclassWindow() override;
     // The view once it exists, else the holder.
-    GtkWidget* FocusWidget() const override;
+    platform::NativeControl FocusWidget() const override;
     // The page is zoomed by the dialog's scale, so that it fills the scaled browser area
     // as it fills the browser area at scale 1.
     void OnScaleChanged() override;

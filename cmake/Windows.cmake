@@ -14,9 +14,13 @@ target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 # The Win32 backend of the faces: its objects go into varnosk_platform, its system
 # libraries to whatever links that.
 add_library(varnosk_platform_win32 OBJECT
-  platform/win32/Sha256.cpp platform/win32/TextConv.cpp platform/win32/WideText.cpp)
+  platform/win32/AtomicFile.cpp platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp
+  platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp platform/win32/Process.cpp
+  platform/win32/ReadOnlyFile.cpp platform/win32/Sha256.cpp platform/win32/SystemError.cpp
+  platform/win32/TextConv.cpp platform/win32/UserDirs.cpp platform/win32/WideCommandLine.cpp
+  platform/win32/WidePath.cpp platform/win32/WideText.cpp)
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt)
+target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt shell32 ole32)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 add_library(varnosk_launch STATIC
@@ -51,4 +55,12 @@ endfunction()
 varnosk_windows_tests(unit
   tests/unit/CommandLineTest.cpp tests/unit/ResultTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/Utf8Test.cpp
-  tests/unit/win32/AnsiTextTest.cpp)
+  tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/CommandLineQuotingTest.cpp)
+# The quoting is the backend's own; the test reaches it past the faces.
+target_sources(unit_tests PRIVATE platform/win32/WideCommandLine.cpp)
+
+# Started by the process tests: writes down the words it was given.
+add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
+target_link_options(argv_recorder PRIVATE -municode)
+varnosk_windows_tests(integration tests/integration/win32/Win32ServicesTest.cpp)
+add_dependencies(integration_tests argv_recorder)

@@ -54,22 +54,16 @@ bool ReadLayout(std::span<const std::uint8_t> b, Layout* out) {
 std::unique_ptr<Image> DecodeBmp(std::span<const std::uint8_t> bytes) {
     Layout layout;
     if (!ReadLayout(bytes, &layout)) return std::make_unique<Image>(ImageStatus::InvalidData);
-    SurfacePtr surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, layout.width, layout.height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        return std::make_unique<Image>(ImageStatus::OutOfMemory);
-    std::uint8_t* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
+    auto image = std::make_unique<Image>(layout.width, layout.height);
+    if (!image->HasPixels()) return std::make_unique<Image>(ImageStatus::OutOfMemory);
     for (int y = 0; y < layout.height; ++y) {
         const int sourceRow = layout.topDown ? y : layout.height - 1 - y;
         const std::uint8_t* in = bytes.data() + layout.pixels + sourceRow * layout.stride;
-        auto* out =
-            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::uint32_t* out = image->Row(y);
         for (int x = 0; x < layout.width; ++x, in += layout.bytesPerPixel)
             out[x] = 0xFF000000u | (in[2] << 16) | (in[1] << 8) | in[0];
     }
-    cairo_surface_mark_dirty(surface.get());
-    return std::make_unique<Image>(std::move(surface));
+    return image;
 }
 
 std::unique_ptr<Image> LoadBitmap(unsigned id) {

@@ -7,8 +7,7 @@
 // mouse messages are virtual, the base versions being the standard processing, and the
 // button can ask for hover and leave notifications as TrackMouseEvent does.
 
-#include <cairo.h>
-
+#include "platform/Canvas.h"
 #include "platform/ChildWindow.h"
 
 namespace platform {
@@ -19,12 +18,12 @@ inline constexpr unsigned ODS_SELECTED = 0x0001;
 inline constexpr unsigned TME_HOVER = 0x0001;
 inline constexpr unsigned TME_LEAVE = 0x0002;
 
-// One owner-draw request: the paint's drawing context and the button's rectangle.
+// One owner-draw request: the paint's canvas and the button's rectangle.
 struct DRAWITEMSTRUCT {
     int CtlID = 0;
     unsigned itemState = 0;
     Rect rcItem;
-    cairo_t* hDC = nullptr;
+    Canvas* hDC = nullptr;
 };
 
 class Button : public ChildWindow {
@@ -36,7 +35,7 @@ public:
     bool IsPushed() const { return m_pressed && m_pointerInPress; }
     virtual void DrawItem(const DRAWITEMSTRUCT& item);
     // What DrawItem paints in the button's present state.
-    cairo_region_t* CreatePaintedRegion() override;
+    std::vector<Rect> CreatePaintedRegion() override;
 
     // Arms OnMouseHover (once the pointer has rested hoverTime milliseconds over the
     // button) and OnMouseLeave (when it leaves, which also disarms hover). A leave is
@@ -45,7 +44,7 @@ public:
     int TrackMouseEvent(unsigned flags, unsigned hoverTime);
 
 protected:
-    GtkWidget* CreateControlWidget(const DialogItem& item) override;
+    NativeControl CreateControlWidget(const DialogItem& item) override;
 
     // Mouse messages, in the button's client coordinates.
     virtual void OnMouseMove(Point point);
@@ -64,27 +63,19 @@ private:
     void StartHoverTimer();
     void Leave();
     void ReportLeaveLater();
-    DRAWITEMSTRUCT DrawRequest(cairo_t* cr, int width, int height) const;
-    void Paint(cairo_t* cr);
+    DRAWITEMSTRUCT DrawRequest(Canvas& canvas, int width, int height) const;
+    void Paint(Canvas& canvas);
     // A point of the control's logical pixels in design units.
     Point ToDesign(double x, double y) const;
-
-    static gboolean OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer self);
-    static gboolean OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self);
-    static gboolean OnReleaseSignal(GtkWidget*, GdkEventButton* event, gpointer self);
-    static gboolean OnMotionSignal(GtkWidget*, GdkEventMotion* event, gpointer self);
-    static gboolean OnCrossingSignal(GtkWidget*, GdkEventCrossing* event, gpointer self);
-    static gboolean OnGrabBrokenSignal(GtkWidget*, GdkEvent*, gpointer self);
-    static gboolean OnHoverTimer(gpointer self);
-    static gboolean OnLeaveIdle(gpointer self);
+    struct Signals;
 
     bool m_pressed = false;
     bool m_pointerInPress = false;
     bool m_pointerOver = false;
     unsigned m_tracking = 0;  // armed TME_ flags
     unsigned m_hoverTime = 0;
-    guint m_hoverTimer = 0;
-    guint m_leaveIdle = 0;
+    unsigned m_hoverTimer = 0;
+    unsigned m_leaveIdle = 0;
 };
 
 }  // namespace platform

@@ -1,13 +1,14 @@
 #pragma once
-// A control inside a window's client area: a GTK widget placed in the parent's layout
-// container, positioned in client pixels, notifying the parent through OnCommand.
-
-#include <gtk/gtk.h>
+// A control inside a window's client area: a native control (a GTK widget today) placed
+// in the parent's client area, positioned in client pixels, notifying the parent through
+// OnCommand.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/DialogTemplate.h"
+#include "platform/NativeHandle.h"
 #include "platform/WinTypes.h"
 
 namespace platform {
@@ -27,12 +28,13 @@ public:
     // binding): CreateControlWidget, placement at the item's rectangle, then
     // PreSubclassWindow. Returns false when the item or the widget is missing.
     bool SubclassDlgItem(int id, Dialog* parent);
-    // Places an existing widget (taking a reference) as control `id` of `parent`.
-    void Attach(Window* parent, int id, GtkWidget* widget, const Rect& clientRect, bool visible);
+    // Places an existing native control (taking a reference) as control `id` of `parent`.
+    void Attach(Window* parent, int id, NativeControl control, const Rect& clientRect,
+                bool visible);
     void DestroyWindow();
 
     bool IsWindow() const { return m_widget != nullptr; }
-    GtkWidget* GetSafeHwnd() const { return m_widget; }
+    NativeControl GetSafeHwnd() const { return m_widget; }
     int GetDlgCtrlID() const { return m_id; }
     Window* GetParent() const { return m_parent; }
 
@@ -57,9 +59,9 @@ public:
     bool IsWindowVisible() const;
     void Invalidate();
 
-    // The part of the control that its paint covers (control pixels, owned by the
-    // caller): by default all of it.
-    virtual cairo_region_t* CreatePaintedRegion();
+    // The part of the control that its paint covers, as rectangles of control pixels: by
+    // default all of it.
+    virtual std::vector<Rect> CreatePaintedRegion();
 
     // Sends a notification (e.g. BN_CLICKED) to the parent as a command.
     void NotifyParent(int code);
@@ -79,19 +81,19 @@ public:
     }
 
 protected:
-    // The widget for a template item; the default is an empty drawing area.
-    virtual GtkWidget* CreateControlWidget(const DialogItem& item);
+    // The native control for a template item; the default is an empty drawing area.
+    virtual NativeControl CreateControlWidget(const DialogItem& item);
     virtual void PreSubclassWindow() {}
-    // The widget that takes the keyboard for the control.
-    virtual GtkWidget* FocusWidget() const { return m_widget; }
+    // The native control that takes the keyboard for the control.
+    virtual NativeControl FocusWidget() const { return m_widget; }
 
 private:
-    static void OnRealizeSignal(GtkWidget* widget, gpointer self);
+    struct Signals;
     void ApplyCursor();
     void Place();
 
     Window* m_parent = nullptr;
-    GtkWidget* m_widget = nullptr;
+    NativeControl m_widget = nullptr;
     int m_id = 0;
     Rect m_rect;
     std::uint32_t m_style = 0;

@@ -72,13 +72,12 @@ void Dialog::OnClose() {
     OnCancel();
 }
 
-bool Dialog::OnKeyDown(unsigned keyval, unsigned) {
-    switch (keyval) {
-        case GDK_KEY_Return:
-        case GDK_KEY_KP_Enter:
+bool Dialog::OnKeyDown(Key key, unsigned) {
+    switch (key) {
+        case Key::Return:
             OnOK();
             return true;
-        case GDK_KEY_Escape:
+        case Key::Escape:
             OnCancel();
             return true;
         default:
@@ -108,7 +107,7 @@ bool ChildWindow::SubclassDlgItem(int id, Dialog* parent) {
     if (parent == nullptr || parent->Template() == nullptr || !parent->IsWindow()) return false;
     const DialogItem* item = parent->Template()->Item(id);
     if (item == nullptr) return false;
-    GtkWidget* widget = CreateControlWidget(*item);
+    const NativeControl widget = CreateControlWidget(*item);
     if (widget == nullptr) return false;
     m_style = item->style;
     Attach(parent, id, widget, parent->ItemRect(*item), (item->style & WS_VISIBLE) != 0);

@@ -35,7 +35,7 @@ public:
     const Font* GetFont() const { return m_font.IsValid() ? &m_font : nullptr; }
 
     void OnClose() override;
-    bool OnKeyDown(unsigned keyval, unsigned modifiers) override;
+    bool OnKeyDown(Key key, unsigned modifiers) override;
 
 protected:
     // Binds controls to members (DDX_Control); called by OnInitDialog.

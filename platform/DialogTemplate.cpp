@@ -1,9 +1,8 @@
 #include "platform/DialogTemplate.h"
 
-#include <glib.h>
 #include <json/json.h>
-#include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -74,13 +73,12 @@ bool ParseRect(const Json::Value& rect, int* x, int* y, int* cx, int* cy) {
 
 bool ParseText(const Json::Value& value, std::u16string* out) {
     if (!value.isString()) return false;
-    const std::string utf8 = value.asString();
-    glong length = 0;
-    gunichar2* utf16 =
-        g_utf8_to_utf16(utf8.c_str(), static_cast<glong>(utf8.size()), nullptr, &length, nullptr);
-    if (!utf16) return false;
-    out->assign(reinterpret_cast<const char16_t*>(utf16), static_cast<std::size_t>(length));
-    g_free(utf16);
+    std::string utf8 = value.asString();
+    // The text ends at a NUL; what is not valid UTF-8 makes the template invalid.
+    utf8.resize(std::min(utf8.size(), utf8.find('\0')));
+    std::u16string text = FromUtf8(utf8);
+    if (ToUtf8(text) != utf8) return false;
+    *out = std::move(text);
     return true;
 }
 
@@ -134,44 +132,11 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::uint8_t> 
 
 namespace {
 
-// The screen's resolution: the program works in physical pixels at 96 dots per inch.
-constexpr int kDpi = 96;
-
 // a * b / c rounded to nearest, halves away from zero.
 int MulDiv(int a, int b, int c) {
     const long long p = static_cast<long long>(a) * b;
     const long long q = (std::llabs(p) + c / 2) / c;
     return static_cast<int>(p < 0 ? -q : q);
-}
-
-struct BaseUnits {
-    int x, y;
-};
-
-// The template font's average character width and its height, as the dialog manager
-// measures them: the width of the 52 letters, halved and rounded over 26.
-BaseUnits FontBaseUnits(const DialogTemplate& t) {
-    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    pango_cairo_context_set_resolution(context, kDpi);
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, ToUtf8(t.fontFace).c_str());
-    pango_font_description_set_absolute_size(font, MulDiv(t.pointSize, kDpi, 72) * PANGO_SCALE);
-    pango_font_description_set_weight(
-        font, t.weight > 0 ? static_cast<PangoWeight>(t.weight) : PANGO_WEIGHT_NORMAL);
-
-    PangoLayout* layout = pango_layout_new(context);
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_text(layout, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", -1);
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
-    PangoFontMetrics* metrics = pango_context_get_metrics(context, font, nullptr);
-    const int height = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics) +
-                                    pango_font_metrics_get_descent(metrics));
-    pango_font_metrics_unref(metrics);
-    g_object_unref(layout);
-    pango_font_description_free(font);
-    g_object_unref(context);
-    return {(logical.width / 26 + 1) / 2, height};
 }
 
 }  // namespace
@@ -186,11 +151,11 @@ std::optional<DialogTemplate> LoadDialogTemplate(int id) {
 }
 
 int DialogUnitsToPixelsX(const DialogTemplate& t, int units) {
-    return MulDiv(units, FontBaseUnits(t).x, 4);
+    return MulDiv(units, DialogFontBaseUnits(t).x, 4);
 }
 
 int DialogUnitsToPixelsY(const DialogTemplate& t, int units) {
-    return MulDiv(units, FontBaseUnits(t).y, 8);
+    return MulDiv(units, DialogFontBaseUnits(t).y, 8);
 }
 
 }  // namespace platform

@@ -48,6 +48,13 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::uint8_t> 
 // The template with that id from the program's resources, or nothing.
 std::optional<DialogTemplate> LoadDialogTemplate(int id);
 
+// The template font's average character width and its height in pixels, as the dialog
+// manager measures them (the width of the 52 letters, halved and rounded over 26).
+struct DialogBaseUnits {
+    int x, y;
+};
+DialogBaseUnits DialogFontBaseUnits(const DialogTemplate& t);
+
 // Dialog units to pixels for a template's font (horizontal units are a quarter of the
 // font's average character width, vertical ones an eighth of its height).
 int DialogUnitsToPixelsX(const DialogTemplate& t, int units);

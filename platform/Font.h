@@ -1,10 +1,9 @@
 #pragma once
 // A font for the text of controls: the stand-in for a font object (face, height, weight,
-// character set), described for pango. Sizes follow the screen's 96 dots per inch, as the
-// program works in physical pixels.
+// character set), described for the toolkit's text layout. Sizes follow the screen's 96 dots per
+// inch, as the program works in physical pixels.
 
-#include <pango/pango.h>
-
+#include <memory>
 #include <string_view>
 
 namespace platform {
@@ -19,7 +18,7 @@ inline constexpr int kMaxPointSize = 1000;
 
 class Font {
 public:
-    Font() = default;
+    Font();
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -32,15 +31,14 @@ public:
     bool CreateFont(std::u16string_view face, int points, int weight, int charset);
     void DeleteObject();
 
-    bool IsValid() const { return m_description != nullptr; }
-    const PangoFontDescription* Description() const { return m_description; }
-    // The language the character set stands for (GB2312: Simplified Chinese), which
-    // steers the choice of glyphs; null for the default character set.
-    PangoLanguage* Language() const { return m_language; }
+    bool IsValid() const { return m_native != nullptr; }
+
+    // The backend's form of the font (a pango font description and language with GTK).
+    struct Native;
+    const Native* GetNative() const { return m_native.get(); }
 
 private:
-    PangoFontDescription* m_description = nullptr;
-    PangoLanguage* m_language = nullptr;
+    std::unique_ptr<Native> m_native;
 };
 
 }  // namespace platform

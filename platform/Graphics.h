@@ -1,14 +1,13 @@
 #pragma once
 // A drawing surface for one image, made once and drawn through on every paint: the
 // stand-in for a graphics object that a control keeps. It holds the image's pixels as a
-// cairo source set up for one-to-one copies; a paint only picks the source rectangle.
-// GTK hands a control its drawing context only while it paints, so each draw goes into
-// the context of the paint in progress.
-
-#include <cairo.h>
+// source set up for one-to-one copies; a paint only picks the source rectangle. A control
+// gets its canvas only while it paints, so each draw goes onto the canvas of the paint in
+// progress.
 
 #include <memory>
 
+#include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/WinTypes.h"
 
@@ -16,7 +15,8 @@ namespace platform {
 
 class Graphics {
 public:
-    // Null when the image has no pixels or the source cannot be made.
+    // Null when the image has no pixels or the source cannot be made. The image must
+    // outlive every draw.
     static std::unique_ptr<Graphics> FromImage(const Image& image);
     ~Graphics();
     Graphics(const Graphics&) = delete;
@@ -24,11 +24,12 @@ public:
 
     // Draws the src rectangle of the image into dst, composited over what is there (the
     // image's alpha is honoured); nothing outside dst is touched.
-    void DrawImageRectRect(cairo_t* paint, const Rect& dst, const Rect& src) const;
+    void DrawImageRectRect(Canvas& paint, const Rect& dst, const Rect& src) const;
 
 private:
-    explicit Graphics(cairo_pattern_t* source) : m_source(source) {}
-    cairo_pattern_t* m_source;
+    struct Source;
+    explicit Graphics(std::unique_ptr<Source> source);
+    std::unique_ptr<Source> m_source;
 };
 
 }  // namespace platform

@@ -77,11 +77,11 @@ struct DecodeState {
     png_structp png = nullptr;
     png_infop info = nullptr;
     Reader reader{};
-    cairo_surface_t* surface = nullptr;
+    std::unique_ptr<Image> image;
     ImageStatus failure = ImageStatus::InvalidData;
 };
 
-// Sets libpng up to deliver 8-bit BGRA/ARGB rows in cairo's native pixel order.
+// Sets libpng up to deliver 8-bit BGRA/ARGB rows: 32-bit words in the machine's order.
 void RequestNativeArgb(png_structp png, png_infop info) {
     const int colour = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
@@ -110,7 +110,7 @@ bool Decode(DecodeState* st) {
 #ifdef PNG_IGNORE_ADLER32
     png_set_option(st->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 #endif
-    png_set_user_limits(st->png, 32767, 32767);  // cairo's largest image surface
+    png_set_user_limits(st->png, 32767, 32767);  // the largest image surface of a cairo backend
     png_set_chunk_malloc_max(st->png, kMaxChunkBytes);
     png_read_info(st->png, st->info);
     if (std::uint64_t{png_get_image_width(st->png, st->info)} *
@@ -126,27 +126,21 @@ bool Decode(DecodeState* st) {
     const int width = static_cast<int>(png_get_image_width(st->png, st->info));
     const int height = static_cast<int>(png_get_image_height(st->png, st->info));
     if (png_get_rowbytes(st->png, st->info) != static_cast<std::size_t>(width) * 4) return false;
-    st->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(st->surface) != CAIRO_STATUS_SUCCESS) {
+    st->image = std::make_unique<Image>(width, height);
+    if (!st->image->HasPixels()) {
         st->failure = ImageStatus::OutOfMemory;
         return false;
     }
-    std::uint8_t* data = cairo_image_surface_get_data(st->surface);
-    const int stride = cairo_image_surface_get_stride(st->surface);
     for (int pass = 0; pass < passes; ++pass)
         for (int y = 0; y < height; ++y) {
-            std::uint8_t* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-            png_read_row(st->png, row, nullptr);
+            std::uint32_t* row = st->image->Row(y);
+            png_read_row(st->png, reinterpret_cast<png_bytep>(row), nullptr);
             // Premultiply while the row is still in the cache; interlaced images only
             // once every pass has filled their rows.
-            if (passes == 1) PremultiplyRow(reinterpret_cast<std::uint32_t*>(row), width);
+            if (passes == 1) PremultiplyRow(row, width);
         }
     if (passes > 1)
-        for (int y = 0; y < height; ++y)
-            PremultiplyRow(
-                reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride),
-                width);
-    cairo_surface_mark_dirty(st->surface);
+        for (int y = 0; y < height; ++y) PremultiplyRow(st->image->Row(y), width);
     return true;
 }
 
@@ -163,9 +157,8 @@ std::unique_ptr<Image> DecodePng(std::span<const std::uint8_t> bytes) {
     const bool ok = st.info != nullptr && Decode(&st);
     if (!st.info) st.failure = ImageStatus::OutOfMemory;
     png_destroy_read_struct(&st.png, st.info ? &st.info : nullptr, nullptr);
-    SurfacePtr surface(st.surface);
     if (!ok) return std::make_unique<Image>(st.failure);
-    return std::make_unique<Image>(std::move(surface));
+    return std::move(st.image);
 }
 
 }  // namespace platform

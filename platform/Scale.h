@@ -6,8 +6,6 @@
 // - a window's scale factor (Window::Scale), at most 1, by which the launcher is shown
 //   smaller where the monitor's work area cannot hold it, design units to logical pixels.
 
-#include <cairo.h>
-
 #include <optional>
 
 #include "platform/WinTypes.h"
@@ -33,8 +31,5 @@ int DesktopScale();
 // The largest factor, at most 1, at which a launcher of `design` fits the primary
 // monitor's work area.
 double FitScale(Size design);
-
-// An ARGB32 surface of size (design units) at the resolution of `like` (its device scale).
-cairo_surface_t* CreateSurfaceLike(cairo_surface_t* like, Size size);
 
 }  // namespace platform

@@ -7,9 +7,6 @@
 // main window (see MainWindow) has put its first frame on the screen, at once when a message box
 // shows, at the latest after two seconds, and with this object.
 
-#include <glib.h>
-#include <sys/types.h>
-
 #include <chrono>
 
 namespace platform {
@@ -30,13 +27,13 @@ public:
     void Show();
 
 private:
-    static gboolean OnPoll(gpointer self);
+    struct Signals;
     void End();
 
     unsigned m_id;
-    pid_t m_pid = -1;
-    int m_orders = -1;  // the socket to the child
-    guint m_poll = 0;
+    int m_pid = -1;       // the child's process id
+    int m_orders = -1;    // the socket to the child
+    unsigned m_poll = 0;  // the timer that watches the main window
     std::chrono::steady_clock::time_point m_endAt;
 };
 

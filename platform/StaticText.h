@@ -1,5 +1,5 @@
 #pragma once
-// A static text control: draws its text with pango in the font it was given, aligned as
+// A static text control: draws its text in the font it was given, aligned as
 // its style says (SS_LEFT, SS_CENTER, SS_RIGHT), wrapped at the control's width and
 // clipped to its rectangle. Its colours come from the parent's OnCtlColorStatic. Like a
 // static of the framework it takes no mouse input: it has no native window of its own,
@@ -24,11 +24,10 @@ public:
 
 protected:
     // The template item's text becomes the control's text.
-    GtkWidget* CreateControlWidget(const DialogItem& item) override;
+    NativeControl CreateControlWidget(const DialogItem& item) override;
 
 private:
-    static gboolean OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer self);
-    void Paint(GtkWidget* widget, cairo_t* cr);
+    struct Signals;
 
     std::u16string m_text;
     const Font* m_font = nullptr;

@@ -1,9 +1,7 @@
 #pragma once
-// A top-level window: the stand-in for a framework window, backed by a GTK window on
-// X11. The handlers keep the framework's names so that the windows built on it read
-// the same; positions and sizes are physical pixels in screen coordinates.
-
-#include <gtk/gtk.h>
+// A top-level window: the stand-in for a framework window, backed by the toolkit's
+// top-level window (GTK on X11 today). The handlers keep the framework's names so that the windows
+// built on it read the same; positions and sizes are physical pixels in screen coordinates.
 
 #include <cstdint>
 #include <functional>
@@ -13,12 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Keys.h"
+#include "platform/NativeHandle.h"
 #include "platform/WinTypes.h"
 
 namespace platform {
 
 class ChildWindow;
-class StackingWatch;
 
 // What a static control's colour request sets up for its text (the device-context part
 // of the request): the text colour.
@@ -51,17 +52,19 @@ public:
     bool CreateEx(WindowKind kind, Window* owner, const Rect& rect);
     void DestroyWindow();
 
-    bool IsWindow() const { return m_window != nullptr; }
-    GtkWindow* GetSafeHwnd() const { return m_window; }
-    GtkLayout* ClientArea() const { return m_client; }
+    bool IsWindow() const;
+    NativeWindow GetSafeHwnd() const;
     Window* GetOwner() const { return m_owner; }
     WindowKind Kind() const { return m_kind; }
 
     void SetWindowText(std::u16string_view text);
     std::u16string GetWindowText() const;
-    void SetIcon(GdkPixbuf* icon, bool big);
+    void SetIcon(const Image& icon, bool big);
     // The name assistive technologies read for the window (its accessible object).
     void SetAccessibleName(std::u16string_view name);
+
+    // Gives the window the keyboard focus and makes it the active one.
+    void SetActiveWindow();
 
     // The window's scale factor (at most 1): design units of its controls, its layered
     // appearance and its painting to its logical pixels. A window starts at its owner's;
@@ -95,10 +98,11 @@ public:
 
     // The layered appearance, see UpdateLayeredWindow and SetLayeredWindowAttributes. The
     // size is in design units: the window takes it at its scale.
-    void SetLayeredSurface(cairo_surface_t* premultipliedArgb32, Point dst, Size size);
+    void SetLayeredSurface(const Image& premultipliedArgb32, Point dst, Size size);
     void SetColorKey(COLORREF key);
-    // In this process until the window is first drawn, on the X server from then on.
-    cairo_surface_t* LayeredSurface() const { return m_layered; }
+    // A copy of the layered appearance's pixels (kept in this process until the window is
+    // first drawn, by the window system from then on); null when there is none.
+    std::unique_ptr<Image> LayeredImage() const;
     std::optional<COLORREF> ColorKey() const { return m_colorKey; }
     // Recomputes the input shape (and, without a compositor, the window's shape).
     void UpdateShape();
@@ -117,7 +121,7 @@ public:
     // system, or at once when that has happened already. Callbacks still waiting when the
     // native window is destroyed are dropped.
     void CallAfterFirstFrame(std::function<void()> callback);
-    bool FirstFrameShown() const { return m_firstFrameShown; }
+    bool FirstFrameShown() const;
 
     // The child controls, in their stacking order (bottom first).
     const std::vector<ChildWindow*>& Children() const { return m_children; }
@@ -128,7 +132,7 @@ public:
     virtual int OnNcHitTest(Point screen);
     virtual void OnMove(int x, int y);
     virtual void OnShowWindow(bool show, int status);
-    virtual void OnPaint(cairo_t* cr);
+    virtual void OnPaint(Canvas& canvas);
     // Background colour for the window itself (control null) or for a child control.
     virtual std::optional<COLORREF> OnCtlColor(ChildWindow* control);
     // A static text control asks how to draw: it fills itself with the colour returned,
@@ -137,8 +141,8 @@ public:
     // colour OnCtlColor gives the control, else the window's background.
     virtual std::optional<COLORREF> OnCtlColorStatic(ChildWindow* control, CtlColorDC* dc);
     virtual void OnClose();
-    // keyval: the key's symbol (GDK_KEY_...); modifiers: the held modifier keys' mask.
-    virtual bool OnKeyDown(unsigned keyval, unsigned modifiers);
+    // modifiers: the held modifier keys (kModifier...).
+    virtual bool OnKeyDown(Key key, unsigned modifiers);
     virtual void OnCommand(int id, int code);
     virtual int OnCreate();
     virtual void OnDestroy();
@@ -149,53 +153,27 @@ protected:
 
 private:
     friend class ChildWindow;
+    // The backend's part: the native window, its client area and what watches them.
+    struct Native;
     void AddChild(ChildWindow* child);
     void RemoveChild(ChildWindow* child);
     void RaiseChild(ChildWindow* child);
-    void ConnectSignals();
-    void FollowOwner(GdkWindowState state);
+    void FollowOwner(bool ownerIconic);
     void KeepAboveOwner();
-    static gboolean OnOwnerConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);
     void MoveByOwnersMove();
-    void Draw(cairo_t* cr);
-    void KeepLayeredOnServer();
     void FixSize(int width, int height);
-    cairo_region_t* CreateShapeRegion() const;
-
-    static gboolean OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self);
-    static void OnAfterPaintSignal(GdkFrameClock* clock, gpointer self);
-    void WatchFirstFrame();
-    void StopWatchingFirstFrame();
-    void OnFirstFrameShown();
-    bool HasEmptyShape() const;
-    static gboolean OnConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);
-    static gboolean OnPositionCheck(gpointer self);
     void QueryPosition();
     void SetPosition(Point p);
-    static gboolean OnButtonPressSignal(GtkWidget*, GdkEventButton*, gpointer self);
-    static gboolean OnMotionSignal(GtkWidget*, GdkEventMotion*, gpointer self);
-    static gboolean OnDeleteSignal(GtkWidget*, GdkEvent*, gpointer self);
-    static gboolean OnKeyPressSignal(GtkWidget*, GdkEventKey*, gpointer self);
-    static gboolean OnFocusInSignal(GtkWidget*, GdkEventFocus*, gpointer self);
     void PassFocusToPopup();
-    static gboolean OnOwnerStateSignal(GtkWidget*, GdkEventWindowState*, gpointer self);
-    static void OnRealizeSignal(GtkWidget*, gpointer self);
-    static gboolean OnMapSignal(GtkWidget*, GdkEvent*, gpointer self);
-    static void OnShowSignal(GtkWidget*, gpointer self);
-    static void OnHideSignal(GtkWidget*, gpointer self);
-    static void OnDestroySignal(GtkWidget*, gpointer self);
+    void Destroyed();
 
-    GtkWindow* m_window = nullptr;
-    GtkLayout* m_client = nullptr;
+    std::unique_ptr<Native> m_native;
     Window* m_owner = nullptr;
     WindowKind m_kind = WindowKind::AppWindow;
-    gulong m_ownerStateHandler = 0;
     std::vector<Window*> m_ownedPopups;
     bool m_hiddenWithOwner = false;
     std::optional<std::uint32_t> m_presentOnRestore;  // asked forward while hidden with the owner
-    std::unique_ptr<StackingWatch> m_stackingWatch;
     PopupStacking m_popupStacking = PopupStacking::AboveOwner;
-    gulong m_ownerConfigureHandler = 0;
     std::optional<Point> m_ownerOrigin;  // where the owner was at its last move
     std::vector<ChildWindow*> m_children;
     std::u16string m_text;
@@ -203,17 +181,9 @@ private:
     Rect m_rect;  // last known screen rectangle
     double m_scale = 1;
     std::optional<Point> m_reportedPos;
-    guint m_positionCheck = 0;
     std::uint32_t m_exStyle = 0;
     int m_exStyleWrites = 0;
-    cairo_surface_t* m_layered = nullptr;
-    mutable cairo_region_t* m_layeredShape = nullptr;  // its pixels of m_layeredShapeAlpha and up
-    mutable std::uint32_t m_layeredShapeAlpha = 0;
     std::optional<COLORREF> m_colorKey;
-    bool m_firstFrameShown = false;
-    bool m_drawnSinceMap = false;
-    GdkFrameClock* m_firstFrameClock = nullptr;  // watched for the first frame's end
-    std::vector<std::function<void()>> m_afterFirstFrame;
 };
 
 // The stand-ins for the layered-window entry points. Both return false for a window
@@ -221,7 +191,7 @@ private:
 //
 // The surface (premultiplied ARGB32, copied) becomes the window's whole appearance; the
 // window takes its size at dst. Pixels of alpha 0 let the mouse through.
-bool UpdateLayeredWindow(Window* window, cairo_surface_t* surface, Point dst, Size size);
+bool UpdateLayeredWindow(Window* window, const Image* surface, Point dst, Size size);
 // With LWA_COLORKEY, what the window paints in the key colour is fully transparent and
 // lets the mouse through. The constant alpha is accepted and must be 255.
 bool SetLayeredWindowAttributes(Window* window, COLORREF key, std::uint8_t alpha,
@@ -230,6 +200,8 @@ bool SetLayeredWindowAttributes(Window* window, COLORREF key, std::uint8_t alpha
 bool HasPerPixelAlpha();
 // Whether a compositing manager is running.
 bool IsCompositing();
+// Whether the display can shape windows, for drawing and for input (what a colour key needs).
+bool CanShapeWindows();
 
 // The primary monitor's work area, in screen pixels.
 Rect PrimaryWorkArea();

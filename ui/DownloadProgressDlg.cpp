@@ -47,7 +47,7 @@ CDownloadProgressDlg::~CDownloadProgressDlg() {
 bool CDownloadProgressDlg::Open(platform::Window* owner) {
     if (!Create(owner)) return false;
     // The keyboard goes to it, so that Escape cancels.
-    gtk_window_present(GetSafeHwnd());
+    SetActiveWindow();
     RestackSoon();
     return true;
 }
@@ -117,18 +117,18 @@ void CDownloadProgressDlg::ShowProgress(const launch::DownloadSnapshot& s) {
     Invalidate();
 }
 
-void CDownloadProgressDlg::OnPaint(cairo_t* cr) {
-    if (IsIconic() || !m_bmpBackground || m_bmpBackground->Surface() == nullptr) return;
-    CSkinnedDialog::OnPaint(cr);
-    cairo_save(cr);
-    cairo_scale(cr, Scale(), Scale());
-    PaintBar(cr);
-    cairo_restore(cr);
+void CDownloadProgressDlg::OnPaint(platform::Canvas& canvas) {
+    if (IsIconic() || !m_bmpBackground || !m_bmpBackground->HasPixels()) return;
+    CSkinnedDialog::OnPaint(canvas);
+    canvas.Save();
+    canvas.Scale(Scale(), Scale());
+    PaintBar(canvas);
+    canvas.Restore();
 }
 
 // Gold from the left for the share received; with no total, a short run that sweeps
 // across the groove.
-void CDownloadProgressDlg::PaintBar(cairo_t* cr) const {
+void CDownloadProgressDlg::PaintBar(platform::Canvas& canvas) const {
     const double x = kGroove.left + 2, y = kGroove.top + 2;
     const double w = kGroove.Width() - 4, h = kGroove.Height() - 4;
     double from = 0, to = m_fraction;
@@ -142,20 +142,9 @@ void CDownloadProgressDlg::PaintBar(cairo_t* cr) const {
     from = std::clamp(from, 0.0, 1.0) * w;
     to = std::clamp(to, 0.0, 1.0) * w;
     if (to - from < 1) return;
-    const double r = h / 2;
-    cairo_save(cr);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + to - r, y + r, r, -M_PI / 2, M_PI / 2);
-    cairo_arc(cr, x + from + r, y + r, r, M_PI / 2, 3 * M_PI / 2);
-    cairo_close_path(cr);
-    cairo_pattern_t* gold = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgb(gold, 0, 1.0, 0.906, 0.651);
-    cairo_pattern_add_color_stop_rgb(gold, 0.5, 0.851, 0.663, 0.306);
-    cairo_pattern_add_color_stop_rgb(gold, 1, 0.478, 0.306, 0.086);
-    cairo_set_source(cr, gold);
-    cairo_fill(cr);
-    cairo_pattern_destroy(gold);
-    cairo_restore(cr);
+    constexpr platform::GradientStop kGold[] = {
+        {0, RGB(255, 231, 166)}, {0.5, RGB(217, 169, 78)}, {1, RGB(122, 78, 22)}};
+    canvas.FillRoundBar(x + from, y, to - from, h, kGold);
 }
 
 // Straight over the background bitmap.
@@ -165,10 +154,10 @@ std::optional<platform::COLORREF> CDownloadProgressDlg::SkinTextColor(int id) co
     return CSkinnedDialog::SkinTextColor(id);
 }
 
-std::unique_ptr<launch::DownloadView> OpenDownloadProgress(launch::LauncherDownloadJob& job) {
-    platform::Window* main = platform::MainWindow();
-    if (main == nullptr || !main->IsWindow()) return nullptr;
+std::unique_ptr<launch::DownloadView> OpenDownloadProgress(launch::LauncherDownloadJob& job,
+                                                           platform::Window& owner) {
+    if (!owner.IsWindow()) return nullptr;
     auto dialog = std::make_unique<CDownloadProgressDlg>(job);
-    if (!dialog->Open(main)) return nullptr;
+    if (!dialog->Open(&owner)) return nullptr;
     return dialog;
 }

@@ -40,7 +40,7 @@ protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
     void OnCommand(int id, int code) override;
-    void OnPaint(cairo_t* cr) override;
+    void OnPaint(platform::Canvas& canvas) override;
     std::optional<platform::COLORREF> SkinTextColor(int id) const override;
     // Enter leaves the window as it is; Escape and a close request cancel.
     void OnOK() override {}
@@ -48,7 +48,7 @@ protected:
 
 private:
     void PlaceOverOwner();
-    void PaintBar(cairo_t* cr) const;
+    void PaintBar(platform::Canvas& canvas) const;
 
     launch::LauncherDownloadJob& m_job;
     SpeedMeter m_speed;
@@ -56,6 +56,7 @@ private:
     bool m_indeterminate = false;  // bytes arrive, but no total is known
 };
 
-// The progress window for job over the main window; nothing without a main window (no
-// GUI), and the download then shows nothing.
-std::unique_ptr<launch::DownloadView> OpenDownloadProgress(launch::LauncherDownloadJob& job);
+// The progress window for job over owner (the main window); nothing while owner has no
+// window, and the download then shows nothing.
+std::unique_ptr<launch::DownloadView> OpenDownloadProgress(launch::LauncherDownloadJob& job,
+                                                           platform::Window& owner);

@@ -1,7 +1,6 @@
 #include "ui/LayeredSkin.h"
 
 #include "platform/DialogTemplate.h"
-#include "platform/Scale.h"
 #include "ui/UpdateLayeredTool.h"
 
 void CLayeredSkin::PaintLayered() {
@@ -13,15 +12,7 @@ void CLayeredSkin::PaintLayered() {
     // The off-screen surface: the image copied unscaled to its origin (at the image's own
     // resolution), alpha kept, in the premultiplied 32-bit form that the per-pixel-alpha
     // update takes.
-    const platform::SurfacePtr surface(
-        platform::CreateSurfaceLike(m_png.m_pImage->Surface(), platform::Size{w, h}));
-    cairo_t* cr = cairo_create(surface.get());
-    if (cairo_surface_t* pixels = m_png.m_pImage->Surface()) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, pixels, 0, 0);
-        cairo_paint(cr);
-    }
-    cairo_destroy(cr);
+    const std::unique_ptr<platform::Image> surface = m_png.m_pImage->Copy();
 
     const std::uint32_t exStyle = m_hLayeredWnd->GetExStyle();
     if ((exStyle & WS_EX_LAYERED) == 0) m_hLayeredWnd->SetExStyle(exStyle | WS_EX_LAYERED);

@@ -56,8 +56,8 @@ public:
     CPngButton m_btnMinimize;
     CPngButton m_btnClose;
     ConnectionTable m_connections;
-    // What both login roads hand their argument text to; not owned. Without it a login is
-    // logged and read but starts nothing.
+    // What both login roads hand their argument text to; not owned. Without it no login
+    // is handled.
     LaunchFlow* m_pLaunchFlow = nullptr;
 
 protected:

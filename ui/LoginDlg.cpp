@@ -25,8 +25,10 @@ bool CLoginDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     SetWindowText(u"Varnosk");
     m_skin.m_hLayeredWnd = this;
-    SetIcon(m_hIcon.get(), true);
-    SetIcon(m_hIcon.get(), false);
+    if (m_hIcon) {
+        SetIcon(*m_hIcon, true);
+        SetIcon(*m_hIcon, false);
+    }
 
     m_pActiveDlg = std::make_unique<CLoginActiveDlg>(this);
     m_pActiveDlg->m_pLaunchFlow = m_pLaunchFlow;
@@ -74,18 +76,16 @@ void CLoginDlg::OnShowWindow(bool show, int status) {
         m_pActiveDlg->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
 }
 
-void CLoginDlg::OnPaint(cairo_t* cr) {
+void CLoginDlg::OnPaint(platform::Canvas& canvas) {
     // The layered surface is the window's appearance; paint only stands in where there is
     // none: minimised, or when the skin could not be loaded (a plain dark window).
     if (!IsIconic() && m_skin.m_png.m_pImage) return;
     const platform::Rect client = GetClientRect();
-    cairo_set_source_rgb(cr, 0x0A / 255.0, 0x0D / 255.0, 0x20 / 255.0);
-    cairo_paint(cr);
+    canvas.Fill(RGB(0x0A, 0x0D, 0x20));
     if (!m_hIcon) return;
-    const int cx = gdk_pixbuf_get_width(m_hIcon.get()), cy = gdk_pixbuf_get_height(m_hIcon.get());
+    const int cx = m_hIcon->Width(), cy = m_hIcon->Height();
     const int x = (client.Width() - cx + 1) / 2, y = (client.Height() - cy + 1) / 2;
-    gdk_cairo_set_source_pixbuf(cr, m_hIcon.get(), x, y);
-    cairo_paint(cr);
+    canvas.DrawImage(*m_hIcon, x, y);
 }
 
 void CLoginDlg::OnClose() {

@@ -23,7 +23,7 @@ public:
     ~CLoginDlg() override;
 
     // The icon to show while the minimised window is dragged.
-    GdkPixbuf* OnQueryDragIcon() const { return m_hIcon.get(); }
+    const platform::Image* OnQueryDragIcon() const { return m_hIcon.get(); }
 
     // The application icon, icon 128.
     platform::IconPtr m_hIcon;
@@ -45,7 +45,7 @@ protected:
     int OnNcHitTest(platform::Point screen) override;
     void OnMove(int x, int y) override;
     void OnShowWindow(bool show, int status) override;
-    void OnPaint(cairo_t* cr) override;
+    void OnPaint(platform::Canvas& canvas) override;
     void OnClose() override;
     bool OnInitDialog() override;
     // Enter and Escape leave the window open.

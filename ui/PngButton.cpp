@@ -39,7 +39,7 @@ void CPngButton::DrawItem(const platform::DRAWITEMSTRUCT& item) {
     const auto frame = static_cast<int>(
         ChoosePngButtonFrame((item.itemState & platform::ODS_SELECTED) != 0, m_bHover != 0));
     const int h = m_nFrameHeight;
-    m_pGraphics->DrawImageRectRect(item.hDC, platform::Rect{0, 0, m_nImageWidth, h},
+    m_pGraphics->DrawImageRectRect(*item.hDC, platform::Rect{0, 0, m_nImageWidth, h},
                                    platform::Rect{0, frame * h, m_nImageWidth, (frame + 1) * h});
 }
 

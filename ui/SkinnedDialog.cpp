@@ -15,19 +15,10 @@ bool CSkinnedDialog::OnInitDialog() {
     return true;
 }
 
-void CSkinnedDialog::OnPaint(cairo_t* cr) {
-    if (IsIconic() || !m_bmpBackground || m_bmpBackground->Surface() == nullptr) return;
-    const platform::Rect client = GetClientRect();
-    const int w = m_bmpBackground->Width(), h = m_bmpBackground->Height();
-    if (w <= 0 || h <= 0) return;
-    cairo_save(cr);
-    cairo_scale(cr, static_cast<double>(client.Width()) / w,
-                static_cast<double>(client.Height()) / h);
-    cairo_set_source_surface(cr, m_bmpBackground->Surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_restore(cr);
+void CSkinnedDialog::OnPaint(platform::Canvas& canvas) {
+    if (IsIconic() || !m_bmpBackground || !m_bmpBackground->HasPixels()) return;
+    // The bitmap stretched over the whole client area.
+    canvas.CopyImageStretched(*m_bmpBackground, GetClientRect());
 }
 
 std::optional<platform::COLORREF> CSkinnedDialog::OnCtlColorStatic(platform::ChildWindow* control,

@@ -30,7 +30,7 @@ protected:
     // Loads the background and gives the title its font.
     bool OnInitDialog() override;
     // The whole bitmap over the whole client area (one to one at the dialog's size).
-    void OnPaint(cairo_t* cr) override;
+    void OnPaint(platform::Canvas& canvas) override;
     std::optional<platform::COLORREF> OnCtlColorStatic(platform::ChildWindow* control,
                                                        platform::CtlColorDC* dc) override;
     // The colour of a static text drawn over the background; none for a control that

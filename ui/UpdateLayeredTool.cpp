@@ -8,9 +8,7 @@ UpdateLayeredTool* UpdateLayeredTool::Instance() {
 
 UpdateLayeredTool::UpdateLayeredTool() {
     // Made without a display, the tool keeps both entry points null, and is not bound again.
-    GdkDisplay* display = gdk_display_get_default();
-    if (display == nullptr) return;
     if (platform::HasPerPixelAlpha()) m_pfnUpdateLayeredWindow = &platform::UpdateLayeredWindow;
-    if (gdk_display_supports_shapes(display) && gdk_display_supports_input_shapes(display))
+    if (platform::CanShapeWindows())
         m_pfnSetLayeredWindowAttributes = &platform::SetLayeredWindowAttributes;
 }

@@ -9,7 +9,7 @@
 
 class UpdateLayeredTool {
 public:
-    using UpdateLayeredWindowFn = bool (*)(platform::Window* window, cairo_surface_t* surface,
+    using UpdateLayeredWindowFn = bool (*)(platform::Window* window, const platform::Image* surface,
                                            platform::Point dst, platform::Size size);
     using SetLayeredWindowAttributesFn = bool (*)(platform::Window* window, platform::COLORREF key,
                                                   std::uint8_t alpha, std::uint32_t flags);

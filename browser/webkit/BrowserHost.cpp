@@ -9,6 +9,7 @@
 #include "platform/StartupTrace.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
+#include "platform/gtk/Native.h"
 
 BrowserHost::BrowserHost(CWebBrowser2& browser)
     : m_browser(browser), m_calls(g_cancellable_new()) {}
@@ -55,7 +56,7 @@ void BrowserHost::StartWhenShown() {
 
 void BrowserHost::StartView() {
     m_startSource = 0;
-    GtkWidget* holder = m_browser.GetSafeHwnd();
+    GtkWidget* holder = platform::gtk::ToGtk(m_browser.GetSafeHwnd());
     if (holder == nullptr) return;
     if (m_adopted != nullptr) {
         GtkWidget* view = GTK_WIDGET(m_adopted->Get());

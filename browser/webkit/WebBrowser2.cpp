@@ -2,6 +2,7 @@
 
 #include "browser/webkit/BrowserHost.h"
 #include "platform/Window.h"
+#include "platform/gtk/Native.h"
 
 CWebBrowser2::CWebBrowser2() : m_host(std::make_unique<BrowserHost>(*this)) {}
 
@@ -10,13 +11,13 @@ CWebBrowser2::~CWebBrowser2() = default;
 bool CWebBrowser2::Create(platform::Window* parent, int id, const platform::Rect& rect,
                           bool visible) {
     if (parent == nullptr || !parent->IsWindow()) return false;
-    Attach(parent, id, m_host->CreateHolder(), rect, visible);
+    Attach(parent, id, platform::gtk::FromGtk(m_host->CreateHolder()), rect, visible);
     m_host->StartWhenShown();
     return true;
 }
 
-GtkWidget* CWebBrowser2::CreateControlWidget(const platform::DialogItem&) {
-    return m_host->CreateHolder();
+platform::NativeControl CWebBrowser2::CreateControlWidget(const platform::DialogItem&) {
+    return platform::gtk::FromGtk(m_host->CreateHolder());
 }
 
 void CWebBrowser2::PreSubclassWindow() {
@@ -49,7 +50,7 @@ void CWebBrowser2::OnScaleChanged() {
     m_host->OnScaleChanged(Scale());
 }
 
-GtkWidget* CWebBrowser2::FocusWidget() const {
+platform::NativeControl CWebBrowser2::FocusWidget() const {
     WebKitWebView* view = m_host->View();
-    return view != nullptr ? GTK_WIDGET(view) : GetSafeHwnd();
+    return view != nullptr ? platform::gtk::FromGtk(GTK_WIDGET(view)) : GetSafeHwnd();
 }

@@ -6,7 +6,7 @@
 
 namespace platform::win32 {
 
-std::string ErrorText(unsigned long error) {
+std::string SystemMessage(unsigned long error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -19,7 +19,8 @@ inline std::u16string FromWide(const wchar_t* text) {
     return text ? FromWide(text, std::wstring_view(text).size()) : std::u16string();
 }
 
-// The system's message for a GetLastError code, without its line break.
-std::string ErrorText(unsigned long error);
+// The system's message for a GetLastError code (in the player's language), without its
+// line break and full stop.
+std::string SystemMessage(unsigned long error);
 
 }  // namespace platform::win32

@@ -8,10 +8,12 @@
 
 #include "FuzzCheck.h"
 #include "platform/PngImage.h"
+#include "platform/gtk/CairoImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::unique_ptr<platform::Image> image = platform::DecodePng(std::span(data, size));
-    cairo_surface_t* surface = image->Surface();
+    const platform::SurfacePtr surfacePixels = platform::gtk::SurfaceOf(*image);
+    cairo_surface_t* surface = surfacePixels.get();
     if (image->GetLastStatus() != platform::ImageStatus::Ok) {
         FUZZ_CHECK(surface == nullptr && image->Width() == 0 && image->Height() == 0);
         return 0;

@@ -5,10 +5,16 @@
 
 #include <cstdint>
 
+#include "platform/Image.h"
+
 namespace testsupport {
 
 // The pixel as cairo stores it: 0xAARRGGBB, colour premultiplied by alpha for ARGB32.
 std::uint32_t PixelAt(cairo_surface_t* surface, int x, int y);
+// The same of an image's pixels.
+inline std::uint32_t PixelAt(const platform::Image& image, int x, int y) {
+    return image.PixelAt(x, y);
+}
 
 inline std::uint32_t AlphaOf(std::uint32_t argb) {
     return argb >> 24;

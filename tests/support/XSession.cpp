@@ -19,8 +19,8 @@ void EnsureGtk() {
     static const bool started = [] {
         int argc = 0;
         char** argv = nullptr;
-        std::string error;
-        if (!platform::StartGui(&argc, &argv, &error)) throw std::runtime_error(error);
+        const platform::Result<void> gui = platform::StartGui(&argc, &argv);
+        if (!gui) throw std::runtime_error(gui.Error().reason);
         return true;
     }();
     (void)started;

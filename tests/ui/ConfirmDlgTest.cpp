@@ -7,6 +7,8 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Window.h"
+#include "platform/gtk/CairoImage.h"
+#include "platform/gtk/Native.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalScript.h"
 #include "ui/ConfirmDlg.h"
@@ -45,7 +47,8 @@ protected:
         ASSERT_TRUE(owner.CreateEx(WindowKind::AppWindow, nullptr, kOwnerRect));
         owner.ShowWindow(SW_SHOW);
         ASSERT_TRUE(PumpUntil([&] {
-            return gtk_window_is_active(owner.GetSafeHwnd()) && owner.GetWindowRect() == kOwnerRect;
+            return gtk_window_is_active(platform::gtk::ToGtk(owner.GetSafeHwnd())) &&
+                   owner.GetWindowRect() == kOwnerRect;
         }));
         SetMainWindow(&owner);
         background = LoadBitmap(177);
@@ -57,11 +60,14 @@ protected:
     }
 
     ::Window Xid(CConfirmDlg& dlg) {
-        return GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(dlg.GetSafeHwnd())));
+        return GDK_WINDOW_XID(
+            gtk_widget_get_window(GTK_WIDGET(platform::gtk::ToGtk(dlg.GetSafeHwnd()))));
     }
     // The dialog is on the screen, painted, and has the keyboard.
     bool Shown(CConfirmDlg& dlg) {
-        if (!dlg.IsWindowVisible() || !gtk_window_is_active(dlg.GetSafeHwnd())) return false;
+        if (!dlg.IsWindowVisible() ||
+            !gtk_window_is_active(platform::gtk::ToGtk(dlg.GetSafeHwnd())))
+            return false;
         const ScreenRect r = x.Geometry(Xid(dlg));
         for (Point p : {Point{10, 50}, Point{245, 20}, Point{128, 4}, Point{20, 104}}) {
             const std::uint32_t want = PixelOf(*background, p.x, p.y);
@@ -70,7 +76,8 @@ protected:
         return true;
     }
     static std::uint32_t PixelOf(const Image& image, int px, int py) {
-        cairo_surface_t* s = image.Surface();
+        const platform::SurfacePtr sPixels = platform::gtk::SurfaceOf(image);
+        cairo_surface_t* s = sPixels.get();
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             cairo_image_surface_get_data(s) + py * cairo_image_surface_get_stride(s));
         return row[px] & 0xFFFFFF;

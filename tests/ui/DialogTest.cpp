@@ -1,5 +1,6 @@
 // Modal runs of a plain dialog: what ends them and what they return.
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <functional>

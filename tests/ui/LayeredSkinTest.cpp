@@ -14,6 +14,8 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/Window.h"
+#include "platform/gtk/CairoImage.h"
+#include "platform/gtk/Native.h"
 #include "support/OwnSession.h"
 #include "support/Pixels.h"
 #include "support/TestWindows.h"
@@ -64,7 +66,8 @@ protected:
     }
     // The window's X id as the window manager sees it (its frame's client).
     ::Window XidOf(platform::Window& w) {
-        return GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(w.GetSafeHwnd())));
+        return GDK_WINDOW_XID(
+            gtk_widget_get_window(GTK_WIDGET(platform::gtk::ToGtk(w.GetSafeHwnd()))));
     }
     // The skin over a solid background window, both shown and settled.
     void ShowSkinOverBackground(platform::Window& skinWindow, CLayeredSkin& skin) {
@@ -103,7 +106,8 @@ TEST_F(LayeredSkin, ScreenShowsTheSkinBlendedOverWhatLiesBeneath) {
     EXPECT_NE(window.GetExStyle() & WS_EX_LAYERED, 0u);
     EXPECT_EQ(window.ExStyleWrites(), 1);
 
-    cairo_surface_t* art = skin.m_png.m_pImage->Surface();
+    const platform::SurfacePtr artPixels = platform::gtk::SurfaceOf(*skin.m_png.m_pImage);
+    cairo_surface_t* art = artPixels.get();
     const std::uint32_t opaqueProbe = PixelAt(art, 875, 400);  // inside the browser frame
     ASSERT_EQ(opaqueProbe >> 24, 255u);
     ASSERT_TRUE(
@@ -154,7 +158,7 @@ TEST_F(LayeredSkin, WithoutAnImageNothingChanges) {
     ASSERT_FALSE(skin.m_png.Load(9999));
     skin.PaintLayered();
     EXPECT_EQ(window.ExStyleWrites(), 0);
-    EXPECT_EQ(window.LayeredSurface(), nullptr);
+    EXPECT_EQ(window.LayeredImage(), nullptr);
     EXPECT_EQ(window.GetWindowRect(), (Rect{100, 100, 400, 300}));
 
     CLayeredSkin noWindow;  // an image but no window: nothing to paint
@@ -172,11 +176,10 @@ TEST_F(LayeredSkin, AWindowAlreadyLayeredKeepsItsStyleUnwritten) {
     skin.PaintLayered();
     EXPECT_EQ(window.ExStyleWrites(), writes);
     EXPECT_EQ(window.GetExStyle(), WS_EX_LAYERED | WS_EX_APPWINDOW);
-    ASSERT_NE(window.LayeredSurface(), nullptr);
-    cairo_surface_t* image = cairo_surface_map_to_image(window.LayeredSurface(), nullptr);
-    EXPECT_EQ(cairo_image_surface_get_width(image), 54);
-    EXPECT_EQ(cairo_image_surface_get_height(image), 216);
-    cairo_surface_unmap_image(window.LayeredSurface(), image);
+    const std::unique_ptr<Image> image = window.LayeredImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->PixelWidth(), 54);
+    EXPECT_EQ(image->PixelHeight(), 216);
 }
 
 // Each paint builds a 3.9 MB surface; none of them may stay behind.
@@ -211,7 +214,8 @@ TEST_F(LayeredSkin, WithoutACompositorTheWindowIsShaped) {
     CLayeredSkin skin;
     ShowSkinOverBackground(window, skin);
     EXPECT_TRUE(x.IsShaped(XidOf(window)));
-    cairo_surface_t* art = skin.m_png.m_pImage->Surface();
+    const platform::SurfacePtr artPixels = platform::gtk::SurfaceOf(*skin.m_png.m_pImage);
+    cairo_surface_t* art = artPixels.get();
     const std::uint32_t opaque = PixelAt(art, 875, 400) & 0xFFFFFF;
     EXPECT_TRUE(PumpUntil([&] { return x.PixelAt(200 + 875, 150 + 400) == opaque; }, 3s));
     EXPECT_EQ(x.PixelAt(200 + 3, 150 + 3), kBackground) << "a transparent corner shows the window";

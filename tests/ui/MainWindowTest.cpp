@@ -11,6 +11,8 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
+#include "platform/gtk/CairoImage.h"
+#include "platform/gtk/Native.h"
 #include "support/HttpServer.h"
 #include "support/Pixels.h"
 #include "support/PortalPaths.h"
@@ -47,7 +49,7 @@ std::uint32_t Over(std::uint32_t argb, std::uint32_t rgb) {
 }
 
 ::Window XidOf(platform::Window& w) {
-    return GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(w.GetSafeHwnd())));
+    return GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(platform::gtk::ToGtk(w.GetSafeHwnd()))));
 }
 
 class MainWindow : public testing::Test {
@@ -106,8 +108,9 @@ protected:
 
     // Gives the main window the keyboard focus, as a player's click on it would.
     bool Focus() {
-        gtk_window_present_with_time(dlg.GetSafeHwnd(), GDK_CURRENT_TIME);
-        return PumpUntil([&] { return gtk_window_is_active(dlg.GetSafeHwnd()); }, 3s);
+        gtk_window_present_with_time(platform::gtk::ToGtk(dlg.GetSafeHwnd()), GDK_CURRENT_TIME);
+        return PumpUntil(
+            [&] { return gtk_window_is_active(platform::gtk::ToGtk(dlg.GetSafeHwnd())); }, 3s);
     }
 
     XSession x;
@@ -138,7 +141,8 @@ TEST_F(MainWindow, OpensCentredAtTheSkinsSizeWithTheBrowserDialogOverIt) {
 
         // The screen: the artwork over the window beneath, wherever the browser dialog
         // shows nothing of its own.
-        cairo_surface_t* art = dlg.m_skin.m_png.m_pImage->Surface();
+        const platform::SurfacePtr artPixels = platform::gtk::SurfaceOf(*dlg.m_skin.m_png.m_pImage);
+        cairo_surface_t* art = artPixels.get();
         const std::uint32_t probe = Over(PixelAt(art, 300, 450), kBackgroundRgb);
         ASSERT_TRUE(PumpUntil([&] { return x.PixelAt(293 + 300, 177 + 450) == probe; }, 3s));
         const std::vector<std::uint32_t> screen = x.Capture({293, 177, 1334, 725});
@@ -181,7 +185,7 @@ TEST_F(MainWindow, IsTheTaskbarEntryVarnoskWithItsIconInBothSizes) {
 TEST_F(MainWindow, DraggingTheArtworkMovesBothWindows) {
     RunModal([&] {
         const Rect start = dlg.GetWindowRect();
-        ASSERT_EQ(PixelAt(dlg.m_skin.m_png.m_pImage->Surface(), 300, 450) >> 24, 255u);
+        ASSERT_EQ(PixelAt(*dlg.m_skin.m_png.m_pImage, 300, 450) >> 24, 255u);
         x.Drag(start.left + 300, start.top + 450, start.left + 400, start.top + 500);
         ASSERT_TRUE(PumpUntil([&] { return dlg.GetWindowRect().left == start.left + 100; }, 3s));
         EXPECT_EQ(dlg.GetWindowRect(),
@@ -245,9 +249,10 @@ TEST_F(MainWindow, TheBrowserDialogAndItsButtonsHaveAccessibleNames) {
             const char* name;
             AtkRole role;
         } cases[] = {
-            {GTK_WIDGET(browser.GetSafeHwnd()), "Varnosk", ATK_ROLE_FRAME},
-            {browser.m_btnMinimize.GetSafeHwnd(), "最小化", ATK_ROLE_PUSH_BUTTON},
-            {browser.m_btnClose.GetSafeHwnd(), "关闭", ATK_ROLE_PUSH_BUTTON},
+            {GTK_WIDGET(platform::gtk::ToGtk(browser.GetSafeHwnd())), "Varnosk", ATK_ROLE_FRAME},
+            {platform::gtk::ToGtk(browser.m_btnMinimize.GetSafeHwnd()), "最小化",
+             ATK_ROLE_PUSH_BUTTON},
+            {platform::gtk::ToGtk(browser.m_btnClose.GetSafeHwnd()), "关闭", ATK_ROLE_PUSH_BUTTON},
         };
         for (const Case& c : cases) {
             AtkObject* accessible = gtk_widget_get_accessible(c.widget);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/Dialog.h"
+#include "platform/gtk/Native.h"
 #include "ui/GdiPlusPng.h"
 #include "ui/PngButton.h"
 // Last: the X headers' macros (Status, None) would break the others.
@@ -64,10 +65,11 @@ protected:
     void Open(ButtonHost& host) {
         ASSERT_TRUE(host.Create(nullptr));
         ASSERT_TRUE(PumpUntil([&] {
-            GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(host.GetSafeHwnd()));
+            GdkWindow* g =
+                gtk_widget_get_window(GTK_WIDGET(platform::gtk::ToGtk(host.GetSafeHwnd())));
             // Active: a window manager takes the presses on an inactive window for itself.
             return g != nullptr && gdk_window_is_viewable(g) &&
-                   gtk_window_is_active(host.GetSafeHwnd()) &&
+                   gtk_window_is_active(platform::gtk::ToGtk(host.GetSafeHwnd())) &&
                    host.GetWindowRect().left == kHostAt.x;
         }));
         const Rect r = host.button.GetWindowRect();

@@ -164,7 +164,7 @@ TEST(Screens, WithoutACompositorEveryOpaqueSkinPixelOutsideThePageShows) {
     for (int y = 0; y < kLauncherH; ++y)
         for (int x = 0; x < kLauncherW; ++x) {
             const platform::Point p{x, y};
-            const std::uint32_t art = PixelAt(skin->Surface(), x, y);
+            const std::uint32_t art = PixelAt(*skin, x, y);
             if (AlphaOf(art) != 255 || kBrowser.Contains(p) || kMinimizeFrame.Contains(p) ||
                 kCloseFrame.Contains(p))
                 continue;
@@ -249,14 +249,14 @@ TEST(Screens, AtScale2TheLauncherIs2668x1450WithItsArtworkAt2x) {
     };
     const std::unique_ptr<platform::Image> at2x = picture(2), at1x = picture(1);
     ASSERT_TRUE(at2x && at1x);
-    ASSERT_EQ(cairo_image_surface_get_width(at2x->Surface()), 2668);
+    ASSERT_EQ(at2x->PixelWidth(), 2668);
     double off2x = 0, off1x = 0;
     for (int y = 0; y < detail.Height(); ++y)
         for (int x = 0; x < detail.Width(); ++x) {
             const std::uint32_t got = screen[static_cast<std::size_t>(y) * detail.Width() + x];
-            const std::uint32_t want2x = PixelAt(at2x->Surface(), detail.left + x, detail.top + y);
+            const std::uint32_t want2x = PixelAt(*at2x, detail.left + x, detail.top + y);
             const std::uint32_t want1x =
-                PixelAt(at1x->Surface(), (detail.left + x) / 2, (detail.top + y) / 2);
+                PixelAt(*at1x, (detail.left + x) / 2, (detail.top + y) / 2);
             for (int shift : {16, 8, 0}) {
                 off2x += std::abs(Channel(got, shift) - Channel(want2x, shift));
                 off1x += std::abs(Channel(got, shift) - Channel(want1x, shift));

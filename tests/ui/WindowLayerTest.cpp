@@ -5,6 +5,8 @@
 
 #include "platform/ChildWindow.h"
 #include "platform/Window.h"
+#include "platform/gtk/CairoImage.h"
+#include "platform/gtk/Native.h"
 #include "support/TestWindows.h"
 #include "support/XSession.h"
 
@@ -26,9 +28,10 @@ public:
 };
 
 // 300 x 100: left third alpha 0, middle third green at alpha 128, right third opaque blue.
-cairo_surface_t* MakeSkin() {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 100);
-    cairo_t* cr = cairo_create(s);
+std::unique_ptr<Image> MakeSkin() {
+    auto image = std::make_unique<Image>(300, 100);
+    const SurfacePtr s = gtk::SurfaceOf(*image);
+    cairo_t* cr = cairo_create(s.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
     cairo_paint(cr);
@@ -39,7 +42,7 @@ cairo_surface_t* MakeSkin() {
     cairo_rectangle(cr, 200, 0, 100, 100);
     cairo_fill(cr);
     cairo_destroy(cr);
-    return s;
+    return image;
 }
 
 class WindowLayer : public testing::Test {
@@ -52,7 +55,7 @@ protected:
     // Waits until the window is mapped and painted.
     void Settle(platform::Window& w) {
         ASSERT_TRUE(PumpUntil([&] {
-            GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(w.GetSafeHwnd()));
+            GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(platform::gtk::ToGtk(w.GetSafeHwnd())));
             return g != nullptr && gdk_window_is_viewable(g);
         }));
         Pump(300ms);
@@ -81,9 +84,8 @@ TEST_F(WindowLayer, LayeredSurfaceBlendsOverWhatLiesBeneathAndLetsAlphaZeroThrou
     DragWindow skin;
     ASSERT_TRUE(skin.CreateEx(WindowKind::AppWindow, nullptr, Rect{150, 150, 160, 160}));
     skin.SetExStyle(WS_EX_LAYERED);
-    cairo_surface_t* surface = MakeSkin();
-    ASSERT_TRUE(UpdateLayeredWindow(&skin, surface, Point{150, 150}, Size{300, 100}));
-    cairo_surface_destroy(surface);
+    const std::unique_ptr<Image> surface = MakeSkin();
+    ASSERT_TRUE(UpdateLayeredWindow(&skin, surface.get(), Point{150, 150}, Size{300, 100}));
     skin.ShowWindow(SW_SHOW);
     Settle(skin);
 
@@ -128,7 +130,7 @@ TEST_F(WindowLayer, ColourKeyedBackgroundIsTransparentAroundItsControls) {
                          return FALSE;
                      }),
                      nullptr);
-    control.Attach(&keyed, 1000, area, Rect{50, 50, 150, 150}, true);
+    control.Attach(&keyed, 1000, gtk::FromGtk(area), Rect{50, 50, 150, 150}, true);
     keyed.ShowWindow(SW_SHOW);
     Settle(keyed);
 

@@ -48,10 +48,10 @@ TEST(DecodeBmp, ReadsRowsInEitherOrderAndSkipsPadding) {
             const auto image = DecodeBmp(TwoByTwo(bits, topDown));
             ASSERT_EQ(image->Width(), 2);
             ASSERT_EQ(image->Height(), 2);
-            EXPECT_EQ(PixelAt(image->Surface(), 0, 0), 0xFF0000FFu);
-            EXPECT_EQ(PixelAt(image->Surface(), 1, 0), 0xFF00FF00u);
-            EXPECT_EQ(PixelAt(image->Surface(), 0, 1), 0xFFFF0000u);
-            EXPECT_EQ(PixelAt(image->Surface(), 1, 1), 0xFFFFFFFFu);
+            EXPECT_EQ(PixelAt(*image, 0, 0), 0xFF0000FFu);
+            EXPECT_EQ(PixelAt(*image, 1, 0), 0xFF00FF00u);
+            EXPECT_EQ(PixelAt(*image, 0, 1), 0xFFFF0000u);
+            EXPECT_EQ(PixelAt(*image, 1, 1), 0xFFFFFFFFu);
         }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/Font.h"
+#include "platform/gtk/FontNative.h"
 
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
@@ -13,9 +14,10 @@ namespace {
 std::string ResolvedFamily(const Font& font, const char* sample) {
     PangoFontMap* map = pango_cairo_font_map_get_default();
     PangoContext* context = pango_font_map_create_context(map);
-    if (font.Language() != nullptr) pango_context_set_language(context, font.Language());
+    if (platform::gtk::LanguageOf(font) != nullptr)
+        pango_context_set_language(context, platform::gtk::LanguageOf(font));
     PangoLayout* layout = pango_layout_new(context);
-    pango_layout_set_font_description(layout, font.Description());
+    pango_layout_set_font_description(layout, platform::gtk::DescriptionOf(font));
     pango_layout_set_text(layout, sample, -1);
     GSList* runs = pango_layout_get_line_readonly(layout, 0)->runs;
     auto* run = runs != nullptr ? static_cast<PangoLayoutRun*>(runs->data) : nullptr;
@@ -33,15 +35,18 @@ std::string ResolvedFamily(const Font& font, const char* sample) {
 TEST(Font, SizesInPointsAtTheScreensResolution) {
     Font title;
     ASSERT_TRUE(title.CreatePointFont(120, u"Arial"));
-    EXPECT_EQ(pango_font_description_get_size(title.Description()), 16 * PANGO_SCALE);
-    EXPECT_TRUE(pango_font_description_get_size_is_absolute(title.Description()));
-    EXPECT_EQ(title.Language(), nullptr);
+    EXPECT_EQ(pango_font_description_get_size(platform::gtk::DescriptionOf(title)),
+              16 * PANGO_SCALE);
+    EXPECT_TRUE(pango_font_description_get_size_is_absolute(platform::gtk::DescriptionOf(title)));
+    EXPECT_EQ(platform::gtk::LanguageOf(title), nullptr);
 
     Font dialog;
     ASSERT_TRUE(dialog.CreateFont(u"宋体", 10, 400, platform::GB2312_CHARSET));
-    EXPECT_EQ(pango_font_description_get_size(dialog.Description()), 13 * PANGO_SCALE);
-    EXPECT_EQ(pango_font_description_get_weight(dialog.Description()), PANGO_WEIGHT_NORMAL);
-    EXPECT_EQ(dialog.Language(), pango_language_from_string("zh-cn"));
+    EXPECT_EQ(pango_font_description_get_size(platform::gtk::DescriptionOf(dialog)),
+              13 * PANGO_SCALE);
+    EXPECT_EQ(pango_font_description_get_weight(platform::gtk::DescriptionOf(dialog)),
+              PANGO_WEIGHT_NORMAL);
+    EXPECT_EQ(platform::gtk::LanguageOf(dialog), pango_language_from_string("zh-cn"));
 
     Font none;
     EXPECT_FALSE(none.CreatePointFont(0, u"Arial"));
@@ -50,7 +55,8 @@ TEST(Font, SizesInPointsAtTheScreensResolution) {
     EXPECT_FALSE(none.CreateFont(u"Arial", 2000000, 400, platform::DEFAULT_CHARSET));
     EXPECT_FALSE(none.IsValid());
     ASSERT_TRUE(none.CreateFont(u"Arial", platform::kMaxPointSize, 400, 0));
-    EXPECT_EQ(pango_font_description_get_size(none.Description()), 1333 * PANGO_SCALE);
+    EXPECT_EQ(pango_font_description_get_size(platform::gtk::DescriptionOf(none)),
+              1333 * PANGO_SCALE);
 }
 
 // The faces the dialogs name are absent here; their substitutes must be installed.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gtk/CairoImage.h"
 #include "ui/GdiPlusPng.h"
 
 namespace {
@@ -85,8 +86,10 @@ TEST(GdiPlusPngResource, DecodeAheadGivesWhatLoadGives) {
         }
         ASSERT_NE(ahead.m_hBuffer, nullptr);
         EXPECT_EQ(ahead.m_pImage->Width(), c.width);
-        cairo_surface_t* a = ahead.m_pImage->Surface();
-        cairo_surface_t* b = plain.m_pImage->Surface();
+        const platform::SurfacePtr aPixels = platform::gtk::SurfaceOf(*ahead.m_pImage);
+        cairo_surface_t* a = aPixels.get();
+        const platform::SurfacePtr bPixels = platform::gtk::SurfaceOf(*plain.m_pImage);
+        cairo_surface_t* b = bPixels.get();
         const size_t size = static_cast<size_t>(cairo_image_surface_get_stride(a)) *
                             cairo_image_surface_get_height(a);
         EXPECT_EQ(

@@ -1,4 +1,6 @@
 #include "platform/Graphics.h"
+#include "platform/gtk/CairoCanvas.h"
+#include "platform/gtk/CairoImage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,8 @@ namespace {
 
 // 4 x 8: rows 0-3 opaque red, rows 4-7 green at alpha 128 (premultiplied).
 std::unique_ptr<Image> TwoBandImage() {
-    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 8));
+    auto image = std::make_unique<Image>(4, 8);
+    SurfacePtr s = gtk::SurfaceOf(*image);
     cairo_t* cr = cairo_create(s.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, 1, 0, 0);
@@ -21,7 +24,7 @@ std::unique_ptr<Image> TwoBandImage() {
     cairo_rectangle(cr, 0, 4, 4, 4);
     cairo_fill(cr);
     cairo_destroy(cr);
-    return std::make_unique<Image>(std::move(s));
+    return image;
 }
 
 TEST(Graphics, CopiesTheSourceRectangleOverWhatIsThere) {
@@ -32,7 +35,8 @@ TEST(Graphics, CopiesTheSourceRectangleOverWhatIsThere) {
     cairo_t* cr = cairo_create(target);
     cairo_set_source_rgb(cr, 0, 0, 1);
     cairo_paint(cr);
-    g->DrawImageRectRect(cr, Rect{2, 2, 6, 6}, Rect{0, 4, 4, 8});  // the green band
+    gtk::CairoCanvas canvas(cr);
+    g->DrawImageRectRect(canvas, Rect{2, 2, 6, 6}, Rect{0, 4, 4, 8});  // the green band
     cairo_destroy(cr);
 
     const std::uint32_t blended = PixelAt(target, 3, 3);  // green at 128 over blue

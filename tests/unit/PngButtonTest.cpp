@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/gtk/CairoCanvas.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/Pixels.h"
 #include "ui/GdiPlusPng.h"
@@ -97,10 +98,11 @@ struct Canvas {
     ~Canvas() { cairo_surface_destroy(surface); }
     void Draw(CPngButton& button, unsigned state) {
         cairo_t* cr = cairo_create(surface);
+        platform::gtk::CairoCanvas canvas(cr);
         platform::DRAWITEMSTRUCT item;
         item.itemState = state;
         item.rcItem = platform::Rect{0, 0, 256, 26};
-        item.hDC = cr;
+        item.hDC = &canvas;
         button.DrawItem(item);
         cairo_destroy(cr);
     }
@@ -136,8 +138,7 @@ TEST(PngButtonDrawing, DrawsTheChosenFrameAtTheTopLeftOnly) {
         int wrong = 0;
         for (int y = 0; y < 26; ++y)
             for (int x = 0; x < 74; ++x)
-                wrong +=
-                    PixelAt(canvas.surface, x, y) != PixelAt(strip->Surface(), x, c.frame * 26 + y);
+                wrong += PixelAt(canvas.surface, x, y) != PixelAt(*strip, x, c.frame * 26 + y);
         EXPECT_EQ(wrong, 0) << "frame " << c.frame;
         EXPECT_EQ(PixelAt(canvas.surface, 74, 0), Canvas::kFill);
         EXPECT_EQ(PixelAt(canvas.surface, 255, 25), Canvas::kFill);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/PngImage.h"
+#include "platform/gtk/CairoImage.h"
 #include "support/CaseName.h"
 #include "support/Pixels.h"
 #include "support/PngWriter.h"
@@ -37,10 +38,9 @@ TEST(PngDecode, PremultipliesEveryPixelExactly) {
     const auto image =
         DecodePng(testsupport::EncodeRgbaPng(static_cast<int>(cases.size()), 1, rgba));
     ASSERT_EQ(image->GetLastStatus(), ImageStatus::Ok);
-    ASSERT_EQ(cairo_image_surface_get_format(image->Surface()), CAIRO_FORMAT_ARGB32);
+    ASSERT_TRUE(image->HasPixels());
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(PixelAt(image->Surface(), static_cast<int>(i), 0), cases[i].expected)
-            << "pixel " << i;
+        EXPECT_EQ(PixelAt(*image, static_cast<int>(i), 0), cases[i].expected) << "pixel " << i;
 }
 
 struct FormatCase : testsupport::NamedCase {
@@ -56,7 +56,7 @@ TEST_P(PngFormats, DecodeToPremultipliedArgb) {
     ASSERT_EQ(image->GetLastStatus(), ImageStatus::Ok);
     ASSERT_EQ(image->Width(), c.spec.width);
     for (std::size_t x = 0; x < c.expected.size(); ++x)
-        EXPECT_EQ(PixelAt(image->Surface(), static_cast<int>(x), 0), c.expected[x]) << "x " << x;
+        EXPECT_EQ(PixelAt(*image, static_cast<int>(x), 0), c.expected[x]) << "x " << x;
 }
 
 testsupport::PngSpec Spec(int width, int colorType, int depth, std::vector<std::uint8_t> row) {
@@ -110,8 +110,7 @@ TEST(PngDecode, InterlacedMatchesProgressive) {
     ASSERT_EQ(interlaced->GetLastStatus(), ImageStatus::Ok);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            ASSERT_EQ(PixelAt(interlaced->Surface(), x, y), PixelAt(progressive->Surface(), x, y))
-                << x << "," << y;
+            ASSERT_EQ(PixelAt(*interlaced, x, y), PixelAt(*progressive, x, y)) << x << "," << y;
 }
 
 TEST(PngDecode, DataThatIsNotACompletePngGivesAnEmptyImage) {
@@ -129,7 +128,7 @@ TEST(PngDecode, DataThatIsNotACompletePngGivesAnEmptyImage) {
     for (std::size_t i = 0; i < bad.size(); ++i) {
         const auto image = DecodePng(bad[i]);
         EXPECT_NE(image->GetLastStatus(), ImageStatus::Ok) << "case " << i;
-        EXPECT_EQ(image->Surface(), nullptr) << "case " << i;
+        EXPECT_FALSE(image->HasPixels()) << "case " << i;
         EXPECT_EQ(image->Width(), 0) << "case " << i;
         EXPECT_EQ(image->Height(), 0) << "case " << i;
     }
@@ -152,7 +151,7 @@ TEST_P(HostilePng, IsRefusedWithoutTakingItsMemory) {
     ASSERT_FALSE(bytes.empty());
     const auto image = DecodePng(bytes);
     EXPECT_EQ(image->GetLastStatus(), GetParam().status);
-    EXPECT_EQ(image->Surface(), nullptr);
+    EXPECT_FALSE(image->HasPixels());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include "platform/Bitmap.h"
 #include "platform/PngImage.h"
 #include "platform/Resource.h"
+#include "platform/gtk/CairoImage.h"
 #include "support/Pixels.h"
 #include "ui/GdiPlusPng.h"
 
@@ -56,8 +57,8 @@ TEST_P(Pictures, HaveATwinAtTwiceTheResolution) {
     EXPECT_EQ(twin->Bytes()[25], c.colourType);
     const auto image = platform::DecodePng(twin->Bytes());
     image->SetPixelScale(twin->Scale());
-    EXPECT_EQ(cairo_image_surface_get_width(image->Surface()), 2 * c.width);
-    EXPECT_EQ(cairo_image_surface_get_height(image->Surface()), 2 * c.height);
+    EXPECT_EQ(image->PixelWidth(), 2 * c.width);
+    EXPECT_EQ(image->PixelHeight(), 2 * c.height);
     EXPECT_EQ(image->Width(), c.width);
     EXPECT_EQ(image->Height(), c.height);
     EXPECT_EQ(platform::FindResource(platform::RT_PNG, c.id, 1)->Scale(), 1);
@@ -83,8 +84,8 @@ TEST(Pictures, ButtonFramesAreVisiblyDistinct) {
                 long difference = 0;
                 for (int y = 0; y < fh; ++y)
                     for (int x = 0; x < w; ++x) {
-                        const std::uint32_t p = PixelAt(image->Surface(), x, a * fh + y);
-                        const std::uint32_t q = PixelAt(image->Surface(), x, b * fh + y);
+                        const std::uint32_t p = PixelAt(*image, x, a * fh + y);
+                        const std::uint32_t q = PixelAt(*image, x, b * fh + y);
                         for (int shift = 0; shift < 32; shift += 8)
                             difference +=
                                 std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
@@ -101,7 +102,8 @@ TEST(Pictures, ButtonFramesAreVisiblyDistinct) {
 TEST(Pictures, MainImageIsShaped) {
     const auto image = LoadPngImage(155);
     ASSERT_NE(image, nullptr);
-    cairo_surface_t* s = image->Surface();
+    const platform::SurfacePtr sPixels = platform::gtk::SurfaceOf(*image);
+    cairo_surface_t* s = sPixels.get();
     for (auto [x, y] : {std::pair{0, 0}, {1333, 0}, {0, 724}, {1333, 724}, {5, 360}, {1325, 400}})
         EXPECT_EQ(PixelAt(s, x, y), 0u) << x << "," << y;
     for (int y = 177; y < 177 + 446; y += 5)
@@ -137,8 +139,8 @@ TEST(Bitmaps, DialogBackgroundsHaveTheirSizeWith24Bits) {
         const auto twin = platform::FindResource(platform::RT_BITMAP, c.id, 2);
         ASSERT_TRUE(twin);
         const auto twinImage = platform::DecodeBmp(twin->Bytes());
-        EXPECT_EQ(cairo_image_surface_get_width(twinImage->Surface()), 2 * c.width);
-        EXPECT_EQ(cairo_image_surface_get_height(twinImage->Surface()), 2 * c.height);
+        EXPECT_EQ(twinImage->PixelWidth(), 2 * c.width);
+        EXPECT_EQ(twinImage->PixelHeight(), 2 * c.height);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/StackingWatch.h"
+#include "platform/gtk/StackingWatch.h"
 
 #include <gdk/gdkx.h>
 

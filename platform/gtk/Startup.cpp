@@ -10,7 +10,7 @@
 
 namespace platform {
 
-bool StartGui(int* argc, char*** argv, std::string* error) {
+Result<void> StartGui(int* argc, char*** argv) {
     // Text sizes follow the desktop's integer scale only, as the artwork does.
     OverrideEnvironment("GDK_BACKEND", "x11");
     OverrideEnvironment("GDK_DPI_SCALE", "1");
@@ -24,13 +24,12 @@ bool StartGui(int* argc, char*** argv, std::string* error) {
     g_set_prgname("varnosk");
     if (!gtk_init_check(argc, argv)) {
         const char* display = std::getenv("DISPLAY");
-        *error = display != nullptr && *display != '\0'
-                     ? std::string("cannot open the X display \"") + display + "\""
-                     : std::string("no X display: DISPLAY is not set");
-        return false;
+        return Fail(0, display != nullptr && *display != '\0'
+                           ? std::string("cannot open the X display \"") + display + "\""
+                           : std::string("no X display: DISPLAY is not set"));
     }
     ChooseInputMethodAfterGui();
-    return true;
+    return {};
 }
 
 }  // namespace platform

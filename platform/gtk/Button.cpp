@@ -3,34 +3,48 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AlphaRegion.h"
+#include "platform/gtk/AlphaRegion.h"
+#include "platform/gtk/CairoCanvas.h"
+#include "platform/gtk/Native.h"
 
 namespace platform {
+
+struct Button::Signals {
+    static gboolean OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer self);
+    static gboolean OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean OnReleaseSignal(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean OnMotionSignal(GtkWidget*, GdkEventMotion* event, gpointer self);
+    static gboolean OnCrossingSignal(GtkWidget*, GdkEventCrossing* event, gpointer self);
+    static gboolean OnGrabBrokenSignal(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean OnHoverTimer(gpointer self);
+    static gboolean OnLeaveIdle(gpointer self);
+};
 
 Button::~Button() {
     StopHoverTimer();
     if (m_leaveIdle != 0) g_source_remove(m_leaveIdle);
     m_leaveIdle = 0;
-    if (GtkWidget* widget = GetSafeHwnd()) g_signal_handlers_disconnect_by_data(widget, this);
+    if (GtkWidget* widget = gtk::ToGtk(GetSafeHwnd()))
+        g_signal_handlers_disconnect_by_data(widget, this);
 }
 
 void Button::DrawItem(const DRAWITEMSTRUCT&) {}
 
-GtkWidget* Button::CreateControlWidget(const DialogItem&) {
+NativeControl Button::CreateControlWidget(const DialogItem&) {
     GtkWidget* area = gtk_drawing_area_new();
     gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                     GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK |
                                     GDK_LEAVE_NOTIFY_MASK);
-    g_signal_connect(area, "draw", G_CALLBACK(OnDrawSignal), this);
-    g_signal_connect(area, "button-press-event", G_CALLBACK(OnPressSignal), this);
-    g_signal_connect(area, "button-release-event", G_CALLBACK(OnReleaseSignal), this);
-    g_signal_connect(area, "motion-notify-event", G_CALLBACK(OnMotionSignal), this);
-    g_signal_connect(area, "enter-notify-event", G_CALLBACK(OnCrossingSignal), this);
-    g_signal_connect(area, "leave-notify-event", G_CALLBACK(OnCrossingSignal), this);
-    g_signal_connect(area, "grab-broken-event", G_CALLBACK(OnGrabBrokenSignal), this);
+    g_signal_connect(area, "draw", G_CALLBACK(Signals::OnDrawSignal), this);
+    g_signal_connect(area, "button-press-event", G_CALLBACK(Signals::OnPressSignal), this);
+    g_signal_connect(area, "button-release-event", G_CALLBACK(Signals::OnReleaseSignal), this);
+    g_signal_connect(area, "motion-notify-event", G_CALLBACK(Signals::OnMotionSignal), this);
+    g_signal_connect(area, "enter-notify-event", G_CALLBACK(Signals::OnCrossingSignal), this);
+    g_signal_connect(area, "leave-notify-event", G_CALLBACK(Signals::OnCrossingSignal), this);
+    g_signal_connect(area, "grab-broken-event", G_CALLBACK(Signals::OnGrabBrokenSignal), this);
     // A drawing area stands in for the button: assistive technologies see a button.
     atk_object_set_role(gtk_widget_get_accessible(area), ATK_ROLE_PUSH_BUTTON);
-    return area;
+    return gtk::FromGtk(area);
 }
 
 int Button::TrackMouseEvent(unsigned flags, unsigned hoverTime) {
@@ -86,7 +100,7 @@ void Button::UpdatePushed(Point point) {
 
 void Button::StartHoverTimer() {
     StopHoverTimer();
-    m_hoverTimer = g_timeout_add(std::max(1u, m_hoverTime), OnHoverTimer, this);
+    m_hoverTimer = g_timeout_add(std::max(1u, m_hoverTime), Signals::OnHoverTimer, this);
 }
 
 void Button::StopHoverTimer() {
@@ -102,7 +116,7 @@ void Button::Leave() {
 }
 
 void Button::ReportLeaveLater() {
-    if (m_leaveIdle == 0) m_leaveIdle = g_idle_add(OnLeaveIdle, this);
+    if (m_leaveIdle == 0) m_leaveIdle = g_idle_add(Signals::OnLeaveIdle, this);
 }
 
 Point Button::ToDesign(double x, double y) const {
@@ -110,44 +124,53 @@ Point Button::ToDesign(double x, double y) const {
                  static_cast<int>(std::floor(y / Scale()))};
 }
 
-DRAWITEMSTRUCT Button::DrawRequest(cairo_t* cr, int width, int height) const {
+DRAWITEMSTRUCT Button::DrawRequest(Canvas& canvas, int width, int height) const {
     DRAWITEMSTRUCT item;
     item.CtlID = GetDlgCtrlID();
     item.itemState = IsPushed() ? ODS_SELECTED : 0;
     item.rcItem = Rect{0, 0, width, height};
-    item.hDC = cr;
+    item.hDC = &canvas;
     return item;
 }
 
 // The owner draws in design units, whatever the scale.
-void Button::Paint(cairo_t* cr) {
+void Button::Paint(Canvas& canvas) {
     if ((GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW) return;
     const Rect r = GetClientRectInParent();
-    cairo_save(cr);
-    cairo_scale(cr, Scale(), Scale());
-    DrawItem(DrawRequest(cr, r.Width(), r.Height()));
-    cairo_restore(cr);
+    canvas.Save();
+    canvas.Scale(Scale(), Scale());
+    DrawItem(DrawRequest(canvas, r.Width(), r.Height()));
+    canvas.Restore();
 }
 
-gboolean Button::OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self) {
-    static_cast<Button*>(self)->Paint(cr);
+gboolean Button::Signals::OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self) {
+    gtk::CairoCanvas canvas(cr);
+    static_cast<Button*>(self)->Paint(canvas);
     return TRUE;
 }
 
-cairo_region_t* Button::CreatePaintedRegion() {
+std::vector<Rect> Button::CreatePaintedRegion() {
     const Rect r = PlacedRect();
     cairo_surface_t* surface = cairo_image_surface_create(
         CAIRO_FORMAT_ARGB32, std::max(1, r.Width()), std::max(1, r.Height()));
     cairo_t* cr = cairo_create(surface);
-    Paint(cr);
+    gtk::CairoCanvas canvas(cr);
+    Paint(canvas);
     cairo_destroy(cr);
     // Mostly opaque pixels only: a shape has no soft edge.
     cairo_region_t* region = RegionFromAlpha(surface, 128);
     cairo_surface_destroy(surface);
-    return region;
+    std::vector<Rect> rects(static_cast<std::size_t>(cairo_region_num_rectangles(region)));
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        cairo_rectangle_int_t run;
+        cairo_region_get_rectangle(region, static_cast<int>(i), &run);
+        rects[i] = Rect{run.x, run.y, run.x + run.width, run.y + run.height};
+    }
+    cairo_region_destroy(region);
+    return rects;
 }
 
-gboolean Button::OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self) {
+gboolean Button::Signals::OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self) {
     if (event->button != 1) return FALSE;
     // GDK follows the second press of a double click with a marker event of its own
     // (and the third of a triple click); the press itself already came as a press.
@@ -157,14 +180,14 @@ gboolean Button::OnPressSignal(GtkWidget*, GdkEventButton* event, gpointer self)
     return TRUE;
 }
 
-gboolean Button::OnReleaseSignal(GtkWidget*, GdkEventButton* event, gpointer self) {
+gboolean Button::Signals::OnReleaseSignal(GtkWidget*, GdkEventButton* event, gpointer self) {
     if (event->button != 1) return FALSE;
     auto* b = static_cast<Button*>(self);
     b->OnLButtonUp(b->ToDesign(event->x, event->y));
     return TRUE;
 }
 
-gboolean Button::OnMotionSignal(GtkWidget*, GdkEventMotion* event, gpointer self) {
+gboolean Button::Signals::OnMotionSignal(GtkWidget*, GdkEventMotion* event, gpointer self) {
     auto* b = static_cast<Button*>(self);
     // Hovering means resting: every move starts the hover time again.
     if ((b->m_tracking & TME_HOVER) != 0) b->StartHoverTimer();
@@ -172,7 +195,7 @@ gboolean Button::OnMotionSignal(GtkWidget*, GdkEventMotion* event, gpointer self
     return TRUE;
 }
 
-gboolean Button::OnCrossingSignal(GtkWidget*, GdkEventCrossing* event, gpointer self) {
+gboolean Button::Signals::OnCrossingSignal(GtkWidget*, GdkEventCrossing* event, gpointer self) {
     auto* b = static_cast<Button*>(self);
     if (event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
     if (event->type == GDK_ENTER_NOTIFY) {
@@ -188,7 +211,7 @@ gboolean Button::OnCrossingSignal(GtkWidget*, GdkEventCrossing* event, gpointer 
     return FALSE;
 }
 
-gboolean Button::OnGrabBrokenSignal(GtkWidget*, GdkEvent*, gpointer self) {
+gboolean Button::Signals::OnGrabBrokenSignal(GtkWidget*, GdkEvent*, gpointer self) {
     auto* b = static_cast<Button*>(self);
     if (b->m_pressed) {
         b->m_pressed = false;
@@ -198,7 +221,7 @@ gboolean Button::OnGrabBrokenSignal(GtkWidget*, GdkEvent*, gpointer self) {
     return FALSE;
 }
 
-gboolean Button::OnHoverTimer(gpointer self) {
+gboolean Button::Signals::OnHoverTimer(gpointer self) {
     auto* b = static_cast<Button*>(self);
     b->m_hoverTimer = 0;
     if ((b->m_tracking & TME_HOVER) != 0 && b->m_pointerOver) {
@@ -208,7 +231,7 @@ gboolean Button::OnHoverTimer(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
-gboolean Button::OnLeaveIdle(gpointer self) {
+gboolean Button::Signals::OnLeaveIdle(gpointer self) {
     auto* b = static_cast<Button*>(self);
     b->m_leaveIdle = 0;
     if (!b->m_pointerOver) b->Leave();

@@ -9,6 +9,7 @@
 #include "platform/Utf8.h"
 #include "platform/WinTypes.h"
 #include "platform/Window.h"
+#include "platform/gtk/Native.h"
 
 namespace platform {
 namespace {
@@ -86,8 +87,8 @@ int MessageBoxW(Window* owner, std::u16string_view text, std::u16string_view cap
         std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
         return IDOK;
     }
-    return ShowDialog(owner != nullptr ? owner->GetSafeHwnd() : nullptr, utf8Text, utf8Caption,
-                      type);
+    return ShowDialog(owner != nullptr ? gtk::ToGtk(owner->GetSafeHwnd()) : nullptr, utf8Text,
+                      utf8Caption, type);
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {

@@ -1,4 +1,4 @@
-#include "platform/AlphaRegion.h"
+#include "platform/gtk/AlphaRegion.h"
 
 #include <cmath>
 #include <cstddef>

@@ -21,6 +21,7 @@
 #include "platform/Resource.h"
 #include "platform/Scale.h"
 #include "platform/Window.h"
+#include "platform/gtk/CairoImage.h"
 
 namespace platform {
 namespace {
@@ -66,7 +67,8 @@ struct Order {
     cairo_surface_t* target = cairo_xlib_surface_create(d, picture, info.visual, size.cx, size.cy);
     cairo_t* cr = cairo_create(target);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image->Surface(), 0, 0);
+    const SurfacePtr pixels = gtk::SurfaceOf(*image);
+    cairo_set_source_surface(cr, pixels.get(), 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(target);
@@ -117,6 +119,10 @@ bool MessageBoxShown() {
 
 }  // namespace
 
+struct Splash::Signals {
+    static gboolean OnPoll(gpointer self);
+};
+
 Splash::Splash(unsigned id) : m_id(id) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return;
@@ -154,7 +160,7 @@ void Splash::Show() {
         return;
     }
     m_endAt = Clock::now() + kMaxLife;
-    m_poll = g_timeout_add(kPollMs, OnPoll, this);
+    m_poll = g_timeout_add(kPollMs, Signals::OnPoll, this);
 }
 
 Splash::~Splash() {
@@ -162,7 +168,7 @@ Splash::~Splash() {
     End();
 }
 
-gboolean Splash::OnPoll(gpointer self) {
+gboolean Splash::Signals::OnPoll(gpointer self) {
     auto* splash = static_cast<Splash*>(self);
     const Window* main = MainWindow();
     const auto now = Clock::now();

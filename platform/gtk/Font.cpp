@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Utf8.h"
+#include "platform/gtk/FontNative.h"
 
 namespace platform {
 namespace {
@@ -30,9 +31,9 @@ PangoLanguage* LanguageOfCharset(int charset) {
     }
 }
 
-bool Make(std::u16string_view face, double points, int weight, int charset,
-          PangoFontDescription** description, PangoLanguage** language) {
-    if (!(points > 0 && points <= kMaxPointSize)) return false;
+std::unique_ptr<Font::Native> Make(std::u16string_view face, double points, int weight,
+                                   int charset) {
+    if (!(points > 0 && points <= kMaxPointSize)) return nullptr;
     const std::string family = ToUtf8(face);
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, !family.empty() ? family.c_str() : "Sans");
@@ -40,32 +41,35 @@ bool Make(std::u16string_view face, double points, int weight, int charset,
     pango_font_description_set_absolute_size(d, PointsToPixels(points) * PANGO_SCALE);
     pango_font_description_set_weight(
         d, weight > FW_DONTCARE ? static_cast<PangoWeight>(weight) : PANGO_WEIGHT_NORMAL);
-    *description = d;
-    *language = LanguageOfCharset(charset);
-    return true;
+    auto font = std::make_unique<Font::Native>();
+    font->description = d;
+    font->language = LanguageOfCharset(charset);
+    return font;
 }
 
 }  // namespace
 
-Font::~Font() {
-    DeleteObject();
+Font::Native::~Native() {
+    pango_font_description_free(description);
 }
+
+Font::Font() = default;
+Font::~Font() = default;
 
 bool Font::CreatePointFont(int pointTenths, std::u16string_view face) {
     DeleteObject();
-    return Make(face, pointTenths / 10.0, FW_DONTCARE, DEFAULT_CHARSET, &m_description,
-                &m_language);
+    m_native = Make(face, pointTenths / 10.0, FW_DONTCARE, DEFAULT_CHARSET);
+    return IsValid();
 }
 
 bool Font::CreateFont(std::u16string_view face, int points, int weight, int charset) {
     DeleteObject();
-    return Make(face, points, weight, charset, &m_description, &m_language);
+    m_native = Make(face, points, weight, charset);
+    return IsValid();
 }
 
 void Font::DeleteObject() {
-    if (m_description != nullptr) pango_font_description_free(m_description);
-    m_description = nullptr;
-    m_language = nullptr;
+    m_native.reset();
 }
 
 }  // namespace platform

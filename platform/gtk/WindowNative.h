@@ -1,0 +1,49 @@
+#pragma once
+// The GTK side of a platform::Window: the toplevel, its client area (a layout that holds
+// the controls), the handlers it keeps on its owner and the window's layered appearance.
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "platform/Window.h"
+#include "platform/gtk/FirstFrame.h"
+#include "platform/gtk/LayeredSurface.h"
+#include "platform/gtk/StackingWatch.h"
+
+namespace platform {
+
+struct Window::Native {
+    explicit Native(Window* self);
+
+    GtkWindow* window = nullptr;
+    GtkLayout* client = nullptr;
+    gulong ownerStateHandler = 0;
+    gulong ownerConfigureHandler = 0;
+    guint positionCheck = 0;
+    std::unique_ptr<StackingWatch> stackingWatch;
+    gtk::LayeredSurface layered;
+    gtk::FirstFrame firstFrame;
+
+    // The window's own region (window pixels) the shape leaves, or null for all of it.
+    static cairo_region_t* CreateShapeRegion(const Window& w);
+    static void Draw(Window& w, cairo_t* cr);
+
+    static gboolean OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self);
+    static gboolean OnConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static gboolean OnPositionCheck(gpointer self);
+    static gboolean OnButtonPressSignal(GtkWidget*, GdkEventButton*, gpointer self);
+    static gboolean OnMotionSignal(GtkWidget*, GdkEventMotion*, gpointer self);
+    static gboolean OnDeleteSignal(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean OnKeyPressSignal(GtkWidget*, GdkEventKey*, gpointer self);
+    static gboolean OnFocusInSignal(GtkWidget*, GdkEventFocus*, gpointer self);
+    static gboolean OnOwnerStateSignal(GtkWidget*, GdkEventWindowState*, gpointer self);
+    static gboolean OnOwnerConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static void OnRealizeSignal(GtkWidget*, gpointer self);
+    static gboolean OnMapSignal(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnShowSignal(GtkWidget*, gpointer self);
+    static void OnHideSignal(GtkWidget*, gpointer self);
+    static void OnDestroySignal(GtkWidget*, gpointer self);
+};
+
+}  // namespace platform

@@ -1,0 +1,238 @@
+// The Win32 backend of the services the launch uses: files, the atomic replace, the
+// per-user places, the program's own path and the process start.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/ExitStatus.h"
+#include "platform/ModulePath.h"
+#include "platform/PathAccess.h"
+#include "platform/Process.h"
+#include "platform/ReadOnlyFile.h"
+#include "platform/UserDirs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of the test's own under %TEMP%, removed with it.
+class Win32Services : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() / ("varnosk-" + std::string(info->name()) + "-" +
+                                             std::to_string(GetCurrentProcessId()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> Temporaries(const std::string& name) const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind("." + name + ".", 0) == 0) found.push_back(file);
+        }
+        return found;
+    }
+    static void MakeOld(const std::string& path) {
+        const HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+        t.QuadPart -= 120ull * 10'000'000;  // two minutes ago
+        const FILETIME old{t.LowPart, t.HighPart};
+        EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &old));
+        CloseHandle(file);
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(Win32Services, AtomicFileReplacesTheTargetOnlyOnCommit) {
+    const std::string target = Path("launch.exe");
+    std::ofstream(target, std::ios::binary) << "old";
+    platform::AtomicFile file(target);
+    ASSERT_EQ(file.Open(), 0);
+    const std::vector<std::string> temporaries = Temporaries("launch.exe");
+    ASSERT_EQ(temporaries.size(), 1u);
+    EXPECT_EQ(temporaries[0].size(), std::string(".launch.exe.").size() + 6);
+    EXPECT_EQ(file.Write("new ", 4), 0);
+    EXPECT_EQ(file.Write("body", 4), 0);
+    EXPECT_EQ(Read(target), "old");
+    // Nobody deletes it under its owner.
+    EXPECT_FALSE(DeleteFileA(file.TempPath().c_str()));
+    ASSERT_TRUE(file.FreeSpace().has_value());
+    EXPECT_GT(*file.FreeSpace(), 0u);
+    EXPECT_EQ(file.Directory(), m_dir.string());
+
+    EXPECT_EQ(file.Commit(0755), 0);
+    EXPECT_EQ(Read(target), "new body");
+    EXPECT_TRUE(Temporaries("launch.exe").empty());
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(Win32Services, AtomicFileDiscardsAndLeavesNothing) {
+    const std::string target = Path("launch.exe");
+    {
+        platform::AtomicFile file(target);
+        ASSERT_EQ(file.Open(), 0);
+        ASSERT_EQ(file.Write("part", 4), 0);
+        ASSERT_EQ(file.Open(), 0);  // again: the first one goes
+        EXPECT_EQ(Temporaries("launch.exe").size(), 1u);
+    }
+    EXPECT_TRUE(Temporaries("launch.exe").empty());
+    EXPECT_FALSE(fs::exists(target));
+
+    platform::AtomicFile missing(Path("no-such-dir\\launch.exe"));
+    EXPECT_NE(missing.Open(), 0);
+    EXPECT_FALSE(missing.IsOpen());
+}
+
+TEST_F(Win32Services, OnlyStaleTemporariesOfNoRunningOwnerAreRemoved) {
+    const std::string target = Path("launch.exe");
+    platform::AtomicFile held(target);
+    ASSERT_EQ(held.Open(), 0);
+    MakeOld(held.TempPath());
+    const std::string stale = Path(".launch.exe.AbC123");
+    const std::string young = Path(".launch.exe.xyz789");
+    const std::string other = Path(".launch.exe.toolong1");
+    for (const std::string& path : {stale, young, other}) std::ofstream(path) << "x";
+    MakeOld(stale);
+    MakeOld(other);
+
+    platform::RemoveStaleTemporaries(target);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(held.TempPath()));
+}
+
+TEST_F(Win32Services, ReadOnlyFileReadsRegularFilesOnly) {
+    const std::string path = Path("data.bin");
+    std::ofstream(path, std::ios::binary) << "MZ0123456789";
+    const platform::ReadOnlyFile file(path);
+    char buffer[4] = {};
+    ASSERT_TRUE(file.ReadAt(2, buffer, 4));
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_FALSE(file.ReadAt(10, buffer, 4));  // past the end
+    EXPECT_FALSE(platform::ReadOnlyFile(m_dir.string()).ReadAt(0, buffer, 1));
+    EXPECT_FALSE(platform::ReadOnlyFile(Path("missing")).ReadAt(0, buffer, 1));
+    EXPECT_FALSE(platform::ReadOnlyFile("NUL").ReadAt(0, buffer, 1));
+}
+
+TEST_F(Win32Services, PathsAndPlaces) {
+    EXPECT_TRUE(platform::PathExists(m_dir.string()));
+    EXPECT_FALSE(platform::PathExists(Path("missing")));
+    EXPECT_TRUE(platform::CanCreateFilesIn(m_dir.string()));
+    EXPECT_FALSE(platform::CanCreateFilesIn(Path("missing")));
+    EXPECT_TRUE(fs::is_empty(m_dir));  // the probe is gone
+
+    char local[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableA("LOCALAPPDATA", local, MAX_PATH), 0u);
+    EXPECT_EQ(platform::UserDataHome(), local);
+    EXPECT_EQ(platform::UserStateHome(), local);
+
+    const std::string nested = Path("a\\b/c");
+    EXPECT_EQ(platform::MakePrivateDirectory(nested), 0);
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_EQ(platform::MakePrivateDirectory(nested), 0);
+    std::ofstream(Path("file")) << "x";
+    EXPECT_NE(platform::MakePrivateDirectory(Path("file")), 0);
+
+    const std::u16string self = platform::GetModuleFileNameW();
+    EXPECT_TRUE(self.ends_with(u"\\integration_tests.exe")) << fs::path(self).string();
+}
+
+// The recorder's report: its argv lines and the probe variable.
+std::vector<std::string> RecordedLines(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Built beside the tests.
+std::string RecorderPath() {
+    return (fs::path(platform::GetModuleFileNameW()).parent_path() / "argv_recorder.exe").string();
+}
+
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 200; ++i) {
+        if (fs::exists(path) && fs::file_size(path) > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+TEST_F(Win32Services, StartProcessPassesEveryWordExactly) {
+    const std::string record = Path("record.txt");
+    const std::string recorder = RecorderPath();
+    const std::vector<std::string> argv = {recorder,
+                                           "plain",
+                                           "two words",
+                                           "",
+                                           "a\"quote",
+                                           "back\\slash",
+                                           "trailing\\",
+                                           "\\\\server\\\"x\\\\",
+                                           "id=1,auth_key=k&server_id=2",
+                                           "tab\there"};
+    const platform::StartResult started =
+        platform::StartProcess(recorder, argv, {"VARNOSK_RECORD=" + record, "VARNOSK_PROBE=given"});
+    ASSERT_GT(started.code, platform::kStartHighestFailure);
+    EXPECT_GT(started.pid, 0);
+    ASSERT_TRUE(WaitForFile(record));
+    std::vector<std::string> expected(argv.begin(), argv.end());
+    expected.push_back("probe=given");
+    EXPECT_EQ(RecordedLines(record), expected);
+}
+
+TEST_F(Win32Services, StartFailuresHaveTheirCodes) {
+    const std::string notAProgram = Path("text.exe");
+    std::ofstream(notAProgram) << "not a program";
+    struct Case {
+        std::string program;
+        unsigned code;
+    };
+    const Case cases[] = {
+        {Path("missing.exe"), platform::kStartFileNotFound},
+        {Path("missing-dir\\launch.exe"), platform::kStartPathNotFound},
+        {notAProgram, platform::kStartBadFormat},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::WinExec(c.program, {c.program}, {}), c.code) << c.program;
+}
+
+TEST(ExitStatus, AnUnhandledExceptionCountsAsASignal) {
+    EXPECT_TRUE(platform::DecodeWaitStatus(0).Succeeded());
+    const platform::ExitStatus failed = platform::DecodeWaitStatus(3);
+    EXPECT_FALSE(failed.signalled);
+    EXPECT_EQ(failed.number, 3);
+    const platform::ExitStatus crashed = platform::DecodeWaitStatus(static_cast<int>(0xC0000005u));
+    EXPECT_TRUE(crashed.signalled);
+    EXPECT_FALSE(crashed.Succeeded());
+}
+
+}  // namespace
