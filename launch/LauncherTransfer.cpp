@@ -1,11 +1,15 @@
 #include "launch/LauncherTransfer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "launch/BodySink.h"
 #include "platform/AsciiText.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace launch {
 namespace {
@@ -154,13 +158,37 @@ void LauncherTransfer::StartOver() {
     m_written = 0;
 }
 
+bool LauncherTransfer::AdoptLeftover() {
+    const std::uint64_t size = m_file.AdoptLeftover();
+    if (size == 0) return false;
+    auto sha = std::make_unique<platform::Sha256>();
+    const platform::ReadOnlyFile kept(m_file.TempPath());
+    std::vector<char> chunk(std::size_t{1} << 16);
+    for (std::uint64_t at = 0; at < size && size < m_limits.maxBytes;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - at));
+        if (!kept.ReadAt(at, chunk.data(), n)) break;
+        sha->Update(chunk.data(), n);
+        at += n;
+        if (at < size) continue;
+        m_sha = std::move(sha);
+        m_written = size;
+        return true;
+    }
+    StartOver();
+    return false;
+}
+
 TransferResult LauncherTransfer::Run(TransferObserver* observer) {
+    const bool adopted =
+        !std::exchange(m_leftoverLookedFor, true) && m_written == 0 && AdoptLeftover();
     std::optional<TransferResult> answer = Perform(m_written, observer);
     if (!answer) {
         // The server would not send the rest: the whole body, from a fresh file.
         StartOver();
         answer = Perform(0, observer);
     }
+    // What a killed program left was of another version of the file: once more, whole.
+    if (adopted && answer->error == TransferError::DigestMismatch) answer = Perform(0, observer);
     return *answer;
 }
 

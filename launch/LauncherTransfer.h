@@ -6,6 +6,9 @@
 // through the proxy the desktop's settings choose for the address (platform::ProxyFor).
 // A transfer that broke off keeps what it received: the next Run asks only for the rest
 // (Range) and continues when the server sends exactly that (206), or starts over. The
+// first Run does the same with the temporary file that a killed program left (ours and
+// unlocked: AtomicFile::AdoptLeftover), and starts over once more should the whole then
+// fail its digest (the server's file changed meanwhile). The
 // transfer does no GUI work; it reports progress through an observer and may run on any
 // thread. The system's HTTP client is loaded by the first Run; without it every Run fails
 // as Network, with the reason in its detail.
@@ -97,6 +100,9 @@ private:
     void Settle(const Session& session, TransferResult* result);
     // Forgets the bytes kept so far.
     void StartOver();
+    // Takes over a leftover temporary file and hashes what it holds; false when there is
+    // none to take.
+    bool AdoptLeftover();
 
     std::string m_url;
     std::string m_expectedSha256;
@@ -106,6 +112,7 @@ private:
     platform::AtomicFile m_file;
     std::unique_ptr<platform::Sha256> m_sha;  // over the m_written bytes of m_file
     std::uint64_t m_written = 0;
+    bool m_leftoverLookedFor = false;
 };
 
 }  // namespace launch

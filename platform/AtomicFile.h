@@ -3,7 +3,8 @@
 // in the target's directory, flushed to disk, then renamed onto the target. Until then
 // the target is untouched, and an unfinished temporary file is removed with its owner.
 // Until it is committed, a file may be reopened empty (Open again) or added to. One that
-// outlived its owner (a killed program) is removed by a later Open.
+// outlived its owner (a killed program) is removed by a later Open, or taken over by a
+// later owner to be added to (AdoptLeftover).
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,11 @@ public:
     // Creates a new, empty temporary file; one opened before is removed, and so are stale
     // ones (RemoveStaleTemporaries).
     int Open();
+    // Takes over, to be added to, the largest temporary file of the target that an earlier
+    // owner left: a name of the form RemoveStaleTemporaries removes, a regular file of this
+    // user, not locked by a running owner, however old. Returns its size; 0 when there was
+    // none (then nothing is open). One opened before is removed first.
+    std::uint64_t AdoptLeftover();
     int Write(const void* data, size_t size);
     // Starts writing what was written so far to disk without waiting for it, so that the
     // flush in Commit finds little left to do.

@@ -109,7 +109,8 @@ void CDownloadProgressDlg::ShowProgress(const launch::DownloadSnapshot& s) {
     SetTextIfChanged(m_staticFigures, bytesShown ? ProgressFigures(s) : std::u16string());
     const std::optional<int> percent = ProgressPercent(s.received, s.total);
     SetTextIfChanged(m_staticPercent, FormatPercent(percent));
-    SetTextIfChanged(m_staticStatus, ProgressStatus(s, m_speed.BytesPerSecond(), now));
+    SetTextIfChanged(m_staticStatus, ProgressStatus(s, m_speed.BytesPerSecond(), now,
+                                                    m_speed.SteadyBytesPerSecond()));
 
     m_indeterminate = s.total == 0 && s.phase == launch::DownloadPhase::Receiving;
     m_fraction =

@@ -1,5 +1,6 @@
 #include "ui/DownloadProgressText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -40,16 +41,36 @@ std::u16string ProgressFigures(const DownloadSnapshot& s) {
     return text;
 }
 
+std::u16string FormatTimeLeft(double seconds) {
+    // Past a few days an estimate says nothing more.
+    const long long whole = static_cast<long long>(std::ceil(std::clamp(seconds, 1.0, 359999.0)));
+    if (whole < 60) return Number(whole) + u" 秒";
+    if (whole < 3600) {
+        const long long minutes = whole / 60, rest = whole % 60;
+        return Number(minutes) + u" 分" + (rest > 0 ? u" " + Number(rest) + u" 秒" : u"");
+    }
+    const long long minutes = (whole + 59) / 60;
+    return Number(minutes / 60) + u" 小时" +
+           (minutes % 60 > 0 ? u" " + Number(minutes % 60) + u" 分" : u"");
+}
+
 std::u16string ProgressStatus(const DownloadSnapshot& s, std::optional<double> speed,
-                              std::chrono::steady_clock::time_point now) {
+                              std::chrono::steady_clock::time_point now,
+                              std::optional<double> steadySpeed) {
     if (s.cancelling) return u"正在取消下载…";
     switch (s.phase) {
         case DownloadPhase::Connecting:
             if (s.attempt <= 1) return u"正在连接下载服务器…";
             return u"正在重新连接（第 " + Number(s.attempt - 1) + u" 次重试，共 " +
                    Number(s.retries) + u" 次）…";
-        case DownloadPhase::Receiving:
-            return speed ? u"下载速度 " + FormatSpeed(*speed) : u"正在接收数据…";
+        case DownloadPhase::Receiving: {
+            if (!speed) return u"正在接收数据…";
+            std::u16string text = u"下载速度 " + FormatSpeed(*speed);
+            if (steadySpeed && *steadySpeed > 0 && s.total > s.received)
+                text += u"，剩余约 " +
+                        FormatTimeLeft(static_cast<double>(s.total - s.received) / *steadySpeed);
+            return text;
+        }
         case DownloadPhase::WaitingToRetry: {
             const auto left = std::chrono::ceil<std::chrono::seconds>(s.retryAt - now).count();
             const std::u16string cause =

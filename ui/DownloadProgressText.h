@@ -23,9 +23,13 @@ std::u16string FormatPercent(std::optional<int> percent);
 
 // "1.2 MB / 35.0 MB", or "1.2 MB" without a total.
 std::u16string ProgressFigures(const launch::DownloadSnapshot& s);
-// The line under the bar: connecting, the speed, the coming retry, cancelling.
+// "45 秒", "3 分 20 秒", "2 小时 5 分": a time left, rounded up to the unit shown last.
+std::u16string FormatTimeLeft(double seconds);
+// The line under the bar: connecting, the speed (with the time left once the speed is
+// steady and the total known), the coming retry, cancelling.
 std::u16string ProgressStatus(const launch::DownloadSnapshot& s, std::optional<double> speed,
-                              std::chrono::steady_clock::time_point now);
+                              std::chrono::steady_clock::time_point now,
+                              std::optional<double> steadySpeed = std::nullopt);
 // The heading with the percent and the figures once bytes arrive, or with the coming
 // retry.
 std::u16string ProgressTitle(const launch::DownloadSnapshot& s);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "launch/LauncherDownload.h"
+#include "launch/RunnerParts.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
@@ -116,6 +117,10 @@ void LaunchFlow::OnDownloadEnd(DownloadWaitEnd end) {
 
 void LaunchFlow::Run(const launch::LaunchPlan& plan) {
     m_command = launch::ComposeLaunch(plan, m_settings);
+    // A runner without the launcher's part would end at once, maybe successfully: its
+    // start would pass for a launch. Nothing is started.
+    if (const auto missing = launch::MissingRunnerPart(*m_command))
+        return Conclude({platform::kStartBadFormat, *missing});
     m_start = launch::StartLaunchCommand(*m_command);
     if (!m_start->runner || !m_start->runner->waitStatus) return Conclude(m_start->result);
     // A runner that cannot run the launcher says so by ending at once.

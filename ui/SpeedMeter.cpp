@@ -15,3 +15,22 @@ std::optional<double> SpeedMeter::BytesPerSecond() const {
     if (seconds < 0.5) return std::nullopt;
     return static_cast<double>(last.received - first.received) / seconds;
 }
+
+std::optional<double> SpeedMeter::SteadyBytesPerSecond() const {
+    if (m_samples.size() < 3) return std::nullopt;
+    const Sample& first = m_samples.front();
+    const Sample& last = m_samples.back();
+    if (last.when - first.when < m_window) return std::nullopt;
+    const auto halfway = first.when + (last.when - first.when) / 2;
+    const Sample* middle = &first;
+    for (const Sample& s : m_samples)
+        if (s.when <= halfway) middle = &s;
+    if (middle == &first || middle == &last) return std::nullopt;
+    const auto rate = [](const Sample& from, const Sample& to) {
+        return static_cast<double>(to.received - from.received) /
+               std::chrono::duration<double>(to.when - from.when).count();
+    };
+    const double older = rate(first, *middle), newer = rate(*middle, last);
+    if (older <= 0 || newer <= 0 || older > 2 * newer || newer > 2 * older) return std::nullopt;
+    return rate(first, last);
+}

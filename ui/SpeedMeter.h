@@ -18,6 +18,10 @@ public:
     void Add(Clock::time_point when, std::uint64_t received);
     // Nothing until the samples span half a second.
     std::optional<double> BytesPerSecond() const;
+    // The speed once it is steady enough to estimate from: the samples span the whole
+    // window, bytes arrived in both its halves, and neither half's rate is more than twice
+    // the other's. Nothing before, or while the line stalls or surges.
+    std::optional<double> SteadyBytesPerSecond() const;
 
 private:
     struct Sample {

@@ -99,6 +99,34 @@ int AtomicFile::Open() {
     return 0;
 }
 
+std::uint64_t AtomicFile::AdoptLeftover() {
+    Discard();
+    const auto close = [](DIR* d) { closedir(d); };
+    const std::unique_ptr<DIR, decltype(close)> dir(opendir(DirectoryOf(m_target).c_str()), close);
+    if (!dir) return 0;
+    const std::string prefix = "." + FileNameOf(m_target) + ".";
+    std::uint64_t size = 0;
+    while (const dirent* entry = readdir(dir.get())) {
+        if (!IsTemporaryName(entry->d_name, prefix)) continue;
+        const int fd = openat(dirfd(dir.get()), entry->d_name,
+                              O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // The lock is kept with the file taken, and goes with the others.
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+            st.st_size <= 0 || static_cast<std::uint64_t>(st.st_size) <= size ||
+            flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+        m_tempPath = DirectoryOf(m_target) + "/" + entry->d_name;
+        size = static_cast<std::uint64_t>(st.st_size);
+    }
+    return size;
+}
+
 int AtomicFile::Write(const void* data, size_t size) {
     if (m_fd < 0) return EBADF;
     const char* p = static_cast<const char*>(data);

@@ -103,6 +103,47 @@ int AtomicFile::Open() {
     return EEXIST;
 }
 
+// As with the stale ones: a running owner holds its file open without sharing writes, so
+// opening it for writing fails.
+std::uint64_t AtomicFile::AdoptLeftover() {
+    Discard();
+    const std::string dir = DirectoryOf(m_target);
+    const std::string prefix = "." + FileNameOf(m_target) + ".";
+    WIN32_FIND_DATAW found{};
+    const win32::UniqueHandle<HANDLE, FindClose, win32::InvalidHandle> search(
+        FindFirstFileW(Wide(WidePath(dir + "\\" + prefix + "*")), &found));
+    if (!search) return 0;
+    std::uint64_t size = 0;
+    do {
+        const std::string name = WideToNarrow(win32::FromWide(found.cFileName));
+        const DWORD skipped =
+            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+        const std::uint64_t length =
+            (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        if (!IsTemporaryName(name, prefix) || (found.dwFileAttributes & skipped) != 0 ||
+            length == 0 || length <= size)
+            continue;
+        const std::string path = dir + "\\" + name;
+        HANDLE file =
+            CreateFileW(Wide(WidePath(path)), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        const LARGE_INTEGER none{};
+        const int fd = SetFilePointerEx(file, none, nullptr, FILE_END)
+                           ? _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY)
+                           : -1;
+        if (fd < 0) {
+            CloseHandle(file);
+            continue;
+        }
+        if (m_fd >= 0) _close(m_fd);
+        m_fd = fd;
+        m_tempPath = path;
+        size = length;
+    } while (FindNextFileW(search.Get(), &found));
+    return size;
+}
+
 int AtomicFile::Write(const void* data, size_t size) {
     if (m_fd < 0) return EBADF;
     const char* p = static_cast<const char*>(data);

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <thread>
@@ -102,6 +105,74 @@ TEST_F(Download, RemovesTheTemporaryFileAKilledProgramLeft) {
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"notes.txt", "sorvan_vkr_launch.exe"}));
 }
+
+// What a killed program left is taken over when it is ours and no running owner holds it:
+// the first request asks for the rest. The result is the published file in one file,
+// whatever the leftover held and whether or not the server sends ranges.
+// Holds the lock a running download holds on its temporary file.
+class HeldLock {
+public:
+    explicit HeldLock(const fs::path& file) : m_fd(open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+        flock(m_fd, LOCK_EX);
+    }
+    ~HeldLock() { close(m_fd); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+struct LeftoverCase : testsupport::NamedCase {
+    std::string left;
+    bool locked;        // a running owner still holds it
+    bool ranges;        // the server answers a range request with 206
+    int requests;       // launcher requests made
+    bool askedForRest;  // the first one had a Range header for the leftover's length
+};
+
+class Leftover : public Download, public testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(Leftover, IsResumedWhenOursAndUnlockedAndTheResultIsThePublishedFile) {
+    const LeftoverCase& c = GetParam();
+    const fs::path left = m_dir / ".sorvan_vkr_launch.exe.k1LLed";
+    std::ofstream(left, std::ios::binary) << c.left;
+    std::optional<HeldLock> owner;
+    if (c.locked) owner.emplace(left);
+    if (c.ranges) {
+        m_cdn.Serve(testsupport::kLauncherObject, Body());
+    } else {
+        m_cdn.Handle(testsupport::kLauncherObject, [](const testsupport::HttpRequest&) {
+            return testsupport::HttpResponse{200, "application/octet-stream", Body()};
+        });
+    }
+    ASSERT_TRUE(Download_());
+    EXPECT_EQ(testsupport::ReadFile(Target()), Body());
+    const auto requests = m_cdn.Requests();
+    ASSERT_EQ(static_cast<int>(requests.size()), c.requests);
+    EXPECT_EQ(requests[0].Header("Range"),
+              c.askedForRest ? "bytes=" + std::to_string(c.left.size()) + "-" : "");
+    if (requests.size() > 1) {
+        EXPECT_EQ(requests[1].Header("Range"), "");
+    }
+    std::vector<std::string> entries = DirectoryEntries();
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::string> expected{"sorvan_vkr_launch.exe"};
+    // One not taken over is left to the rule for stale ones (a minute unchanged).
+    if (!c.askedForRest) expected.insert(expected.begin(), left.filename().string());
+    EXPECT_EQ(entries, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Leftover,
+    testing::Values(LeftoverCase{"the first part", Body().substr(0, 100000), false, true, 1, true},
+                    // The server's file changed since: its digest fails, so once more whole.
+                    LeftoverCase{"of another file", std::string(100000, 'x'), false, true, 2, true},
+                    LeftoverCase{"held by a running owner", Body().substr(0, 100000), true, true, 1,
+                                 false},
+                    LeftoverCase{"without ranges", Body().substr(0, 100000), false, false, 1, true},
+                    LeftoverCase{"empty", "", false, true, 1, false}),
+    testsupport::CaseName{});
 
 TEST_F(Download, FollowsRedirectsAndStoresOnlyTheFinalBody) {
     // The redirect's own body is neither stored nor taken for a refusal.

@@ -351,6 +351,43 @@ TEST_F(LauncherDownloadProgram, ABodyThatBreaksOffOnceIsResumedAndStoredWhole) {
     EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
 }
 
+// Killed during the download (SIGKILL: no chance to clean up), the program leaves its
+// temporary file; the next start takes it over, asks only for the rest and stores the
+// launcher whole, in one file.
+TEST_F(LauncherDownloadProgram, ADownloadKilledWithSigkillIsResumedByTheNextStart) {
+    m_server.Serve(kPortalPage, LoginPage(), "text/html; charset=utf-8");
+    ServeLauncherSlowly();
+    Start();
+    ASSERT_TRUE(DownloadStarted()) << m_run.Output();
+    const auto temporary = [&]() -> fs::path {
+        for (const auto& e : fs::directory_iterator(m_run.Dir()))
+            if (e.path().filename().string().rfind(".sorvan_vkr_launch.exe.", 0) == 0)
+                return e.path();
+        return {};
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        const fs::path t = temporary();
+        return !t.empty() && fs::file_size(t) >= 3 * 8192;
+    })) << m_run.Output();
+    kill(m_run.Pid(), SIGKILL);
+    ASSERT_EQ(m_run.WaitForExit(5s), std::optional<int>(128 + SIGKILL));
+    const fs::path left = temporary();
+    ASSERT_FALSE(left.empty());
+    const std::uintmax_t kept = fs::file_size(left);
+    ASSERT_LT(kept, m_launcher.size());
+
+    m_server.Serve(kLauncherObject, m_launcher);
+    Start();
+    ASSERT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
+    std::vector<std::string> ranges;
+    for (const HttpRequest& r : m_server.Requests())
+        if (r.path == kLauncherObject) ranges.push_back(r.Header("Range"));
+    EXPECT_EQ(ranges, (std::vector<std::string>{"", "bytes=" + std::to_string(kept) + "-"}));
+    EXPECT_EQ(ReadFile(m_run.Dir() / "sorvan_vkr_launch.exe"), m_launcher);
+    EXPECT_TRUE(temporary().empty()) << "one file: the leftover became the launcher";
+    EXPECT_EQ(m_run.LauncherCalls().size(), 1u);
+}
+
 TEST_F(LauncherDownloadProgram, ASecondLoginDuringTheFirstStartsNothingExtra) {
     // The portal ends the login with the code callback; the callback page then tries two
     // more logins while the launcher downloads: a callback in a frame and an AppLogin.

@@ -188,4 +188,63 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Windows 程序的部分（Wine 的 wine64）"}),
     CaseName{});
 
+// Wine as Debian installs it, with the 64-bit loader and maybe without the 32-bit one:
+// Wine 8 without it ends successfully at once, so the part is looked for before the start.
+class DebianWine : public WineProgram, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        WineProgram::SetUp();
+        fs::create_directories(m_root / "bin");
+        fs::create_directories(m_root / "lib/wine");
+        WriteScript(m_root / "bin/wine",
+                    "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/wine-call.txt\"\n"
+                    "echo 'wine: failed to load /usr/lib/wine/../i386-windows/ntdll.dll' >&2");
+        // ELF headers of a 64-bit and a 32-bit x86 loader.
+        std::ofstream(m_root / "lib/wine/wine64", std::ios::binary) << std::string(
+            "\x7f"
+            "ELF\x02\x01\x01",
+            7);
+        if (GetParam())
+            std::ofstream(m_root / "lib/wine/wine", std::ios::binary) << std::string(
+                "\x7f"
+                "ELF\x01\x01\x01",
+                7);
+        std::ofstream(Launcher(), std::ios::binary) << PeFile(0x14c);
+        m_run.SetEnv("VARNOSK_LAUNCH_RUNNER", (m_root / "bin/wine").string());
+        m_run.SetEnv("WINEPREFIX", std::nullopt);
+    }
+    bool WineCalled() const { return fs::exists(m_root / "bin/wine-call.txt"); }
+
+    TempDir m_root;
+};
+
+TEST_P(DebianWine, AnI386LauncherStartsOnlyWithThe32BitLoaderThere) {
+    m_run.Start();
+    if (GetParam()) {
+        EXPECT_EQ(m_run.WaitForExit(60s), 16) << m_run.Output();
+        EXPECT_TRUE(WineCalled()) << m_run.Output();
+        EXPECT_GT(std::stoul(ReadLines(m_run.Log("mzlog5083_.txt")).at(0)), 31u);
+        return;
+    }
+    XSession x;
+    const ::Window box = WaitForWindowOfPid(x, m_run.Pid(), "【启动失败】", 30s);
+    ASSERT_NE(box, 0u) << m_run.Output();
+    EXPECT_NE(m_run.Output().find("Wine 缺少运行它的 32 位部分（wine32）。请以 root 执行：dpkg "
+                                  "--add-architecture i386 && apt-get update && apt-get install "
+                                  "wine32:i386"),
+              std::string::npos)
+        << m_run.Output();
+    x.RequestClose(box);
+    EXPECT_EQ(m_run.WaitForExit(10s), 16) << m_run.Output();
+    const std::vector<std::string> log = ReadLines(m_run.Log("mzlog5083_.txt"));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "11");
+    EXPECT_FALSE(WineCalled()) << "nothing is started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaders, DebianWine, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "With32Bit" : "Without32Bit";
+                         });
+
 }  // namespace

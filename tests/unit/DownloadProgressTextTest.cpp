@@ -64,6 +64,15 @@ TEST(ProgressTexts, SayWhatThePhaseIs) {
     EXPECT_EQ(ProgressFigures(s), u"1.5\u00A0KB / 4.0\u00A0KB");
     EXPECT_EQ(ProgressTitle(s), u"下载游戏启动器 37% (1.5\u00A0KB / 4.0\u00A0KB)");
 
+    // The time left, once the speed is steady.
+    s.total = 4096 + 1048576;
+    EXPECT_EQ(ProgressStatus(s, 524288.0, now, 524288.0), u"下载速度 512.0\u00A0KB/s，剩余约 3 秒");
+    EXPECT_EQ(ProgressStatus(s, 524288.0, now), u"下载速度 512.0\u00A0KB/s");
+    EXPECT_EQ(ProgressStatus(s, 524288.0, now, 0.0), u"下载速度 512.0\u00A0KB/s");
+    s.total = 0;
+    EXPECT_EQ(ProgressStatus(s, 524288.0, now, 524288.0), u"下载速度 512.0\u00A0KB/s");
+    s.total = 4096;
+
     // The pause is counted down in whole seconds, rounded up.
     s.phase = DownloadPhase::WaitingToRetry;
     s.lastError = launch::TransferError::Truncated;
@@ -79,6 +88,39 @@ TEST(ProgressTexts, SayWhatThePhaseIs) {
     EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"正在重新连接（第 1 次重试，共 3 次）…");
     s.cancelling = true;
     EXPECT_EQ(ProgressStatus(s, std::nullopt, now), u"正在取消下载…");
+}
+
+TEST(ProgressTexts, TimeLeftIsRoundedUpToItsLastUnit) {
+    const struct {
+        double seconds;
+        const char16_t* text;
+    } cases[] = {
+        {0.2, u"1 秒"},      {44.1, u"45 秒"},  {60, u"1 分"},          {200, u"3 分 20 秒"},
+        {3599.5, u"1 小时"}, {3600, u"1 小时"}, {7500, u"2 小时 5 分"}, {7201, u"2 小时 1 分"},
+        {1e12, u"100 小时"}, {-5, u"1 秒"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatTimeLeft(c.seconds), c.text) << c.seconds;
+}
+
+TEST(SpeedMeter, IsSteadyOnlyOverItsWholeWindowAtAnEvenRate) {
+    const auto t0 = std::chrono::steady_clock::now();
+    SpeedMeter even(3s);
+    for (int i = 0; i <= 20; ++i) even.Add(t0 + i * 100ms, static_cast<std::uint64_t>(i) * 10000);
+    EXPECT_EQ(even.SteadyBytesPerSecond(), std::nullopt) << "two seconds of a three-second window";
+    for (int i = 21; i <= 40; ++i) even.Add(t0 + i * 100ms, static_cast<std::uint64_t>(i) * 10000);
+    ASSERT_TRUE(even.SteadyBytesPerSecond().has_value());
+    EXPECT_NEAR(*even.SteadyBytesPerSecond(), 100000, 1);
+
+    // Three times faster in the newer half: not steady; nor a stall.
+    SpeedMeter surge(3s), stall(3s);
+    std::uint64_t received = 0;
+    for (int i = 0; i <= 40; ++i) {
+        surge.Add(t0 + i * 100ms, received);
+        stall.Add(t0 + i * 100ms, std::min<std::uint64_t>(received, 200000));
+        received += i < 25 ? 10000 : 30000;
+    }
+    EXPECT_EQ(surge.SteadyBytesPerSecond(), std::nullopt);
+    EXPECT_EQ(stall.SteadyBytesPerSecond(), std::nullopt);
 }
 
 TEST(SpeedMeter, FollowsTheRecentRateAndFallsToZeroInAStall) {
