@@ -1,10 +1,9 @@
 #include "browser/CallbackGate.h"
 
-#include <glib.h>
-
 #include <algorithm>
 
 #include "browser/CodeCallback.h"
+#include "platform/Uri.h"
 #include "platform/Utf8.h"
 #include "settings/Settings.h"
 
@@ -19,19 +18,14 @@ struct Parsed {
 
 Parsed Parse(std::string_view address) {
     Parsed p;
-    GUri* uri = g_uri_parse(std::string(address).c_str(), G_URI_FLAGS_ENCODED, nullptr);
-    if (uri == nullptr) return p;
-    const char* host = g_uri_get_host(uri);
-    if (host != nullptr) {
-        p.valid = true;
-        p.hasUserInfo = g_uri_get_userinfo(uri) != nullptr;
-        p.origin = std::string(g_uri_get_scheme(uri)) + "://" + host;
-        if (g_uri_get_port(uri) > 0) p.origin += ":" + std::to_string(g_uri_get_port(uri));
-        const char* path = g_uri_get_path(uri);
-        p.bareOrigin = (path[0] == '\0' || std::string_view(path) == "/") &&
-                       g_uri_get_query(uri) == nullptr && g_uri_get_fragment(uri) == nullptr;
-    }
-    g_uri_unref(uri);
+    const std::optional<platform::UriParts> uri =
+        platform::ParseUri(address, platform::UriEscapes::Encoded);
+    if (!uri || !uri->host) return p;
+    p.valid = true;
+    p.hasUserInfo = uri->userInfo.has_value();
+    p.origin = uri->scheme + "://" + *uri->host;
+    if (uri->port > 0) p.origin += ":" + std::to_string(uri->port);
+    p.bareOrigin = (uri->path.empty() || uri->path == "/") && !uri->query && !uri->fragment;
     return p;
 }
 

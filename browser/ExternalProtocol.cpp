@@ -1,12 +1,13 @@
 #include "browser/ExternalProtocol.h"
 
-#include <glib.h>
 #include <json/json.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "platform/AsciiNumber.h"
 #include "platform/Utf8.h"
 #include "settings/Settings.h"
 
@@ -67,7 +68,7 @@ std::optional<VARIANT> ToVariant(const Json::Value& arg) {
         v.vt = VT_EMPTY;
     } else if (arg.isObject() && arg["type"] == "number" && arg["text"].isString()) {
         v.vt = VT_R8;
-        v.dblVal = g_ascii_strtod(arg["text"].asCString(), nullptr);
+        v.dblVal = platform::AsciiToDouble(arg["text"].asCString());
     } else {
         return std::nullopt;
     }
@@ -131,7 +132,7 @@ std::string Call(IDispatch& external, DISPID id, const std::string& name, const 
                                        &result, &exception, &argError);
     if (FAILED(hr)) {
         char code[16];
-        g_snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
         return Error("window.external." + name + " failed (" + code + ")");
     }
     return Value(result);

@@ -1,20 +1,12 @@
 #include "browser/NavigationRules.h"
 
-#include <glib.h>
-
 #include <string>
 
+#include "platform/AsciiText.h"
+#include "platform/Uri.h"
 #include "settings/Settings.h"
 
 namespace {
-
-std::string Scheme(std::string_view uri) {
-    char* scheme = g_uri_parse_scheme(std::string(uri).c_str());
-    std::string s = scheme != nullptr ? scheme : "";
-    g_free(scheme);
-    for (char& c : s) c = g_ascii_tolower(c);
-    return s;
-}
 
 bool IsWeb(const std::string& scheme) {
     return scheme == "http" || scheme == "https";
@@ -27,26 +19,20 @@ bool IsLocalDocument(const std::string& scheme) {
 
 // scheme://host:port of a web address, in lower case; empty for anything else.
 std::string WebOrigin(std::string_view uri) {
-    GUri* parsed = g_uri_parse(std::string(uri).c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (parsed == nullptr) return {};
-    const std::string scheme = Scheme(uri);
-    const char* host = g_uri_get_host(parsed);
-    int port = g_uri_get_port(parsed);
+    const std::optional<platform::UriParts> parsed =
+        platform::ParseUri(uri, platform::UriEscapes::Decoded);
+    if (!parsed) return {};
+    const std::string scheme = platform::UriScheme(uri);
+    int port = parsed->port;
     if (port < 0) port = scheme == "https" ? 443 : 80;
-    std::string origin;
-    if (IsWeb(scheme) && host != nullptr && *host != '\0') {
-        gchar* lower = g_ascii_strdown(host, -1);
-        origin = scheme + "://" + lower + ":" + std::to_string(port);
-        g_free(lower);
-    }
-    g_uri_unref(parsed);
-    return origin;
+    if (!IsWeb(scheme) || !parsed->host || parsed->host->empty()) return {};
+    return scheme + "://" + platform::AsciiLower(*parsed->host) + ":" + std::to_string(port);
 }
 
 }  // namespace
 
 NavigationVerdict DecideNavigation(const NavigationRequest& request) {
-    const std::string scheme = Scheme(request.uri);
+    const std::string scheme = platform::UriScheme(request.uri);
     if (IsWeb(scheme)) {
         // There is no second window in the launcher.
         if (request.newWindow)

@@ -18,14 +18,17 @@ add_library(varnosk_platform_win32 OBJECT
   platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp platform/win32/Process.cpp
   platform/win32/ReadOnlyFile.cpp platform/win32/Sha256.cpp platform/win32/SystemError.cpp
   platform/win32/TextConv.cpp platform/win32/UserDirs.cpp platform/win32/WideCommandLine.cpp
-  platform/win32/WidePath.cpp platform/win32/WideText.cpp)
+  platform/win32/WidePath.cpp platform/win32/WideText.cpp platform/win32/WinHttpTransport.cpp)
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt shell32 ole32)
+target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt shell32 ole32 winhttp)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 add_library(varnosk_launch STATIC
   launch/BodySink.cpp launch/ByteCount.cpp launch/CommandLine.cpp launch/DownloadJob.cpp
-  launch/DownloadRetry.cpp launch/FileLocations.cpp)
+  launch/DownloadRetry.cpp launch/FileLocations.cpp launch/GameLaunch.cpp
+  launch/LaunchCommand.cpp launch/LaunchFailure.cpp launch/LaunchSettings.cpp
+  launch/LauncherDownload.cpp launch/LauncherTransfer.cpp launch/LoginTicket.cpp
+  launch/WindowsExecutable.cpp)
 target_link_libraries(varnosk_launch PUBLIC varnosk_platform)
 
 if(NOT VARNOSK_BUILD_TESTS)
@@ -34,9 +37,9 @@ endif()
 enable_testing()
 include(GoogleTest)
 
-add_library(varnosk_testsupport STATIC tests/support/CaseName.cpp)
+add_library(varnosk_testsupport STATIC tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp)
 target_include_directories(varnosk_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest::gtest_main)
+target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest::gtest_main ws2_32)
 
 # One program per label, as on Linux; every case is its own CTest test, found when ctest
 # runs (under Wine), so building needs no Wine.
@@ -62,5 +65,6 @@ target_sources(unit_tests PRIVATE platform/win32/WideCommandLine.cpp)
 # Started by the process tests: writes down the words it was given.
 add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
 target_link_options(argv_recorder PRIVATE -municode)
-varnosk_windows_tests(integration tests/integration/win32/Win32ServicesTest.cpp)
+varnosk_windows_tests(integration
+  tests/integration/win32/Win32ServicesTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp)
 add_dependencies(integration_tests argv_recorder)

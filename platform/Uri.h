@@ -1,6 +1,7 @@
 #pragma once
-// The parts of an absolute address (scheme://authority/path?query#fragment), parsed strictly:
-// an address that a browser could read another way than we do is refused, not guessed at.
+// An absolute address in its parts (RFC 3986), as the system's URI parser reads it: the
+// scheme in lower case, an international host name in its ASCII form, an IPv6 literal
+// without its brackets.
 
 #include <optional>
 #include <string>
@@ -9,17 +10,22 @@
 namespace platform {
 
 struct UriParts {
-    std::string scheme;                   // lower case
-    std::optional<std::string> userInfo;  // as written; only with an authority
-    std::string host;                     // percent-decoded, lower case, IPv6 without brackets
-    int port = -1;                        // -1 when none is written
-    std::string path, query, fragment;    // as written; query and fragment without ? and #
-    bool hasAuthority = false;
+    std::string scheme;
+    std::optional<std::string> userInfo;
+    std::optional<std::string> host;
+    int port = -1;  // none in the address
+    std::string path;
+    std::optional<std::string> query;
+    std::optional<std::string> fragment;
 };
 
-// Nothing when text is not an absolute address: no scheme; a byte that is a control, a
-// space or not ASCII; a broken percent escape; an authority holding anything but its own
-// characters (a backslash, a second '@'); a port that is not 0 to 65535.
-std::optional<UriParts> ParseUri(std::string_view text);
+// Decoded: percent escapes are decoded in every part; Encoded: they stay as written.
+// They must be well formed either way.
+enum class UriEscapes { Decoded, Encoded };
+
+// The parts of an absolute address; nothing when text is none. Text is read up to a NUL.
+std::optional<UriParts> ParseUri(std::string_view text, UriEscapes escapes);
+// The scheme of text in lower case; empty when it has none.
+std::string UriScheme(std::string_view text);
 
 }  // namespace platform

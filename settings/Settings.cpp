@@ -186,11 +186,14 @@ bool IsTrustedAddress(std::string_view url) {
 }
 
 bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trustedHosts) {
-    // A NUL is refused by the parser, so nothing after one goes unjudged.
-    const std::optional<platform::UriParts> uri = platform::ParseUri(url);
-    if (!uri || (uri->scheme != "http" && uri->scheme != "https") || uri->host.empty())
+    // The parser reads up to a NUL: what follows one would go unjudged.
+    if (url.find('\0') != std::string_view::npos) return false;
+    const std::optional<platform::UriParts> uri =
+        platform::ParseUri(url, platform::UriEscapes::Decoded);
+    if (!uri || (uri->scheme != "http" && uri->scheme != "https") || !uri->host ||
+        uri->host->empty())
         return false;
-    const std::string& h = uri->host;
+    const std::string h = Lower(*uri->host);
     const std::string& urlScheme = uri->scheme;
     const int port = uri->port >= 0 ? uri->port : urlScheme == "https" ? 443 : 80;
 

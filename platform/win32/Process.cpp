@@ -85,7 +85,7 @@ StartResult StartProcess(const std::string& program, const std::vector<std::stri
     const win32::KernelHandle process(info.hProcess);
     const win32::KernelHandle thread(info.hThread);
     // No runner stands between us and a Windows launcher, so nothing waits for its end.
-    return {kStartSucceeded, static_cast<pid_t>(info.dwProcessId), nullptr};
+    return {kStartSucceeded, static_cast<int>(info.dwProcessId), nullptr};
 }
 
 unsigned WinExec(const std::string& program, const std::vector<std::string>& argv,

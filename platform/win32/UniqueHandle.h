@@ -42,6 +42,11 @@ inline HANDLE InvalidHandle() {
     return INVALID_HANDLE_VALUE;
 }
 
+template <typename H>
+H NullOf() {
+    return nullptr;
+}
+
 // Kernel objects that fail as null (processes, threads, mutexes, events).
 using KernelHandle = UniqueHandle<HANDLE, CloseHandle, NullHandle>;
 // Files and find handles, which fail as INVALID_HANDLE_VALUE.

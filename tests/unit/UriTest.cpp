@@ -1,60 +1,73 @@
-// Address parsing: what the trust rules see must be what a browser would reach.
+// The platform's URI parser, as the navigation rules and the callback gate read
+// addresses: which parts an address has, decoded or as written.
+
+#include "platform/Uri.h"
 
 #include <gtest/gtest.h>
 
-#include <string_view>
+#include <optional>
+#include <string>
 
-#include "platform/Uri.h"
 #include "support/CaseName.h"
 
 namespace {
 
-using namespace std::string_view_literals;
+using platform::UriEscapes;
 
 struct UriCase : testsupport::NamedCase {
-    std::string_view text;
-    bool parses;
-    const char* scheme = "";
-    const char* host = "";
-    int port = -1;
+    const char* text;
+    UriEscapes escapes;
+    std::optional<platform::UriParts> parts;  // nothing: not an absolute address
 };
+
+const UriCase kCases[] = {
+    {"decoded, scheme in lower case", "HTTP://Ex%41mple.com:8080/a%20b?q#f", UriEscapes::Decoded,
+     platform::UriParts{"http", std::nullopt, "ExAmple.com", 8080, "/a b", "q", "f"}},
+    {"encoded path stays as written", "http://h/a%20b", UriEscapes::Encoded,
+     platform::UriParts{"http", std::nullopt, "h", -1, "/a%20b", std::nullopt, std::nullopt}},
+    {"user information", "http://u:p@h/", UriEscapes::Encoded,
+     platform::UriParts{"http", "u:p", "h", -1, "/", std::nullopt, std::nullopt}},
+    {"IPv6 literal without brackets", "http://[::1]:80/", UriEscapes::Decoded,
+     platform::UriParts{"http", std::nullopt, "::1", 80, "/", std::nullopt, std::nullopt}},
+    {"international host in ASCII",
+     "http://b\xC3\xBC"
+     "cher.de/",
+     UriEscapes::Decoded,
+     platform::UriParts{"http", std::nullopt, "xn--bcher-kva.de", -1, "/", std::nullopt,
+                        std::nullopt}},
+    {"no host", "mailto:x@y", UriEscapes::Decoded,
+     platform::UriParts{"mailto", std::nullopt, std::nullopt, -1, "x@y", std::nullopt,
+                        std::nullopt}},
+    {"port out of range", "http://h:99999/", UriEscapes::Decoded, std::nullopt},
+    {"broken escape", "http://a%zz/", UriEscapes::Encoded, std::nullopt},
+    {"relative", "1http://x", UriEscapes::Decoded, std::nullopt},
+};
+
+void ExpectParts(const std::optional<platform::UriParts>& got,
+                 const std::optional<platform::UriParts>& want) {
+    ASSERT_EQ(got.has_value(), want.has_value());
+    if (!want) return;
+    EXPECT_EQ(got->scheme, want->scheme);
+    EXPECT_EQ(got->userInfo, want->userInfo);
+    EXPECT_EQ(got->host, want->host);
+    EXPECT_EQ(got->port, want->port);
+    EXPECT_EQ(got->path, want->path);
+    EXPECT_EQ(got->query, want->query);
+    EXPECT_EQ(got->fragment, want->fragment);
+}
 
 class Uri : public testing::TestWithParam<UriCase> {};
 
-TEST_P(Uri, PartsOrRefusal) {
-    const UriCase& c = GetParam();
-    const std::optional<platform::UriParts> parts = platform::ParseUri(c.text);
-    ASSERT_EQ(parts.has_value(), c.parses) << c.text;
-    if (!parts) return;
-    EXPECT_EQ(parts->scheme, c.scheme);
-    EXPECT_EQ(parts->host, c.host);
-    EXPECT_EQ(parts->port, c.port);
+TEST_P(Uri, SplitsAnAbsoluteAddress) {
+    ExpectParts(platform::ParseUri(GetParam().text, GetParam().escapes), GetParam().parts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Uri,
-    testing::Values(UriCase{"host port path", "http://Portal.Example:8080/a?b#c", true, "http",
-                            "portal.example", 8080},
-                    UriCase{"scheme in capitals", "HTTPS://h/", true, "https", "h"},
-                    UriCase{"user name", "http://portal.example@evil/x", true, "http", "evil"},
-                    UriCase{"empty port", "http://h:/", true, "http", "h"},
-                    UriCase{"IPv6", "http://[::1]:8000/x", true, "http", "::1", 8000},
-                    UriCase{"encoded host", "http://portal%2Eexample/", true, "http",
-                            "portal.example"},
-                    UriCase{"no authority", "mailto:a@b", true, "mailto", ""},
-                    // A browser takes a backslash for a slash: the host would be another one.
-                    UriCase{"backslash in the authority", "http://evil\\@portal.example/", false},
-                    UriCase{"two user names", "http://a@b@portal.example/", false},
-                    UriCase{"encoded slash in the host", "http://evil%2Fx/", false},
-                    UriCase{"broken escape", "http://h/%zz", false},
-                    UriCase{"escape cut off", "http://h/%4", false},
-                    UriCase{"space", "http://h/a b", false},
-                    UriCase{"NUL", "http://h\0@evil/"sv, false},
-                    UriCase{"not ASCII", "http://h\xC3\xA9/", false},
-                    UriCase{"port too large", "http://h:65536/", false},
-                    UriCase{"port not a number", "http://h:8o/", false},
-                    UriCase{"unclosed IPv6", "http://[::1/", false},
-                    UriCase{"no scheme", "not a url", false}, UriCase{"relative", "//h/x", false}),
-    testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Table, Uri, testing::ValuesIn(kCases), testsupport::CaseName());
+
+TEST(UriScheme, IsInLowerCaseAndEmptyWithoutOne) {
+    EXPECT_EQ(platform::UriScheme("Ab+c:xx"), "ab+c");
+    EXPECT_EQ(platform::UriScheme("1http://x"), "");
+    EXPECT_EQ(platform::UriScheme("no scheme"), "");
+}
 
 }  // namespace
