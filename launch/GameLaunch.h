@@ -13,6 +13,7 @@
 #include "launch/CommandLine.h"
 #include "launch/LaunchCommand.h"
 #include "launch/LaunchSettings.h"
+#include "launch/Notice.h"
 #include "platform/Result.h"
 
 inline constexpr std::u16string_view kLauncherFileName = u"sorvan_vkr_launch.exe";

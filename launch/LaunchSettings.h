@@ -3,7 +3,6 @@
 // login sees one set of values however long it takes.
 
 #include <string>
-#include <string_view>
 
 namespace launch {
 
@@ -14,12 +13,5 @@ struct LaunchSettings {
 };
 
 LaunchSettings ReadLaunchSettings();
-
-// What the player is told when a step of the login ends without a launch.
-struct Notice {
-    std::u16string text;  // empty: nothing is shown
-    std::u16string_view caption;
-    bool isError = false;  // shown with the error icon
-};
 
 }  // namespace launch

@@ -11,6 +11,7 @@
 #include "launch/DownloadJob.h"
 #include "launch/DownloadRetry.h"
 #include "launch/LaunchSettings.h"
+#include "launch/Notice.h"
 #include "launch/LauncherTransfer.h"
 #include "platform/Result.h"
 

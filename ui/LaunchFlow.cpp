@@ -138,7 +138,7 @@ void LaunchFlow::EndRunnerWatch() {
     Conclude(launch::JudgeRunner(*m_command, *m_start, *m_start->runner->waitStatus));
 }
 
-void LaunchFlow::Conclude(const launch::LaunchResult& result) {
+void LaunchFlow::Conclude(launch::LaunchResult result) {
     // The log is written before the box, and the quit request follows the box.
     launch::LogLaunch(*m_command, result);
     if (const auto outcome = launch::LaunchOutcome(result); !outcome) ShowNotice(outcome.Error());

@@ -76,7 +76,7 @@ private:
     void OnDownloadEnd(DownloadWaitEnd end);
     void Run(const launch::LaunchPlan& plan);
     void EndRunnerWatch();
-    void Conclude(const launch::LaunchResult& result);
+    void Conclude(launch::LaunchResult result);
     void Finish();
 
     std::string& m_launchArgs;
