@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "browser/CodeCallback.h"
-#include "platform/AddressParser.h"
+#include "platform/Uri.h"
 #include "platform/Utf8.h"
 #include "settings/Settings.h"
 
@@ -18,8 +18,8 @@ struct Parsed {
 
 Parsed Parse(std::string_view address) {
     Parsed p;
-    const std::optional<platform::AddressParts> uri =
-        platform::ParseAddress(address, platform::AddressEscapes::Encoded);
+    const std::optional<platform::UriParts> uri =
+        platform::ParseUri(address, platform::UriEscapes::Encoded);
     if (!uri || !uri->host) return p;
     p.valid = true;
     p.hasUserInfo = uri->userInfo.has_value();

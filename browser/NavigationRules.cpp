@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/AddressParser.h"
 #include "platform/AsciiText.h"
+#include "platform/Uri.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -19,10 +19,10 @@ bool IsLocalDocument(const std::string& scheme) {
 
 // scheme://host:port of a web address, in lower case; empty for anything else.
 std::string WebOrigin(std::string_view uri) {
-    const std::optional<platform::AddressParts> parsed =
-        platform::ParseAddress(uri, platform::AddressEscapes::Decoded);
+    const std::optional<platform::UriParts> parsed =
+        platform::ParseUri(uri, platform::UriEscapes::Decoded);
     if (!parsed) return {};
-    const std::string scheme = platform::AddressScheme(uri);
+    const std::string scheme = platform::UriScheme(uri);
     int port = parsed->port;
     if (port < 0) port = scheme == "https" ? 443 : 80;
     if (!IsWeb(scheme) || !parsed->host || parsed->host->empty()) return {};
@@ -32,7 +32,7 @@ std::string WebOrigin(std::string_view uri) {
 }  // namespace
 
 NavigationVerdict DecideNavigation(const NavigationRequest& request) {
-    const std::string scheme = platform::AddressScheme(request.uri);
+    const std::string scheme = platform::UriScheme(request.uri);
     if (IsWeb(scheme)) {
         // There is no second window in the launcher.
         if (request.newWindow)

@@ -7,7 +7,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyWindows.cmake)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 
 add_library(varnosk_platform STATIC
-  platform/MemoryBlock.cpp platform/StartupTrace.cpp platform/Utf8.cpp)
+  platform/Bitmap.cpp platform/Dialog.cpp platform/DialogTemplate.cpp platform/Icon.cpp
+  platform/Image.cpp platform/MemoryBlock.cpp platform/PngImage.cpp platform/Scale.cpp
+  platform/StartupTrace.cpp platform/TextLog.cpp platform/Utf8.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 
@@ -17,7 +19,7 @@ add_library(varnosk_platform_win32 OBJECT
   platform/win32/AtomicFile.cpp platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp
   platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp platform/win32/Process.cpp
   platform/win32/ReadOnlyFile.cpp platform/win32/Sha256.cpp platform/win32/SystemError.cpp
-  platform/win32/TextConv.cpp platform/win32/UserDirs.cpp platform/win32/WideCommandLine.cpp
+  platform/win32/TextConv.cpp platform/win32/TextLog.cpp platform/win32/UserDirs.cpp platform/win32/WideCommandLine.cpp
   platform/win32/WidePath.cpp platform/win32/WideText.cpp platform/win32/WinHttpTransport.cpp)
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt shell32 ole32 winhttp)

@@ -4,7 +4,7 @@
 // the page is never painted into that child, which stays an empty rectangle over it.
 // Where no XIM server runs, XIM brings nothing but the compose key, which GTK's built-in
 // context has as well: XIM is replaced by it then. Where one runs, the web views give
-// XIM their toplevel window instead (browser/ToplevelInputMethod). Modules of other
+// XIM their toplevel window instead (browser/webkit/ToplevelInputMethod). Modules of other
 // frameworks (ibus, fcitx) keep their own windows and are left alone.
 
 namespace platform {

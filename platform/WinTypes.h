@@ -4,7 +4,9 @@
 // come from: under _WIN32 they are the SDK's own; elsewhere the definitions below, at
 // global scope and spelt as the SDK spells them, so that both builds read alike. Code
 // writes the codes bare (IDOK, not platform::IDOK: in the SDK most are macros); the types
-// are also reachable as platform::HRESULT and so on.
+// are also reachable as platform::HRESULT and so on. A face declaring a function under a
+// name the SDK turns into a macro (LoadBitmap, CreateFont) includes this header first, so
+// that the name means the same in every file.
 
 #include <cstdint>
 
@@ -45,6 +47,12 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 inline constexpr int BN_CLICKED = 0;
 
+// Item state of a draw request: the button shows pushed.
+inline constexpr UINT ODS_SELECTED = 0x0001;
+// Notifications TrackMouseEvent arms.
+inline constexpr DWORD TME_HOVER = 0x0001;
+inline constexpr DWORD TME_LEAVE = 0x0002;
+
 // Layered-window attribute flags.
 inline constexpr DWORD LWA_COLORKEY = 0x1;
 inline constexpr DWORD LWA_ALPHA = 0x2;
@@ -68,6 +76,12 @@ inline constexpr DWORD SS_LEFT = 0x0000u;
 inline constexpr DWORD SS_CENTER = 0x0001u;
 inline constexpr DWORD SS_RIGHT = 0x0002u;
 inline constexpr DWORD SS_TYPEMASK = 0x001Fu;
+
+// Font weights and character sets.
+inline constexpr int FW_DONTCARE = 0;
+inline constexpr int FW_NORMAL = 400;
+inline constexpr int DEFAULT_CHARSET = 1;
+inline constexpr int GB2312_CHARSET = 134;
 
 // Message box types.
 inline constexpr UINT MB_OK = 0x0;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/AddressParser.h"
+#include "platform/Uri.h"
 
 namespace settings {
 namespace {
@@ -188,8 +188,8 @@ bool IsTrustedAddress(std::string_view url) {
 bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trustedHosts) {
     // The parser reads up to a NUL: what follows one would go unjudged.
     if (url.find('\0') != std::string_view::npos) return false;
-    const std::optional<platform::AddressParts> uri =
-        platform::ParseAddress(url, platform::AddressEscapes::Decoded);
+    const std::optional<platform::UriParts> uri =
+        platform::ParseUri(url, platform::UriEscapes::Decoded);
     if (!uri || (uri->scheme != "http" && uri->scheme != "https") || !uri->host ||
         uri->host->empty())
         return false;

@@ -214,6 +214,26 @@ TEST_F(Launch, MissingLauncherIsDownloadedThenStarted) {
     EXPECT_EQ(platform::QuitRequested(), 16);
 }
 
+// The flow's steps never wait inside themselves: the start returns while the launcher
+// downloads, and its end is told once, after the launch.
+TEST_F(Launch, AStartThatDownloadsReturnsAtOnceAndTellsItsEndOnce) {
+    const std::string body = launchtest::RecorderScript() + "# " + std::string(100000, 'x') + "\n";
+    m_cdn.ServeSlow(testsupport::kLauncherObject, body, 8192, std::chrono::milliseconds(20));
+    testsupport::ScopedEnv digest("VARNOSK_LAUNCHER_SHA256", testsupport::Sha256Hex(body).c_str());
+    m_flow.SetLaunchArgs(u"u42,T");
+    int ends = 0;
+    m_flow.StartGameLauncher(ProgramDir(), [&] { ++ends; });
+    EXPECT_TRUE(m_flow.Running());
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(platform::QuitRequested().has_value());
+
+    m_flow.Wait();
+    EXPECT_FALSE(m_flow.Running());
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(RecordedArgs(m_program.Path()).has_value());
+    EXPECT_EQ(platform::QuitRequested(), 16);
+}
+
 TEST_F(Launch, WithoutAWritableProgramDirectoryTheLauncherIsKeptInTheDataDirectory) {
     // A directory that is not there is as unwritable as a read-only one (which the
     // program tests show with a read-only mount).

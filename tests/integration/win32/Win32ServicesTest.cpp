@@ -18,6 +18,7 @@
 #include "platform/PathAccess.h"
 #include "platform/Process.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/TextLog.h"
 #include "platform/UserDirs.h"
 
 namespace {
@@ -160,6 +161,39 @@ TEST_F(Win32Services, PathsAndPlaces) {
 
     const std::u16string self = platform::GetModuleFileNameW();
     EXPECT_TRUE(self.ends_with(u"\\integration_tests.exe")) << fs::path(self).string();
+}
+
+std::vector<std::string> Lines(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(Win32Services, TextLogAppendsAndMovesAFullFileAside) {
+    const std::string file = Path("log.txt");
+    const std::string old = Path("log.txt.1");
+    std::ofstream(old) << "oldest\n";
+    {
+        platform::TextLog log(file, 100);
+        ASSERT_TRUE(log.IsOpen());
+        log.WriteLine("a\r\nb");
+        EXPECT_EQ(Read(file), "a\\r\\nb\n");  // on disk before the log closes
+    }
+    // Two writers of one file: the one whose file the other moved follows it.
+    platform::TextLog first(file, 100);
+    platform::TextLog second(file, 100);
+    first.WriteLine(std::string(40, 'd'));
+    second.WriteLine(std::string(40, 'e'));  // 7 + 41 + 41 bytes
+    first.WriteLine(std::string(40, 'f'));   // would pass 100: moves the three aside
+    second.WriteLine(std::string(10, 'g'));
+    EXPECT_EQ(Lines(old),
+              (std::vector<std::string>{"a\\r\\nb", std::string(40, 'd'), std::string(40, 'e')}));
+    EXPECT_EQ(Lines(file), (std::vector<std::string>{std::string(40, 'f'), std::string(10, 'g')}));
+
+    platform::TextLog lost(Path("no\\such\\dir\\log.txt"));
+    EXPECT_FALSE(lost.IsOpen());
+    lost.WriteLine("lost");
 }
 
 // The recorder's report: its argv lines and the probe variable.
