@@ -11,9 +11,12 @@
 
 #include "app/LoginApp.h"
 #include "browser/WebSandbox.h"
+#include "launch/FileLocations.h"
+#include "platform/Diagnostics.h"
 #include "platform/EglVendors.h"
 #include "platform/FontCoverage.h"
 #include "platform/MessageLoop.h"
+#include "platform/Scale.h"
 #include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/Splash.h"
@@ -29,21 +32,42 @@ namespace {
 // The portal and every box are Chinese; without a font for it they show empty boxes.
 void WarnWithoutChineseFont() {
     if (!platform::HasFontForLanguage("zh-cn"))
-        std::fprintf(stderr,
-                     "varnosk: no font for Chinese text is installed, so the texts will show as "
-                     "empty boxes; install fonts-wqy-zenhei or fonts-noto-cjk.\n");
+        platform::Warn(
+            "varnosk: no font for Chinese text is installed, so the texts will show as "
+            "empty boxes; install fonts-wqy-zenhei or fonts-noto-cjk.\n");
+}
+
+// The start, for the diagnostic log: what this program is and the settings it runs with
+// (the digest is public, but only whether one is set matters here).
+void LogStart() {
+    std::string trusted;
+    for (const std::string& host : settings::TrustedHosts())
+        trusted += (trusted.empty() ? "" : ",") + host;
+    platform::Diagnose("start: varnosk " VARNOSK_VERSION ", portal " + settings::PortalOrigin() +
+                       ", CDN " + settings::CdnOrigin() + ", trusted " + trusted +
+                       ", launcher digest " +
+                       (settings::LauncherSha256().empty() ? "not set" : "set") + ", runner \"" +
+                       settings::LaunchRunner() + "\", DMA-BUF renderer " +
+                       (settings::WebKitDmabufRenderer() ? "on" : "off"));
+}
+
+int End(int code) {
+    platform::Diagnose("end: exit code " + std::to_string(code));
+    return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::TraceMark("main");
+    platform::OpenDiagnosticLog(launch::LogFilePath(platform::kDiagnosticLogName));
+    LogStart();
     // A host that is not scheme, host and port would put the rest into every address made
     // from it (a '#' turns the launcher's path into a fragment): refused before anything.
     if (const std::vector<std::string> problems = settings::SettingProblems(); !problems.empty()) {
         for (const std::string& problem : problems)
-            std::fprintf(stderr, "varnosk: %s; the launcher does not start.\n", problem.c_str());
-        return 1;
+            platform::Warn("varnosk: %s; the launcher does not start.\n", problem.c_str());
+        return End(1);
     }
     // Both start before anything else, to run while the GUI starts: the skin's picture
     // (decoded in its own process) and bubblewrap's trial run for the web sandbox.
@@ -65,15 +89,18 @@ int main(int argc, char** argv) {
     const bool bus = platform::SessionBusExists();
     if (!bus) platform::OverrideEnvironment("DBUS_SESSION_BUS_ADDRESS", platform::kNoBus);
     if (const platform::Result<void> gui = platform::StartGui(&argc, &argv); !gui) {
-        std::fprintf(stderr, "varnosk: %s; the launcher needs an X11 desktop.\n",
-                     gui.Error().reason.c_str());
-        return 1;
+        platform::Warn("varnosk: %s; the launcher needs an X11 desktop.\n",
+                       gui.Error().reason.c_str());
+        return End(1);
     }
     platform::SingleInstance instance;
     const bool first = instance.Claim([](std::uint32_t time) {
         if (platform::Window* main = platform::MainWindow()) main->BringToFront(time);
     });
-    if (!first) return 0;
+    if (!first) {
+        platform::Diagnose("a launcher runs on this display already: brought it forward");
+        return End(0);
+    }
     // The skin on the screen at once, while the windows are being made.
     splash.Show();
     // The web sandbox gives each web process a proxy to the bus the environment names,
@@ -83,9 +110,12 @@ int main(int argc, char** argv) {
     if (sandbox.Problem().empty() && !bus) platform::EndOverride("DBUS_SESSION_BUS_ADDRESS");
     // Before any web process exists.
     EnableWebSandbox(sandbox);
+    platform::Diagnose(
+        "display: desktop scale " + std::to_string(platform::DesktopScale()) + ", web sandbox " +
+        (sandbox.Problem().empty() ? std::string("on") : "off (" + sandbox.Problem() + ")"));
     // Looking through the fonts takes a while; the windows need not wait for it.
     const std::jthread fontCheck(WarnWithoutChineseFont);
     platform::QuitOnTerminationSignals();
     theApp.InitInstance();
-    return platform::QuitRequested().value_or(0);
+    return End(platform::QuitRequested().value_or(0));
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "launch/FileLocations.h"
+#include "platform/Diagnostics.h"
 #include "platform/ModulePath.h"
 #include "platform/PathAccess.h"
 #include "platform/Process.h"
@@ -60,8 +61,8 @@ platform::Result<void, Notice> LaunchOutcome(const LaunchResult& result) {
     if (result.code > platform::kStartHighestFailure) return {};
     // The box keeps its one line of text; the cause follows on a second line, and on
     // standard error for whoever started the program from a terminal.
-    std::fprintf(stderr, "varnosk: the game launcher did not start: %s\n",
-                 platform::WideToNarrow(result.cause).c_str());
+    platform::Warn("varnosk: the game launcher did not start: %s\n",
+                   platform::WideToNarrow(result.cause).c_str());
     std::u16string text(kStartFailureText);
     if (!result.cause.empty()) text += u"\n" + result.cause;
     return platform::Fail(Notice{std::move(text), kStartFailureCaption});

@@ -65,6 +65,46 @@ bool BrokeOff(TransferError error) {
 
 }  // namespace
 
+const char* TransferErrorName(TransferError error) {
+    switch (error) {
+        case TransferError::None:
+            return "none";
+        case TransferError::HttpStatus:
+            return "HTTP status";
+        case TransferError::NameNotResolved:
+            return "name not resolved";
+        case TransferError::ConnectFailed:
+            return "connection refused or unreachable";
+        case TransferError::TimedOut:
+            return "timed out";
+        case TransferError::ConnectionReset:
+            return "connection reset";
+        case TransferError::Truncated:
+            return "truncated";
+        case TransferError::TooManyRedirects:
+            return "too many redirects";
+        case TransferError::UnsupportedAddress:
+            return "unsupported address";
+        case TransferError::Certificate:
+            return "certificate refused";
+        case TransferError::Network:
+            return "network error";
+        case TransferError::Empty:
+            return "empty body";
+        case TransferError::TooLarge:
+            return "too large";
+        case TransferError::DigestMismatch:
+            return "digest mismatch";
+        case TransferError::NoSpace:
+            return "no space";
+        case TransferError::File:
+            return "file error";
+        case TransferError::Cancelled:
+            return "cancelled";
+    }
+    return "unknown";
+}
+
 // One request's answer, as the transport hands it over.
 class LauncherTransfer::Session : public platform::HttpReceiver {
 public:

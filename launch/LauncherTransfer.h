@@ -48,6 +48,9 @@ enum class TransferError {
     Cancelled,
 };
 
+// The error's name for the diagnostic log: "digest mismatch", "no space"...
+const char* TransferErrorName(TransferError error);
+
 struct TransferResult {
     TransferError error = TransferError::None;
     long httpStatus = 0;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/Uri.h"
+#include "settings/WebOrigin.h"
 
 namespace settings {
 namespace {
@@ -125,9 +125,14 @@ bool WebKitDmabufRenderer() {
 }
 
 std::vector<std::string> TrustedHosts() {
+    const std::string origin = PortalOrigin();
+    const std::string portalScheme = Lower(origin.substr(0, origin.find("://") + 3));
     std::vector<std::string> hosts = TrustedHostItems();
-    for (std::string& host : hosts) host = Lower(host);
-    if (hosts.empty()) hosts.push_back(Lower(PortalHost()));
+    // An entry without a scheme is trusted over the portal's: with an https portal, a
+    // redirect to http must not keep the view trusted.
+    for (std::string& host : hosts)
+        host = Lower(host.find("://") == std::string::npos ? portalScheme + host : host);
+    if (hosts.empty()) hosts.push_back(Lower(origin));
     return hosts;
 }
 
@@ -186,31 +191,13 @@ bool IsTrustedAddress(std::string_view url) {
 }
 
 bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trustedHosts) {
-    // The parser reads up to a NUL: what follows one would go unjudged.
-    if (url.find('\0') != std::string_view::npos) return false;
-    const std::optional<platform::UriParts> uri =
-        platform::ParseUri(url, platform::UriEscapes::Decoded);
-    if (!uri || (uri->scheme != "http" && uri->scheme != "https") || !uri->host ||
-        uri->host->empty())
-        return false;
-    const std::string h = Lower(*uri->host);
-    const std::string& urlScheme = uri->scheme;
-    const int port = uri->port >= 0 ? uri->port : urlScheme == "https" ? 443 : 80;
-
-    for (const std::string& item : trustedHosts) {
-        auto [entryScheme, entry] = SplitScheme(item);
-        while (!entry.empty() && entry.back() == '/') entry.pop_back();
-        if (!entryScheme.empty() && entryScheme != urlScheme) continue;
-        const auto colon = entry.rfind(':');
-        const bool hasPort =
-            colon != std::string::npos && entry.find(']', colon) == std::string::npos;
-        std::string entryHost = hasPort ? entry.substr(0, colon) : entry;
-        if (entryHost.size() > 2 && entryHost.front() == '[' && entryHost.back() == ']')
-            entryHost = entryHost.substr(1, entryHost.size() - 2);
-        if (entryHost != h) continue;
-        if (!hasPort || entry.substr(colon + 1) == std::to_string(port)) return true;
-    }
-    return false;
+    const std::optional<WebOrigin> origin = ReadWebOrigin(url);
+    if (!origin) return false;
+    return std::any_of(trustedHosts.begin(), trustedHosts.end(), [&](const std::string& item) {
+        const std::optional<TrustEntry> entry = ReadTrustEntry(item);
+        return entry && (entry->scheme.empty() || entry->scheme == origin->scheme) &&
+               entry->host == origin->host && (entry->port == 0 || entry->port == origin->port);
+    });
 }
 
 }  // namespace settings

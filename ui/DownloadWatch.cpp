@@ -1,5 +1,6 @@
 #include "ui/DownloadWatch.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/MessageLoop.h"
 
 namespace {
@@ -33,6 +34,12 @@ void DownloadWatch::Interrupt() {
 void DownloadWatch::Tick() {
     if (platform::QuitRequested()) return Interrupt();
     const launch::DownloadSnapshot snapshot = m_job.Snapshot();
+    if (snapshot.phase == launch::DownloadPhase::WaitingToRetry && snapshot.attempt > m_retried) {
+        m_retried = snapshot.attempt;
+        platform::Diagnose("download attempt " + std::to_string(snapshot.attempt) + " failed (" +
+                           launch::TransferErrorName(snapshot.lastError) + ") at " +
+                           std::to_string(snapshot.received) + " bytes; retrying");
+    }
     if (m_view != nullptr) m_view->ShowProgress(snapshot);
     if (snapshot.phase == launch::DownloadPhase::Finished) End(DownloadWaitEnd::Finished);
 }

@@ -38,4 +38,5 @@ private:
     launch::DownloadView* m_view;
     std::function<void(DownloadWaitEnd)> m_ended;
     std::unique_ptr<platform::Timer> m_timer;
+    int m_retried = 0;  // the last attempt whose failure was logged
 };

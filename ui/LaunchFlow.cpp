@@ -4,6 +4,7 @@
 
 #include "launch/LauncherDownload.h"
 #include "launch/RunnerParts.h"
+#include "platform/Diagnostics.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
@@ -12,6 +13,24 @@ namespace {
 
 constexpr std::chrono::milliseconds kRunnerTick{20};
 constexpr std::chrono::milliseconds kWaitTick{100};
+
+// What a download came to, for support: sizes and the reason.
+void LogDownloadResult(const launch::TransferResult& r) {
+    if (r.Succeeded()) {
+        platform::Diagnose("download done: " + std::to_string(r.bytes) +
+                           " bytes received, digest verified");
+        return;
+    }
+    std::string line = std::string("download failed: ") + launch::TransferErrorName(r.error);
+    if (r.httpStatus != 0) line += ", HTTP " + std::to_string(r.httpStatus);
+    line += ", " + std::to_string(r.bytes) + " bytes received";
+    if (r.error == launch::TransferError::NoSpace)
+        line += ", " + std::to_string(r.bytesNeeded) + " bytes needed, " +
+                std::to_string(r.bytesFree) + " free";
+    if (r.fileError != 0) line += ", errno " + std::to_string(r.fileError);
+    if (!r.detail.empty()) line += " (" + r.detail + ")";
+    platform::Diagnose(line);
+}
 
 }  // namespace
 
@@ -46,7 +65,7 @@ void LaunchFlow::Begin(std::function<void()> done) {
 
 void LaunchFlow::StartGameLauncher(const std::u16string& programDir, std::function<void()> done) {
     if (Running()) {
-        std::fprintf(stderr, "varnosk: a launch is already under way\n");
+        platform::Warn("varnosk: a launch is already under way\n");
         return;
     }
     Begin(std::move(done));
@@ -91,9 +110,13 @@ void LaunchFlow::RunLauncher(std::u16string_view argText, const std::u16string& 
 void LaunchFlow::Download(const std::u16string& path, std::function<void(bool)> then) {
     auto job = launch::PrepareDownload(m_settings, path, m_limits.transfer, m_limits.retry);
     if (!job) {
+        platform::Diagnose("download refused: " +
+                           platform::WideToNarrow(job.Error().text, "UTF-8"));
         ShowNotice(job.Error());
         return then(false);
     }
+    platform::Diagnose("download start: " + LauncherDownloadUrl(m_settings.cdnOrigin) + " to " +
+                       platform::WideToNarrow(path, "UTF-8"));
     m_job = std::move(*job);
     m_afterDownload = std::move(then);
     if (m_progress) m_view = m_progress(*m_job);
@@ -108,6 +131,7 @@ void LaunchFlow::OnDownloadEnd(DownloadWaitEnd end) {
     m_job.reset();
     const std::function<void(bool)> then = std::move(m_afterDownload);
     m_afterDownload = nullptr;
+    LogDownloadResult(result);
     // Given up because the program is closing: nothing to tell.
     if (end == DownloadWaitEnd::Interrupted) return then(false);
     const launch::DownloadOutcome outcome = launch::JudgeDownload(result);
@@ -135,12 +159,22 @@ void LaunchFlow::Run(const launch::LaunchPlan& plan) {
 
 void LaunchFlow::EndRunnerWatch() {
     m_runnerTimer.reset();
-    Conclude(launch::JudgeRunner(*m_command, *m_start, *m_start->runner->waitStatus));
+    const std::optional<int> status = *m_start->runner->waitStatus;
+    platform::Diagnose("runner verdict: " +
+                       (status ? "ended with wait status " + std::to_string(*status)
+                               : std::string("still running when the verdict was due")));
+    Conclude(launch::JudgeRunner(*m_command, *m_start, status));
 }
 
-void LaunchFlow::Conclude(launch::LaunchResult result) {
+void LaunchFlow::Conclude(const launch::LaunchResult& result) {
     // The log is written before the box, and the quit request follows the box.
     launch::LogLaunch(*m_command, result);
+    const bool started = result.code > platform::kStartHighestFailure;
+    platform::Diagnose(std::string(started ? "launch started" : "launch failed") + ": result " +
+                       std::to_string(result.code) + ", " + m_command->commandLine +
+                       (result.cause.empty()
+                            ? std::string()
+                            : " (" + platform::WideToNarrow(result.cause, "UTF-8") + ")"));
     if (const auto outcome = launch::LaunchOutcome(result); !outcome) ShowNotice(outcome.Error());
     platform::PostQuitMessage(kLaunchQuitCode);
     m_command.reset();

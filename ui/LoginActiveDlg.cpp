@@ -5,6 +5,7 @@
 
 #include "browser/CodeCallback.h"
 #include "launch/GameLaunch.h"
+#include "platform/Diagnostics.h"
 #include "platform/MessageLoop.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
@@ -130,9 +131,9 @@ void CLoginActiveDlg::OnNavigateComplete2(std::u16string_view url) {
     if (!IsCodeCallback(url)) return;
     if (!m_browser.IsAcceptedCodeCallback()) {
         // The address carries a login code: it is not written anywhere.
-        std::fprintf(stderr,
-                     "varnosk: ignored a code-callback address that no trusted page "
-                     "started or that lies outside the trusted hosts\n");
+        platform::Warn(
+            "varnosk: ignored a code-callback address that no trusted page "
+            "started or that lies outside the trusted hosts\n");
         return;
     }
     if (m_pLaunchFlow == nullptr) return;

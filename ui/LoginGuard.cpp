@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/Diagnostics.h"
 #include "platform/MessageLoop.h"
 
 bool LoginGuard::s_inProgress = false;
@@ -11,8 +12,8 @@ LoginGuard::LoginGuard(std::string_view road) {
                       : platform::QuitRequested() ? "the program is ending"
                                                   : nullptr;
     if (why != nullptr) {
-        std::fprintf(stderr, "varnosk: %.*s login ignored: %s\n", static_cast<int>(road.size()),
-                     road.data(), why);
+        platform::Warn("varnosk: %.*s login ignored: %s\n", static_cast<int>(road.size()),
+                       road.data(), why);
         return;
     }
     s_inProgress = true;

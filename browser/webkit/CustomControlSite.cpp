@@ -10,6 +10,7 @@
 #include "browser/webkit/DownloadRefusal.h"
 #include "browser/webkit/ExternalBridge.h"
 #include "browser/webkit/TlsFailure.h"
+#include "platform/Diagnostics.h"
 
 namespace {
 constexpr char kSiteKey[] = "varnosk-control-site";
@@ -109,6 +110,9 @@ gboolean CCustomControlSite::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
         g_error_matches(error, WEBKIT_POLICY_ERROR,
                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return FALSE;
+    platform::Diagnose(
+        "page failed: " + platform::AddressForLog(failingUri != nullptr ? failingUri : "") + ": " +
+        (error != nullptr ? error->message : "unknown error"));
     // The main frame never shows another host, not even its error: the portal stays.
     const std::string retry = RetryAddress(view, failingUri);
     if (!MayShowInMainFrame(failingUri != nullptr ? failingUri : "", retry)) return TRUE;

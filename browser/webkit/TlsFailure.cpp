@@ -6,6 +6,7 @@
 
 #include "browser/PageScripts.h"
 #include "browser/webkit/CustomControlSite.h"
+#include "platform/Diagnostics.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ std::string Join(GTlsCertificateFlags errors, const char* FlagText::*text, const
 gboolean OnLoadFailedWithTlsErrors(WebKitWebView* view, const char* failingUri, GTlsCertificate*,
                                    GTlsCertificateFlags errors, gpointer) {
     const std::string address = failingUri != nullptr ? failingUri : "";
-    std::fprintf(stderr, "varnosk: refused the certificate of %s (%s)\n", address.c_str(),
-                 Join(errors, &FlagText::name, ", ").c_str());
+    platform::Warn("varnosk: refused the certificate of %s (%s)\n", address.c_str(),
+                   Join(errors, &FlagText::name, ", ").c_str());
     const page_scripts::SecureConnectionProblem problem{
         "无法安全连接到登录服务器",
         "服务器的安全证书未通过验证：" + Join(errors, &FlagText::player, "，") + "。"};

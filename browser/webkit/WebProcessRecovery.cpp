@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "browser/PageScripts.h"
+#include "platform/Diagnostics.h"
 
 namespace {
 constexpr std::int64_t kMinute = 60 * G_USEC_PER_SEC;
@@ -49,19 +50,19 @@ void WebProcessRecovery::OnTerminated(WebKitWebView* view, WebKitWebProcessTermi
         reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "crashed";
     const std::string& start = recovery->m_startAddress;
     if (recovery->TakeReload()) {
-        std::fprintf(stderr, "varnosk: the web process %s; loading the portal again\n", why);
+        platform::Warn("varnosk: the web process %s; loading the portal again\n", why);
         webkit_web_view_load_uri(view, start.c_str());
         return;
     }
     if (recovery->m_errorPageLoading) {
         // Not even the error page could be shown: loading it again would only repeat that.
-        std::fprintf(stderr, "varnosk: the web process %s while showing the error page\n", why);
+        platform::Warn("varnosk: the web process %s while showing the error page\n", why);
         return;
     }
-    std::fprintf(stderr,
-                 "varnosk: the web process %s again; %d reloads a minute are spent, showing "
-                 "the error page\n",
-                 why, kReloadsPerMinute);
+    platform::Warn(
+        "varnosk: the web process %s again; %d reloads a minute are spent, showing "
+        "the error page\n",
+        why, kReloadsPerMinute);
     recovery->m_errorPageLoading = true;
     const std::string page = page_scripts::LoadErrorPage(start);
     webkit_web_view_load_alternate_html(view, page.c_str(), start.c_str(), nullptr);

@@ -1,4 +1,5 @@
 #include "browser/WebSandbox.h"
+#include "platform/Diagnostics.h"
 
 #include <fcntl.h>
 #include <linux/filter.h>
@@ -152,6 +153,6 @@ void EnableWebSandbox(WebSandboxProbe& probe) {
         webkit_web_context_set_sandbox_enabled(context, TRUE);
         return;
     }
-    std::fprintf(stderr, "varnosk: the web sandbox cannot start here (%s); pages run without it\n",
-                 problem.c_str());
+    platform::Warn("varnosk: the web sandbox cannot start here (%s); pages run without it\n",
+                   problem.c_str());
 }
