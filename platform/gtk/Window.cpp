@@ -2,7 +2,12 @@
 
 #include "platform/Window.h"
 
+#include <gdk/gdkx.h>
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/ChildWindow.h"
 #include "platform/Utf8.h"
@@ -12,6 +17,12 @@
 
 namespace platform {
 namespace {
+
+bool IsWestonWindowManager() {
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen != nullptr && GDK_IS_X11_SCREEN(screen) &&
+           std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "Weston WM") == 0;
+}
 
 GdkPixbuf* PixbufOf(const Image& image) {
     const SurfacePtr surface = gtk::SurfaceOf(image);
@@ -85,6 +96,11 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
             m_native->ownerStateHandler = g_signal_connect(
                 ownerWindow, "window-state-event", G_CALLBACK(Native::OnOwnerStateSignal), this);
             m_native->stackingWatch = std::make_unique<StackingWatch>([this] { KeepAboveOwner(); });
+            // Weston's window manager places a pop-up of its owner's program itself, apart
+            // from its owner, and keeps it there; a utility window it lays at its place
+            // relative to the owner, and carries along with the owner.
+            if (IsWestonWindowManager())
+                gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
         }
     }
 
@@ -185,6 +201,7 @@ bool Window::ShowWindow(int showCommand) {
     const bool wasVisible = IsWindowVisible();
     switch (showCommand) {
         case SW_HIDE:
+            m_native->showAfterOwner.reset();
             gtk_widget_hide(GTK_WIDGET(window));
             break;
         case SW_MINIMIZE:
@@ -196,11 +213,32 @@ bool Window::ShowWindow(int showCommand) {
             gtk_window_deiconify(window);
             [[fallthrough]];
         default:
+            if (!wasVisible && Native::ShowAfterOwner(*this, showCommand)) break;
             if (!wasVisible) gtk_window_move(window, m_rect.left, m_rect.top);
             gtk_widget_show(GTK_WIDGET(window));
             break;
     }
     return wasVisible;
+}
+
+// An owned pop-up asked to show before its owner is on the screen maps once the owner has
+// drawn its first frame, with the size and place it has by then. Mapped first, it would
+// reach the window manager at its template's size and place, with no owner to go with:
+// Wayland desktops place such a window apart and some keep the first buffer it drew.
+bool Window::Native::ShowAfterOwner(Window& w, int showCommand) {
+    Window* owner = w.m_owner;
+    if (w.m_kind != WindowKind::OwnedPopup || owner == nullptr || owner->FirstFrameShown())
+        return false;
+    w.m_native->showAfterOwner = showCommand;
+    // The owner's pop-ups that still wait then, those alive, show.
+    owner->CallAfterFirstFrame([owner] {
+        for (Window* popup : std::vector<Window*>(owner->m_ownedPopups))
+            if (const std::optional<int> command = popup->m_native->showAfterOwner) {
+                popup->m_native->showAfterOwner.reset();
+                popup->ShowWindow(*command);
+            }
+    });
+    return true;
 }
 
 bool Window::IsWindowVisible() const {
