@@ -17,7 +17,8 @@ target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 # libraries to whatever links that.
 add_library(varnosk_platform_win32 OBJECT
   platform/win32/AtomicFile.cpp platform/win32/DialogFontMetrics.cpp
-  platform/win32/DialogMemory.cpp platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp
+  platform/win32/DialogMemory.cpp platform/win32/ErrorNumber.cpp platform/win32/LoopWindow.cpp
+  platform/win32/MessageLoop.cpp platform/win32/Timer.cpp platform/win32/ExitStatus.cpp
   platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp platform/win32/Process.cpp
   platform/win32/ReadOnlyFile.cpp platform/win32/Resource.cpp platform/win32/Sha256.cpp platform/win32/SystemError.cpp
   platform/win32/TextConv.cpp platform/win32/TextLog.cpp platform/win32/UserDirs.cpp platform/win32/WideCommandLine.cpp
@@ -83,6 +84,7 @@ target_sources(unit_tests PRIVATE platform/win32/WideCommandLine.cpp)
 add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
 target_link_options(argv_recorder PRIVATE -municode)
 varnosk_windows_tests(integration
+  tests/integration/MessageLoopTest.cpp tests/integration/win32/Win32LoopTest.cpp
   tests/integration/win32/Win32ServicesTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
