@@ -11,11 +11,13 @@ const char* const kDocumentStart = R"JS((() => {
   if (window !== window.top) {
     const frame = handlers.varnoskFrame;
     // The origins of the frames around this one, innermost first: whether a stranger
-    // holds a document matters for what that document may start.
+    // holds a document matters for what that document may start, as long as it lives.
+    const doc = Array.from(crypto.getRandomValues(new Uint32Array(4)), (v) => v.toString(16)).join('');
     frame.postMessage({event: 'navigate', url: location.href, origin: String(self.origin),
-                       ancestors: Array.from(location.ancestorOrigins || [])});
+                       ancestors: Array.from(location.ancestorOrigins || []), document: doc});
     window.addEventListener('load', () => frame.postMessage({event: 'document', url: location.href}),
                             {once: true});
+    window.addEventListener('pagehide', () => frame.postMessage({event: 'gone', document: doc}));
     return;
   }
   const clicks = handlers.varnoskLink;

@@ -18,8 +18,9 @@ inline constexpr char kLinkHandler[] = "varnoskLink";
 inline constexpr char kDialogHandler[] = "varnoskDialog";
 
 // Document-start script for all frames. A sub-frame reports {event: "navigate", url,
-// origin, ancestors} at once and {event: "document", url} when it has loaded. The top-level
-// document gets the link helper used by the calls below.
+// origin, ancestors, document} at once (document: a token of its own), {event: "document",
+// url} when it has loaded and {event: "gone", document} when it goes (see HostReports.h).
+// The top-level document gets the link helper used by the calls below.
 extern const char* const kDocumentStart;
 
 // Function bodies run in the world against the top-level document:

@@ -11,6 +11,12 @@
 #include <string_view>
 #include <utility>
 
+// The SDK's FindResource macro (FindResourceW) would rename this face's function in code
+// that sees <windows.h> first; the Windows backend calls FindResourceW by its own name.
+#ifdef FindResource
+#undef FindResource
+#endif
+
 namespace platform {
 
 inline constexpr std::string_view RT_PNG = "PNG";

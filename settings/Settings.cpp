@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "settings/WebOrigin.h"
+
 namespace settings {
 namespace {
 
@@ -123,9 +125,14 @@ bool WebKitDmabufRenderer() {
 }
 
 std::vector<std::string> TrustedHosts() {
+    const std::string origin = PortalOrigin();
+    const std::string portalScheme = Lower(origin.substr(0, origin.find("://") + 3));
     std::vector<std::string> hosts = TrustedHostItems();
-    for (std::string& host : hosts) host = Lower(host);
-    if (hosts.empty()) hosts.push_back(Lower(PortalHost()));
+    // An entry without a scheme is trusted over the portal's: with an https portal, a
+    // redirect to http must not keep the view trusted.
+    for (std::string& host : hosts)
+        host = Lower(host.find("://") == std::string::npos ? portalScheme + host : host);
+    if (hosts.empty()) hosts.push_back(Lower(origin));
     return hosts;
 }
 
@@ -184,35 +191,13 @@ bool IsTrustedAddress(std::string_view url) {
 }
 
 bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trustedHosts) {
-    // The parser reads up to a NUL: what follows one would go unjudged.
-    if (url.find('\0') != std::string_view::npos) return false;
-    GUri* uri = g_uri_parse(std::string(url).c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (uri == nullptr) return false;
-    const char* scheme = g_uri_get_scheme(uri);
-    const char* host = g_uri_get_host(uri);
-    const bool web = scheme != nullptr && (g_ascii_strcasecmp(scheme, "http") == 0 ||
-                                           g_ascii_strcasecmp(scheme, "https") == 0);
-    std::string h = host != nullptr ? Lower(host) : std::string();
-    const std::string urlScheme = scheme != nullptr ? Lower(scheme) : std::string();
-    int port = g_uri_get_port(uri);
-    if (port < 0) port = urlScheme == "https" ? 443 : 80;
-    g_uri_unref(uri);
-    if (!web || h.empty()) return false;
-
-    for (const std::string& item : trustedHosts) {
-        auto [entryScheme, entry] = SplitScheme(item);
-        while (!entry.empty() && entry.back() == '/') entry.pop_back();
-        if (!entryScheme.empty() && entryScheme != urlScheme) continue;
-        const auto colon = entry.rfind(':');
-        const bool hasPort =
-            colon != std::string::npos && entry.find(']', colon) == std::string::npos;
-        std::string entryHost = hasPort ? entry.substr(0, colon) : entry;
-        if (entryHost.size() > 2 && entryHost.front() == '[' && entryHost.back() == ']')
-            entryHost = entryHost.substr(1, entryHost.size() - 2);
-        if (entryHost != h) continue;
-        if (!hasPort || entry.substr(colon + 1) == std::to_string(port)) return true;
-    }
-    return false;
+    const std::optional<WebOrigin> origin = ReadWebOrigin(url);
+    if (!origin) return false;
+    return std::any_of(trustedHosts.begin(), trustedHosts.end(), [&](const std::string& item) {
+        const std::optional<TrustEntry> entry = ReadTrustEntry(item);
+        return entry && (entry->scheme.empty() || entry->scheme == origin->scheme) &&
+               entry->host == origin->host && (entry->port == 0 || entry->port == origin->port);
+    });
 }
 
 }  // namespace settings

@@ -27,8 +27,8 @@ std::string LaunchRunner();
 // or "true" allow it, "0", "off", "no" or "false" turn it off; any other value, or none,
 // takes the build's default.
 bool WebKitDmabufRenderer();
-// Hosts whose pages may log in: VARNOSK_TRUSTED_HOSTS, comma-separated, or the portal host;
-// each host[:port], optionally with a scheme before it.
+// Hosts whose pages may log in: VARNOSK_TRUSTED_HOSTS, comma-separated, or the portal
+// host; each as scheme://host[:port], the portal's scheme where an entry names none.
 std::vector<std::string> TrustedHosts();
 
 // Why a host setting's value is not [scheme://]host[:port]: the scheme http or https, the
@@ -41,11 +41,11 @@ std::vector<std::string> SettingProblems();
 
 // True when the address is trusted by TrustedHosts() (below).
 bool IsTrustedAddress(std::string_view url);
-// True when the address is http or https and its host is one of trustedHosts (lower-case,
-// as TrustedHosts gives them). An entry with a port matches only that host and port; an
-// entry without one matches the host on any port. An entry with a scheme matches only
-// addresses of that scheme; one without matches http and https. Host names and schemes
-// compare case-insensitively. An address holding a NUL is never trusted.
+// True when the address has an origin (ReadWebOrigin: http or https, read as a browser
+// reads it) whose host is one of trustedHosts. An entry with a port matches only that
+// host and port; an entry without one matches the host on any port. An entry with a
+// scheme matches only addresses of that scheme; one without matches http and https.
+// Host names and schemes compare case-insensitively.
 bool IsTrustedAddress(std::string_view url, const std::vector<std::string>& trustedHosts);
 
 }  // namespace settings

@@ -166,7 +166,7 @@ void LaunchFlow::EndRunnerWatch() {
     Conclude(launch::JudgeRunner(*m_command, *m_start, status));
 }
 
-void LaunchFlow::Conclude(launch::LaunchResult result) {
+void LaunchFlow::Conclude(const launch::LaunchResult& result) {
     // The log is written before the box, and the quit request follows the box.
     launch::LogLaunch(*m_command, result);
     const bool started = result.code > platform::kStartHighestFailure;

@@ -1,13 +1,15 @@
 #include "browser/webkit/DownloadRefusal.h"
-#include "platform/Diagnostics.h"
 
-#include <cstdio>
+#include <string>
+
+#include "browser/Refusals.h"
 
 namespace {
 
 void ReportRefused(const char* what, const char* uri) {
-    platform::Warn("varnosk: refused a download the page started (%s): %s\n", what,
-                   uri != nullptr ? uri : "");
+    refusals::Report(refusals::Kind::Download,
+                     std::string("refused a download the page started (") + what +
+                         "): " + (uri != nullptr ? uri : ""));
 }
 
 bool IsAttachment(WebKitURIResponse* response) {

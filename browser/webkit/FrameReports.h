@@ -1,7 +1,8 @@
 #pragma once
 // What the host script reports from every frame's document: its navigation, with the
-// document's origin and its ancestors' origins for the callback gate, and its end of
-// loading, as the browser's events (WebKit tells the host of the main frame only).
+// document's origin and its ancestors' origins for the callback gate, its end of loading,
+// as the browser's events (WebKit tells the host of the main frame only), and its end, for
+// the gate. Reports are read exactly (HostReports.h); a void one holds every document.
 
 #include <webkit2/webkit2.h>
 
@@ -18,6 +19,7 @@ public:
     void Disconnect(WebKitWebView* view);
 
 private:
+    static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static void OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                gpointer self);
 

@@ -60,9 +60,11 @@ void HtmlDocument::ListLinks(std::function<void(std::optional<Links>)> done) con
             return;
         }
         Links links;
-        links.document = platform::ToUtf8(JsStringProperty(value, "document"));
+        links.document = platform::ToUtf8(JsStringProperty(value, "document").value_or(u""));
         JSCValue* hrefs = jsc_value_object_get_property(value, "hrefs");
-        JsForEachElement(hrefs, [&](JSCValue* href) { links.hrefs.push_back(JsString(href)); });
+        // A link whose address does not come through whole gets none, and no connection.
+        JsForEachElement(
+            hrefs, [&](JSCValue* href) { links.hrefs.push_back(JsString(href).value_or(u"")); });
         g_object_unref(hrefs);
         done(std::move(links));
     });

@@ -2,20 +2,30 @@
 
 #include <glib-object.h>
 
+#include "browser/HostReports.h"
 #include "platform/Utf8.h"
 
-std::u16string JsString(JSCValue* value) {
-    if (value == nullptr || !jsc_value_is_string(value)) return {};
-    char* s = jsc_value_to_string(value);
-    std::u16string text = platform::FromUtf8(s);
-    g_free(s);
+std::string JsJson(JSCValue* value) {
+    if (value == nullptr) return {};
+    char* json = jsc_value_to_json(value, 0);
+    std::string text = json != nullptr ? json : "";
+    g_free(json);
     return text;
 }
 
-std::u16string JsStringProperty(JSCValue* object, const char* name) {
-    if (object == nullptr || !jsc_value_is_object(object)) return {};
+std::optional<std::u16string> JsString(JSCValue* value) {
+    if (value == nullptr || !jsc_value_is_string(value)) return std::nullopt;
+    // Through JSON, where a NUL or a lone surrogate stays visible, rather than the C
+    // string that would cut or replace it.
+    const auto text = host_reports::ReadJsonString(JsJson(value));
+    if (!text) return std::nullopt;
+    return platform::FromUtf8(*text);
+}
+
+std::optional<std::u16string> JsStringProperty(JSCValue* object, const char* name) {
+    if (object == nullptr || !jsc_value_is_object(object)) return std::nullopt;
     JSCValue* value = jsc_value_object_get_property(object, name);
-    std::u16string text = JsString(value);
+    auto text = JsString(value);
     g_object_unref(value);
     return text;
 }

@@ -2,12 +2,11 @@
 
 #include <libsoup/soup.h>
 
-#include <cstdio>
 #include <optional>
 
 #include "browser/NavigationRules.h"
+#include "browser/Refusals.h"
 #include "platform/DefaultBrowser.h"
-#include "platform/Diagnostics.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -42,9 +41,8 @@ gboolean NavigationPolicy::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* 
         if (!webkit_response_policy_decision_is_main_frame_main_resource(response) ||
             MayShowInMainFrame(uri != nullptr ? uri : "", policy->m_startAddress))
             return FALSE;
-        platform::Warn(
-            "varnosk: kept the page on the portal: refused to show another "
-            "host in its place\n");
+        refusals::Report(refusals::Kind::TopNavigation,
+                         "kept the page on the portal: refused to show another host in its place");
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -75,9 +73,9 @@ bool NavigationPolicy::DecideNavigation(WebKitNavigationAction* action, bool new
             platform::OpenInDefaultBrowser(uri);
             return false;
         case NavigationVerdict::Refuse:
-            platform::Warn(
-                "varnosk: refused a page's navigation to a new window, a local "
-                "file or an unknown scheme\n");
+            refusals::Report(refusals::Kind::Navigation,
+                             "refused a page's navigation to a new window, a local file or an "
+                             "unknown scheme");
             return false;
         case NavigationVerdict::Allow:
             break;
@@ -85,7 +83,8 @@ bool NavigationPolicy::DecideNavigation(WebKitNavigationAction* action, bool new
     const std::optional<std::string> referer = Referer(request);
     if (!m_gate.AdmitRequest(uri, referer)) {
         // The address carries a login code: it is not written anywhere.
-        platform::Warn("varnosk: refused a code callback that no trusted page started\n");
+        refusals::Report(refusals::Kind::CodeCallback,
+                         "refused a code callback that no trusted page started");
         return false;
     }
     return true;

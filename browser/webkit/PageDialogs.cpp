@@ -1,12 +1,12 @@
 #include "browser/webkit/PageDialogs.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "browser/HostReports.h"
 #include "browser/PageScripts.h"
+#include "browser/Refusals.h"
 #include "browser/webkit/JsValue.h"
-#include "platform/Diagnostics.h"
 #include "platform/MessageBox.h"
 #include "platform/Utf8.h"
 #include "platform/WinTypes.h"
@@ -64,20 +64,13 @@ void PageDialogs::Attach(WebKitWebView* view) {
 void PageDialogs::OnDialogMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                   gpointer self) {
     auto* dialogs = static_cast<PageDialogs*>(self);
-    JSCValue* message = webkit_javascript_result_get_js_value(result);
-    if (!jsc_value_is_object(message)) return;
-    if (JsStringProperty(message, "event") != u"begin") {
+    const auto report =
+        host_reports::ReadDialogReport(JsJson(webkit_javascript_result_get_js_value(result)));
+    // A void report announces a stranger's dialog.
+    if (report && !report->begin)
         dialogs->m_announced.reset();
-        return;
-    }
-    bool trusted =
-        settings::IsTrustedAddress(platform::ToUtf8(JsStringProperty(message, "origin")));
-    JSCValue* ancestors = jsc_value_object_get_property(message, "ancestors");
-    JsForEachElement(ancestors, [&](JSCValue* origin) {
-        trusted = trusted && settings::IsTrustedAddress(platform::ToUtf8(JsString(origin)));
-    });
-    g_object_unref(ancestors);
-    dialogs->m_announced = trusted;
+    else
+        dialogs->m_announced = host_reports::IsTrustedDialog(report);
 }
 
 gboolean PageDialogs::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
@@ -93,8 +86,8 @@ gboolean PageDialogs::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
     if (trusted) {
         dialogs->Show(dialog);
     } else {
-        platform::Warn("varnosk: suppressed a %s of a page outside the trusted hosts\n",
-                       DialogName(type));
+        refusals::Report(refusals::Kind::Dialog, std::string("suppressed a ") + DialogName(type) +
+                                                     " of a page outside the trusted hosts");
         // Unanswered, a confirm is false and a prompt null.
     }
     return TRUE;
@@ -118,7 +111,7 @@ void PageDialogs::Show(WebKitScriptDialog* dialog) const {
 }
 
 gboolean PageDialogs::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) {
-    platform::Warn("varnosk: refused a page's request to print\n");
+    refusals::Report(refusals::Kind::Print, "refused a page's request to print");
     return TRUE;
 }
 
@@ -132,7 +125,8 @@ gboolean PageDialogs::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest
     g_free(text);
     if (origin != nullptr) webkit_security_origin_unref(origin);
     if (trusted) return FALSE;
-    platform::Warn("varnosk: cancelled a password request of a host that is not trusted\n");
+    refusals::Report(refusals::Kind::Password,
+                     "cancelled a password request of a host that is not trusted");
     webkit_authentication_request_cancel(request);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "browser/HostReports.h"
 #include "browser/webkit/JsValue.h"
 #include "platform/Diagnostics.h"
 #include "platform/StartupTrace.h"
@@ -47,11 +48,10 @@ void ViewEvents::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
 void ViewEvents::OnLinkMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                gpointer self) {
     auto* events = static_cast<ViewEvents*>(self);
-    JSCValue* message = webkit_javascript_result_get_js_value(result);
-    if (events->m_sinks.element == nullptr || !jsc_value_is_object(message)) return;
-    JSCValue* cookie = jsc_value_object_get_property(message, "cookie");
-    ElementEvent event{static_cast<std::uint32_t>(jsc_value_to_double(cookie)),
-                       JsStringProperty(message, "href")};
-    g_object_unref(cookie);
-    events->m_sinks.element->OnElementClick(event);
+    if (events->m_sinks.element == nullptr) return;
+    const auto report =
+        host_reports::ReadLinkReport(JsJson(webkit_javascript_result_get_js_value(result)));
+    if (!report) return;
+    events->m_sinks.element->OnElementClick(
+        ElementEvent{report->cookie, platform::FromUtf8(report->href)});
 }

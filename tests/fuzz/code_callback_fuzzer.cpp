@@ -1,11 +1,10 @@
 // A code-callback address (UTF-8) as the code-callback road judges it: only an address
 // on a trusted host may log in, and the launch log never shows its code.
 
-#include <glib.h>
-
 #include <string>
 #include <vector>
 
+#include "BrowserUrl.h"
 #include "FuzzCheck.h"
 #include "FuzzStart.h"
 #include "browser/CallbackGate.h"
@@ -18,23 +17,10 @@ namespace {
 
 using platform::FromUtf8;
 
-// GLib's own reading of the address: its host and port are trusted.
+// A browser's reading of the address: its host and port are trusted.
 bool HostIsTrusted(const std::string& url) {
-    GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (uri == nullptr) return false;
-    const auto lower = [](const char* s) {
-        gchar* l = g_ascii_strdown(s, -1);
-        std::string out(l);
-        g_free(l);
-        return out;
-    };
-    const std::string scheme = lower(g_uri_get_scheme(uri));
-    const char* rawHost = g_uri_get_host(uri);
-    const std::string host = rawHost != nullptr ? lower(rawHost) : std::string();
-    const int port = g_uri_get_port(uri);
-    g_uri_unref(uri);
-    return (scheme == "http" || scheme == "https") &&
-           ((host == "127.0.0.1" && port == 47110) || host == "portal.example");
+    const auto o = BrowserRead(url);
+    return o && ((o->host == "127.0.0.1" && o->port == 47110) || o->host == "portal.example");
 }
 
 // Every code= value after '?', '&', ';' or '#' reads "***" or is empty.
@@ -57,8 +43,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string url(FuzzText(data, size));
-    const bool trusted = settings::IsTrustedAddress(url, kFuzzTrustedHosts);
+    // The settings' own list: the hosts given, over the portal's scheme.
+    const bool trusted = settings::IsTrustedAddress(url, settings::TrustedHosts());
     FUZZ_CHECK(trusted == settings::IsTrustedAddress(url));
+    if (trusted) FUZZ_CHECK(settings::IsTrustedAddress(url, kFuzzTrustedHosts));
     if (trusted) {
         FUZZ_CHECK(url.find('\0') == std::string::npos);
         FUZZ_CHECK(HostIsTrusted(url));

@@ -156,6 +156,45 @@ def text_conv():
     write("regressions", "text_conv", "iso2022cnext-shift-only", b"\x08\x0e")
 
 
+def host_reports():
+    nav = ('{"event":"navigate","url":"http://127.0.0.1:47110/qr.htm","origin":"%s",'
+           '"ancestors":%s,"document":"d1"}')
+    write("corpus", "host_reports", "navigate", nav % ("http://127.0.0.1:47110", '["http://127.0.0.1:47110"]'))
+    write("corpus", "host_reports", "navigate-held", nav % ("http://127.0.0.1:47110", '["http://localhost:47110"]'))
+    write("corpus", "host_reports", "gone", '{"event":"gone","document":"d1"}')
+    write("corpus", "host_reports", "document", '{"event":"document","url":"http://127.0.0.1:47110/"}')
+    write("corpus", "host_reports", "dialog-begin",
+          '{"event":"begin","origin":"http://portal.example","ancestors":["http://127.0.0.1:47110"]}')
+    write("corpus", "host_reports", "dialog-end", '{"event":"end"}')
+    write("corpus", "host_reports", "link", '{"cookie":7,"href":"http://127.0.0.1:47110/a"}')
+    # Faults found: a NUL cut the origin, ancestors of another type counted as none, a
+    # cookie out of range was converted unchecked.
+    write("regressions", "host_reports", "nul-in-origin",
+          nav % ("http://127.0.0.1:47110\\u0000.evil.example", "[]"))
+    write("regressions", "host_reports", "lone-surrogate",
+          '{"event":"begin","origin":"http://127.0.0.1:47110\\udc00","ancestors":[]}')
+    write("regressions", "host_reports", "ancestors-not-a-list",
+          '{"event":"begin","origin":"http://127.0.0.1:47110","ancestors":"http://evil.example"}')
+    write("regressions", "host_reports", "cookie-1e20", '{"cookie":1e20,"href":"x"}')
+    write("regressions", "host_reports", "cookie-negative", '{"cookie":-1,"href":"x"}')
+
+
+def origin_rules():
+    # Lines: VARNOSK_TRUSTED_HOSTS, VARNOSK_PORTAL_HOST, the address.
+    write("corpus", "origin_rules", "plain", "127.0.0.1:47110\n127.0.0.1:47110\nhttp://127.0.0.1:47110/x")
+    write("corpus", "origin_rules", "https-portal",
+          "127.0.0.1:47111,https://portal.example\nhttps://127.0.0.1:47110\nhttp://127.0.0.1:47111/")
+    write("corpus", "origin_rules", "ipv6", "[::1]:8000\n[::1]:8000\nhttp://[::1]:8000/x")
+    write("corpus", "origin_rules", "any-port", "portal.example\nportal.example\nHTTP://Portal.Example:08080/")
+    # Faults found: a browser reads the host as evil.com, GLib read 127.0.0.1; a
+    # scheme-less entry downgraded an https portal.
+    write("regressions", "origin_rules", "backslash-userinfo",
+          "127.0.0.1:47110\n127.0.0.1:47110\nhttp://evil.com\\@127.0.0.1:47110/")
+    write("regressions", "origin_rules", "number-host", "127.0.0.1\n127.0.0.1\nhttp://2130706433/")
+    write("regressions", "origin_rules", "downgrade",
+          "127.0.0.1:47111\nhttps://127.0.0.1:47110\nhttp://127.0.0.1:47111/")
+
+
 def pe_file(machine, at=0x80):
     head = bytearray(at + 24)
     head[0:2] = b"MZ"
@@ -216,6 +255,8 @@ if __name__ == "__main__":
     pngs()
     templates()
     text_conv()
+    host_reports()
+    origin_rules()
     pe_headers()
     log_writers()
     stale_temporaries()

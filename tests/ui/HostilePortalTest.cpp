@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -209,7 +211,7 @@ std::string ReportCentre(const std::string& name, const std::string& element,
 struct StrangerRoad {
     const char* name;
     const char* advert;  // the stranger's frame in the portal
-    const char* signal;  // the request that shows the attempt was made
+    const char* signal;  // the report or request that shows the attempt was made
 };
 
 class CallbackFromStranger : public HostilePortal,
@@ -230,14 +232,27 @@ protected:
         server.Serve("/ad/hop", attempt("S4", "location.href = '" + Stranger("/ad/302") + "';"),
                      "text/html");
         server.Redirect("/ad/302", CallbackUrl("S4"));
-        // A trusted page of the portal that the stranger holds in its own frame.
-        server.Serve("/ad/holds-self",
-                     Page("<iframe src='" + Trusted("/trusted/self") + "'></iframe>"), "text/html");
+        // A trusted page of the portal that the stranger holds in its own frame, at its
+        // own address, with a fragment, or after it has changed its address.
+        const auto holds = [this](const std::string& path, const std::string& src) {
+            server.Serve(path, Page("<iframe src='" + Trusted(src) + "'></iframe>"), "text/html");
+        };
+        holds("/ad/holds-self", "/trusted/self");
         server.Serve("/trusted/self", attempt("S5", "location.href = '" + CallbackUrl("S5") + "';"),
                      "text/html");
-        server.Serve("/ad/holds-top",
-                     Page("<iframe src='" + Trusted("/trusted/top") + "'></iframe>"), "text/html");
+        holds("/ad/holds-top", "/trusted/top");
+        holds("/ad/holds-top-fragment", "/trusted/top#ad");
         server.Serve("/trusted/top", attempt("S6", "top.location = '" + CallbackUrl("S6") + "';"),
+                     "text/html");
+        holds("/ad/holds-spa", "/trusted/spa");
+        server.Serve("/trusted/spa",
+                     attempt("S9",
+                             "history.replaceState(null, '', '/trusted/elsewhere');"
+                             "history.pushState(null, '', '" +
+                                 std::string(kPortal) +
+                                 "?gn=vkr');"
+                                 "top.location = '" +
+                                 CallbackUrl("S9") + "';"),
                      "text/html");
         // A trusted user name and password in the callback's own address.
         std::string withUser = CallbackUrl("S7");
@@ -247,27 +262,67 @@ protected:
         withUser.replace(withUser.find("S7"), 2, "S8");
         server.Serve("/trusted/user-info-top", attempt("S8", "top.location = '" + withUser + "';"),
                      "text/html");
+        // The portal's own forwarders, which the stranger sends the whole view to without
+        // a click: by script, by a refresh, by the page's own address.
+        server.Serve("/fwd/script",
+                     Page("<script>location.replace(new URLSearchParams("
+                          "location.search).get('next'));</script>"),
+                     "text/html");
+        server.Serve(
+            "/fwd/refresh",
+            "<!doctype html><meta http-equiv=refresh content=\"0;url=" + CallbackUrl("F2") + "\">",
+            "text/html");
+        server.Serve("/fwd/hash", Page("<script>top.location = location.hash.slice(1);</script>"),
+                     "text/html");
+        const auto sendsTop = [&](const std::string& path, const std::string& code,
+                                  const std::string& to) {
+            server.Serve(path, attempt(code, "top.location = '" + to + "';"), "text/html");
+        };
+        sendsTop("/ad/fwd-script", "F1",
+                 Trusted("/fwd/script") + "?next=" + CallbackUrl("F1").replace(0, 0, ""));
+        sendsTop("/ad/fwd-refresh", "F2", Trusted("/fwd/refresh"));
+        sendsTop("/ad/fwd-hash", "F3", Trusted("/fwd/hash") + "#" + CallbackUrl("F3"));
+        sendsTop("/ad/fwd-30x", "F4", Trusted("/fwd/30x"));
+        server.Redirect("/fwd/30x", CallbackUrl("F4"));
     }
 };
 
-// After each attempt the portal's own page logs in; the launcher must get the portal's
+// After each attempt has been made and refused, the portal ends its advert (and with it
+// whatever the stranger holds) and logs in itself: the launcher must get the portal's
 // code, never the stranger's.
 TEST_P(CallbackFromStranger, IsRefusedAndThePortalsOwnLoginStillWorks) {
     ServeStranger();
     const std::string advert = GetParam().advert;
-    ServePortal(advert.rfind("/trusted/", 0) == 0 ? Trusted(advert) : Stranger(advert),
-                "<script>addEventListener('load', () => report('portal loaded'));"
-                "setTimeout(() => { location.href = '" +
-                    CallbackUrl("PORTAL") + "'; }, 3000);</script>");
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    server.Handle("/go", [go](const HttpRequest&) {
+        return HttpResponse{200, "text/plain", *go ? "go" : "wait"};
+    });
+    ServePortal(
+        advert.rfind("/trusted/", 0) == 0 ? Trusted(advert) : Stranger(advert),
+        // A refused navigation of the top may stop the page's fetch: it polls again.
+        "<script>const wait = () => fetch('/go').then((r) => r.text(), () => '').then((t) => {"
+        "  if (t !== 'go') return setTimeout(wait, 100);"
+        "  document.getElementById('advert').remove();"
+        "  setTimeout(() => { location.href = '" +
+            CallbackUrl("PORTAL") +
+            "'; }, 0);"
+            "});"
+            "wait();</script>");
     Start();
-    EXPECT_EQ(run.WaitForExit(30s), 16) << run.Output();
+    const std::string signal = GetParam().signal;
+    const auto tried = [&] {
+        return signal[0] == '/' ? server.RequestCount(signal) >= 1 : Reported(signal);
+    };
+    // The stranger's attempt, and the program's word that no callback of it counts.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return tried() && run.Output().find("code callback") != std::string::npos; }, 20s))
+        << "tried: " << tried() << "\n"
+        << run.Output();
+    EXPECT_TRUE(run.Running()) << run.Output();
+    *go = true;
+    EXPECT_EQ(run.WaitForExit(30s), 16) << run.Output() << testing::PrintToString(Reports());
     EXPECT_EQ(run.LauncherCalls(), (std::vector<std::vector<std::string>>{{Argument("PORTAL")}}))
         << run.Output();
-    const std::string signal = GetParam().signal;
-    if (signal[0] == '/')
-        EXPECT_GE(server.RequestCount(signal), 1);
-    else
-        EXPECT_TRUE(Reported(signal)) << "the stranger never tried";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,6 +335,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StrangerRoad{"RedirectsTheFrameThePortalOpened", "/ad/302", "/ad/302"},
                     StrangerRoad{"HoldsATrustedPageThatGoesThere", "/ad/holds-self", "tried S5"},
                     StrangerRoad{"HoldsATrustedPageThatSendsTopThere", "/ad/holds-top", "tried S6"},
+                    StrangerRoad{"HoldsATrustedPageWithAFragmentThatSendsTopThere",
+                                 "/ad/holds-top-fragment", "tried S6"},
+                    StrangerRoad{"HoldsATrustedPageThatChangesItsAddressThenSendsTopThere",
+                                 "/ad/holds-spa", "tried S9"},
                     // User information in the address: not the portal's roads, whoever
                     // starts them.
                     StrangerRoad{"TrustedFrameGoesToAnAddressWithUserInformation",

@@ -93,20 +93,120 @@ TEST_F(CallbackGateTest, ARedirectChainThroughAStrangerEndsNoLogin) {
     EXPECT_TRUE(m_gate.Accepts(other, {}));
 }
 
-TEST_F(CallbackGateTest, ATrustedPageThatAStrangerNestsStartsNoLogin) {
-    const char* nested = "http://portal.example:8080/qr.htm";
-    m_gate.NoteDocument(nested, "http://portal.example:8080",
-                        {"http://ads.example:8080", "http://portal.example:8080"});
-    EXPECT_FALSE(m_gate.AdmitRequest(kCallback, nested));
-    EXPECT_FALSE(m_gate.AdmitRequest(kCallback, "http://portal.example:8080/"));
-    // The portal's own pages, with their full address, still may.
-    EXPECT_TRUE(m_gate.AdmitRequest("http://portal.example:8080/plumo/codeCallback.htm?code=x",
-                                    kPortalPage));
-    // A stranger's own documents change nothing.
-    CallbackGate gate;
-    gate.NoteDocument("http://ads.example:8080/ad", "http://ads.example:8080",
-                      {"http://portal.example:8080"});
-    EXPECT_TRUE(gate.AdmitRequest(kCallback, "http://portal.example:8080/"));
+// A trusted page that a stranger holds may change its address to any of its origin's
+// (history.pushState, a fragment), so while it lives no document of that origin counts.
+TEST_F(CallbackGateTest, WhileAStrangerHoldsATrustedPageNoPageOfItsOriginStartsALogin) {
+    const std::vector<std::string> held = {"http://ads.example:8080", "http://portal.example:8080"};
+    m_gate.NoteDocument("doc1", "http://portal.example:8080", held);
+    for (const char* referer :
+         {kPortalPage, "http://portal.example:8080/", "http://portal.example:8080/qr.htm",
+          "http://PORTAL.example:8080/x"})
+        EXPECT_FALSE(m_gate.AdmitRequest(kCallback, referer)) << referer;
+    EXPECT_FALSE(m_gate.Accepts(kCallback, {}));
+    // Another trusted origin is not held.
+    ScopedEnv two("VARNOSK_TRUSTED_HOSTS", "portal.example:8080,sso.example");
+    EXPECT_TRUE(m_gate.AdmitRequest(kCallback, "http://sso.example/done"));
+    // Once the held document is gone, the portal's own pages may again.
+    m_gate.NoteDocumentGone("doc1");
+    const std::string own = std::string(kCallback) + ",own";
+    EXPECT_TRUE(m_gate.AdmitRequest(own, kPortalPage));
+    EXPECT_TRUE(m_gate.Accepts(own, {}));
+
+    // A new top document ends every frame's document; a void report holds them all.
+    m_gate.NoteDocument("doc2", "http://portal.example:8080", held);
+    EXPECT_FALSE(m_gate.IsTrustedInitiator(kPortalPage));
+    m_gate.NoteTopDocument();
+    EXPECT_TRUE(m_gate.IsTrustedInitiator(kPortalPage));
+    m_gate.NoteVoidReport();
+    EXPECT_FALSE(m_gate.IsTrustedInitiator("http://sso.example/done"));
+    m_gate.NoteTopDocument();
+    EXPECT_TRUE(m_gate.IsTrustedInitiator(kPortalPage));
+
+    // The stranger's own documents, and trusted pages among trusted frames, hold nothing.
+    m_gate.NoteDocument("ad", "http://ads.example:8080", {"http://portal.example:8080"});
+    m_gate.NoteDocument("qr", "http://portal.example:8080", {"http://portal.example:8080"});
+    EXPECT_TRUE(m_gate.IsTrustedInitiator("http://portal.example:8080/"));
+}
+
+// More held documents than the gate keeps: all count as held, never fewer.
+TEST_F(CallbackGateTest, TooManyHeldDocumentsHoldEveryOrigin) {
+    ScopedEnv two("VARNOSK_TRUSTED_HOSTS", "portal.example:8080,sso.example");
+    for (std::size_t i = 0; i <= CallbackGate::kHeldDocuments; ++i)
+        m_gate.NoteDocument("d" + std::to_string(i), "http://portal.example:8080",
+                            {"http://ads.example:8080"});
+    for (std::size_t i = 0; i < CallbackGate::kHeldDocuments; ++i)
+        m_gate.NoteDocumentGone("d" + std::to_string(i));
+    EXPECT_FALSE(m_gate.IsTrustedInitiator("http://sso.example/"));
+}
+
+// What the gate keeps of callback addresses stays small however many a page tries, and
+// forgetting only ever forgets an admission.
+TEST_F(CallbackGateTest, RemembersOnlyRecentCallbacks) {
+    const std::string huge = std::string(kCallback) + std::string(1 << 20, 'x');
+    ASSERT_TRUE(m_gate.AdmitRequest(kCallback, kPortalPage));
+    m_gate.NoteRedirect(huge, false);
+    EXPECT_TRUE(m_gate.Accepts(kCallback, {}));
+    EXPECT_FALSE(m_gate.Accepts(huge, {}));
+    // A refusal stays a refusal, even when the same address is then admitted.
+    EXPECT_TRUE(m_gate.AdmitRequest(huge, kPortalPage));
+    EXPECT_FALSE(m_gate.Accepts(huge, {}));
+    for (std::size_t i = 0; i < CallbackGate::kRecentCallbacks; ++i)
+        m_gate.AdmitRequest(std::string(kCallback) + std::to_string(i), std::nullopt);
+    EXPECT_FALSE(m_gate.Accepts(kCallback, {}));
+    EXPECT_FALSE(m_gate.Accepts(huge, {}));
+}
+
+// A Referer never carries a fragment; the committed address may.
+TEST_F(CallbackGateTest, AddressesCompareWithoutFragments) {
+    ASSERT_TRUE(m_gate.AdmitRequest(std::string(kCallback) + "#a", kPortalPage));
+    EXPECT_TRUE(m_gate.Accepts(std::string(kCallback) + "#b", {}));
+    EXPECT_TRUE(m_gate.Accepts(kCallback, {}));
+    EXPECT_EQ(WithoutFragment("http://p/x?y#z#w"), "http://p/x?y");
+}
+
+// The top moves only by the player's gesture, a trusted document that no stranger holds,
+// or to the program's start address; what a gesture brings from a stranger is the
+// stranger's until the top is back at the start address.
+TEST_F(CallbackGateTest, WhoMayMoveTheTop) {
+    const std::string start = kPortalPage;
+    const std::string forwarder = "http://portal.example:8080/go?to=/plumo/codeCallback.htm";
+    const struct {
+        std::optional<std::string> referer;
+        bool gesture;
+        const char* target;
+        bool admitted;
+    } cases[] = {
+        {std::string(kPortalPage), false, forwarder.c_str(), true},
+        {std::string(kStranger), false, forwarder.c_str(), false},
+        {std::nullopt, false, forwarder.c_str(), false},
+        {std::string(kStranger), true, forwarder.c_str(), true},
+        {std::nullopt, false, kPortalPage, true},
+        {std::string(kStranger), false, kPortalPage, true},
+        {std::nullopt, false, "http://portal.example:8080/url/weiduan.php?gn=vkr#x", false},
+    };
+    for (const auto& c : cases) {
+        CallbackGate gate;
+        const std::optional<std::string_view> referer =
+            c.referer ? std::optional<std::string_view>(*c.referer) : std::nullopt;
+        EXPECT_EQ(gate.AdmitTopNavigation(c.target, referer, c.gesture, start), c.admitted)
+            << c.referer.value_or("none") << " " << c.gesture << " " << c.target;
+    }
+
+    // The player clicked the stranger's link to a trusted forwarder: its forwards are the
+    // stranger's, by script or by the player's next click.
+    ASSERT_TRUE(m_gate.AdmitTopNavigation(forwarder, kStranger, true, start));
+    m_gate.NoteTopDocument();
+    EXPECT_FALSE(m_gate.AdmitTopNavigation(kCallback, forwarder, false, start));
+    EXPECT_FALSE(m_gate.AdmitRequest(kCallback, forwarder));
+    ASSERT_TRUE(
+        m_gate.AdmitTopNavigation("http://portal.example:8080/news", forwarder, true, start));
+    m_gate.NoteTopDocument();
+    EXPECT_FALSE(m_gate.IsTrustedInitiator("http://portal.example:8080/news"));
+    // Back at the start address, the portal's pages are its own again.
+    ASSERT_TRUE(m_gate.AdmitTopNavigation(start, "http://portal.example:8080/news", true, start));
+    m_gate.NoteTopDocument();
+    EXPECT_TRUE(m_gate.AdmitTopNavigation(forwarder, kPortalPage, false, start));
+    EXPECT_TRUE(m_gate.AdmitRequest(kCallback, kPortalPage));
 }
 
 TEST(NavigationRules, WhereThePageMayGo) {

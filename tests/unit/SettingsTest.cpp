@@ -134,7 +134,56 @@ TEST(Settings, WebKitDmabufRendererFollowsTheEnvironment) {
 TEST(Settings, TrustedHostsDefaultToThePortal) {
     ScopedEnv portal("VARNOSK_PORTAL_HOST", "Portal.Example:8080");
     ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", nullptr);
-    EXPECT_EQ(settings::TrustedHosts(), std::vector<std::string>{"portal.example:8080"});
+    EXPECT_EQ(settings::TrustedHosts(), std::vector<std::string>{"http://portal.example:8080"});
+}
+
+// An entry without a scheme takes the portal's, so that an https portal is not
+// downgraded by a redirect to http on a host the list names without one.
+TEST(Settings, ATrustEntryWithoutASchemeTakesThePortals) {
+    ScopedEnv portal("VARNOSK_PORTAL_HOST", "https://portal.example");
+    ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS",
+                      "portal.example, http://plain.example, cdn.example:8443");
+    EXPECT_EQ(settings::TrustedHosts(),
+              (std::vector<std::string>{"https://portal.example", "http://plain.example",
+                                        "https://cdn.example:8443"}));
+    EXPECT_TRUE(settings::IsTrustedAddress("https://portal.example/x"));
+    EXPECT_FALSE(settings::IsTrustedAddress("http://portal.example/x"));
+    EXPECT_FALSE(settings::IsTrustedAddress("http://cdn.example:8443/x"));
+    EXPECT_TRUE(settings::IsTrustedAddress("http://plain.example/x"));
+}
+
+// Addresses that a browser reads as another host (or that could be read so) are never
+// trusted; the entry is 127.0.0.1:47110 and portal.example.
+TEST(Settings, AnAddressThatABrowserCouldReadOtherwiseIsNotTrusted) {
+    using namespace std::string_literals;
+    const std::vector<std::string> hosts = {"127.0.0.1:47110", "portal.example"};
+    for (const std::string& url : {
+             "http://evil.com\\@127.0.0.1:47110/"s,  // a browser: host evil.com
+             "http://evil.com\\.127.0.0.1:47110/"s,
+             "http:\\\\127.0.0.1:47110/"s,
+             "http://127.0.0.1:47110@evil.com/"s,
+             "http://a@127.0.0.1:47110/"s,  // user information, whatever it says
+             "http://127.0.0.1%3A47110.evil.com/"s,
+             "http://portal%2Eexample/"s,
+             "http://127.1:47110/"s,  // numbers a browser reads as 127.0.0.1
+             "http://2130706433:47110/"s,
+             "http://0x7f.0.0.1:47110/"s,
+             "http://127.0.0.01:47110/"s,
+             "http://127.0.0.1.:47110/"s,
+             "http://127.0.0.1:/"s,
+             "http://127.0.0.1:99999/"s,
+             "http://127.0.0.1:47110\0.evil.example/"s,
+             "http://127.0.0.1:47110\t/"s,
+             " http://portal.example/"s,
+             "http://portal.example /"s,
+             "http://port\nal.example/"s,
+             "http://portal.example\xc2\xa0/"s,
+         })
+        EXPECT_FALSE(settings::IsTrustedAddress(url, hosts)) << url;
+    // Leading zeros of a port and a capital scheme are read alike everywhere.
+    EXPECT_TRUE(settings::IsTrustedAddress("HTTP://127.0.0.1:047110/x\\y?q#f", hosts) == false);
+    EXPECT_TRUE(settings::IsTrustedAddress("HTTP://127.0.0.1:047110/x?q#f", hosts));
+    EXPECT_TRUE(settings::IsTrustedAddress("http://Portal.Example./x", hosts) == false);
 }
 
 struct TrustCase : testsupport::NamedCase {
@@ -164,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"host in the query", "portal.example", "http://evil/?portal.example", false},
         TrustCase{"host as user name", "portal.example", "http://portal.example@evil/x", false},
         TrustCase{"default http port", "portal.example:80", "http://portal.example/x", true},
-        TrustCase{"default https port", "portal.example:443", "https://portal.example/x", true},
+        TrustCase{"default https port", "https://portal.example:443", "https://portal.example/x", true},
         TrustCase{"list with spaces", "a.example, b.example", "http://b.example/x", true},
         TrustCase{"file address", "portal.example", "file:///portal.example", false},
         TrustCase{"not an address", "portal.example", "not a url", false},
@@ -180,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "http://portal.example:8443/x", false},
         TrustCase{"http entry, https address", "http://portal.example", "https://portal.example/x",
                   false},
-        TrustCase{"no scheme, https address", "portal.example", "https://portal.example/x", true},
+        TrustCase{"no scheme, https address, http portal", "portal.example",
+                  "https://portal.example/x", false},
         TrustCase{"other scheme", "ftp://portal.example", "ftp://portal.example/x", false}),
     testsupport::CaseName{});
 
