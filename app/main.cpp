@@ -78,11 +78,10 @@ int main(int argc, char** argv) {
     // launcher (platform::StartEnvironment).
     if (!settings::WebKitDmabufRenderer()) {
         platform::OverrideEnvironment("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
-        // Without that renderer nothing in this process draws with GL: GTK's GLX probe
+        // Without that renderer nothing in this process draws with GL: the toolkit's probe
         // and WebKit's EGL set-up here would only load the drivers. The web process
         // still gets EGL.
-        platform::OverrideEnvironment("GDK_GL", "disable");
-        platform::LoadNoEglVendors();
+        platform::UseNoGlInThisProcess();
     }
     // Without a bus GLib would try to start one, running dbus-launch through every PATH
     // entry, several times on the GUI thread and once in WebKit's network process.

@@ -7,23 +7,38 @@ include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyWindows.cmake)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 
 add_library(varnosk_platform STATIC
-  platform/Automation.cpp platform/Bitmap.cpp platform/Dialog.cpp platform/DialogTemplate.cpp
-  platform/Icon.cpp platform/Image.cpp platform/MemoryBlock.cpp platform/PngImage.cpp
-  platform/Scale.cpp platform/StartupTrace.cpp platform/TextLog.cpp platform/Utf8.cpp)
+  platform/Bitmap.cpp platform/Dialog.cpp platform/DialogTemplate.cpp platform/Icon.cpp
+  platform/Image.cpp platform/MemoryBlock.cpp platform/PngImage.cpp platform/Scale.cpp
+  platform/StartupTrace.cpp platform/TextLog.cpp platform/Utf8.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 
 # The Win32 backend of the faces: its objects go into varnosk_platform, its system
 # libraries to whatever links that.
 add_library(varnosk_platform_win32 OBJECT
-  platform/win32/AtomicFile.cpp platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp
+  platform/win32/AtomicFile.cpp platform/win32/DefaultBrowser.cpp platform/win32/DialogFontMetrics.cpp
+  platform/win32/DialogMemory.cpp platform/win32/ErrorNumber.cpp platform/win32/LoopWindow.cpp
+  platform/win32/MessageLoop.cpp platform/win32/Timer.cpp platform/win32/ExitStatus.cpp
   platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp platform/win32/Process.cpp
-  platform/win32/ReadOnlyFile.cpp platform/win32/Sha256.cpp platform/win32/SystemError.cpp
+  platform/win32/ProgramSearch.cpp platform/win32/ReadOnlyFile.cpp platform/win32/Resource.cpp
+  platform/win32/StartEnvironment.cpp platform/win32/Sha256.cpp platform/win32/SystemError.cpp
   platform/win32/TextConv.cpp platform/win32/TextLog.cpp platform/win32/UserDirs.cpp platform/win32/WideCommandLine.cpp
   platform/win32/WidePath.cpp platform/win32/WideText.cpp platform/win32/WinHttpTransport.cpp)
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt shell32 ole32 winhttp)
+target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt shell32 ole32 winhttp gdi32 user32)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
+
+# The program's resources: the files as they are, under types of our own (platform/win32/
+# Resource.cpp). windres compiles them; a program that finds resources lists this file.
+enable_language(RC)
+set(VARNOSK_RESOURCES_RC ${CMAKE_BINARY_DIR}/varnosk_resources.rc)
+file(GLOB dialog_templates ${PROJECT_SOURCE_DIR}/res/dialogs/*.json)
+set(rc_text "")
+foreach(dialog ${dialog_templates})
+  get_filename_component(id ${dialog} NAME_WE)
+  string(APPEND rc_text "${id} DLGJSON \"${dialog}\"\n")
+endforeach()
+file(CONFIGURE OUTPUT ${VARNOSK_RESOURCES_RC} CONTENT "${rc_text}")
 
 add_library(varnosk_launch STATIC
   launch/BodySink.cpp launch/ByteCount.cpp launch/CommandLine.cpp launch/DownloadJob.cpp
@@ -44,7 +59,8 @@ target_include_directories(varnosk_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/test
 target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest::gtest_main ws2_32)
 
 # One program per label, as on Linux; every case is its own CTest test, found when ctest
-# runs (under Wine), so building needs no Wine.
+# runs (under Wine), so building needs no Wine. The ui cases need the X server that
+# scripts/test-windows runs them with.
 function(varnosk_windows_tests label)
   add_executable(${label}_tests ${ARGN})
   target_link_libraries(${label}_tests PRIVATE varnosk_testsupport varnosk_launch)
@@ -60,7 +76,8 @@ endfunction()
 varnosk_windows_tests(unit
   tests/unit/CommandLineTest.cpp tests/unit/ResultTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/Utf8Test.cpp
-  tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/CommandLineQuotingTest.cpp)
+  tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/CommandLineQuotingTest.cpp
+  tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
 # The quoting is the backend's own; the test reaches it past the faces.
 target_sources(unit_tests PRIVATE platform/win32/WideCommandLine.cpp)
 
@@ -68,5 +85,9 @@ target_sources(unit_tests PRIVATE platform/win32/WideCommandLine.cpp)
 add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
 target_link_options(argv_recorder PRIVATE -municode)
 varnosk_windows_tests(integration
+  tests/integration/MessageLoopTest.cpp tests/integration/win32/Win32LoopTest.cpp
   tests/integration/win32/Win32ServicesTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp)
 add_dependencies(integration_tests argv_recorder)
+
+varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp ${VARNOSK_RESOURCES_RC})
+target_sources(ui_tests PRIVATE platform/win32/DialogMemory.cpp)

@@ -24,13 +24,9 @@ public:
     virtual void Save() = 0;
     virtual void Restore() = 0;
     virtual void Scale(double sx, double sy) = 0;
-    // Only what lies inside rect is drawn from here on (until Restore).
-    virtual void Clip(const Rect& rect) = 0;
 
     // Everything inside the clip becomes the colour (opaque).
     virtual void Fill(COLORREF color) = 0;
-    // Everything inside the clip becomes fully transparent.
-    virtual void Clear() = 0;
     // The image, in design units at (x, y), over what is there.
     virtual void DrawImage(const Image& image, double x, double y) = 0;
     // The image stretched onto dst, filtered, replacing what is there (alpha and all);

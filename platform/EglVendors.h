@@ -1,5 +1,5 @@
 #pragma once
-// EGL without vendors in this process only.
+// GL without drivers in this process only.
 
 namespace platform {
 
@@ -8,5 +8,10 @@ namespace platform {
 // from here (WebKit's web process, which needs EGL) still find theirs. Call before any
 // thread exists and before anything else uses EGL.
 void LoadNoEglVendors();
+
+// Nothing in this process draws with GL: the toolkit does not probe for it (GTK's GLX) and
+// EGL loads no vendor (LoadNoEglVendors). The processes started from here keep GL. The
+// same conditions as LoadNoEglVendors.
+void UseNoGlInThisProcess();
 
 }  // namespace platform

@@ -21,6 +21,9 @@ namespace platform {
 
 class ChildWindow;
 
+// The background of a window whose OnCtlColor gives none.
+inline constexpr COLORREF kDefaultBackground = RGB(240, 240, 240);
+
 // What a static control's colour request sets up for its text (the device-context part
 // of the request): the text colour.
 struct CtlColorDC {

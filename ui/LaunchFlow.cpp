@@ -37,7 +37,7 @@ void LogDownloadResult(const launch::TransferResult& r) {
 void ShowNotice(const launch::Notice& notice) {
     if (notice.text.empty()) return;
     platform::MessageBoxW(nullptr, notice.text, notice.caption,
-                          platform::MB_OK | (notice.isError ? platform::MB_ICONERROR : 0));
+                          MB_OK | (notice.isError ? MB_ICONERROR : 0));
 }
 
 LaunchFlow::LaunchFlow(std::string& launchArgs, ProgressWindow progress, Limits limits)
@@ -166,7 +166,7 @@ void LaunchFlow::EndRunnerWatch() {
     Conclude(launch::JudgeRunner(*m_command, *m_start, status));
 }
 
-void LaunchFlow::Conclude(launch::LaunchResult result) {
+void LaunchFlow::Conclude(const launch::LaunchResult& result) {
     // The log is written before the box, and the quit request follows the box.
     launch::LogLaunch(*m_command, result);
     const bool started = result.code > platform::kStartHighestFailure;

@@ -76,7 +76,8 @@ private:
     void OnDownloadEnd(DownloadWaitEnd end);
     void Run(const launch::LaunchPlan& plan);
     void EndRunnerWatch();
-    void Conclude(launch::LaunchResult result);
+    // result may be part of m_start: it is read before m_start goes.
+    void Conclude(const launch::LaunchResult& result);
     void Finish();
 
     std::string& m_launchArgs;

@@ -35,22 +35,9 @@ void CairoCanvas::Scale(double sx, double sy) {
     cairo_scale(m_cr, sx, sy);
 }
 
-void CairoCanvas::Clip(const Rect& rect) {
-    cairo_rectangle(m_cr, rect.left, rect.top, rect.Width(), rect.Height());
-    cairo_clip(m_cr);
-}
-
 void CairoCanvas::Fill(COLORREF color) {
     SetSourceColor(m_cr, color);
     cairo_paint(m_cr);
-}
-
-void CairoCanvas::Clear() {
-    cairo_save(m_cr);
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(m_cr, 0, 0, 0, 0);
-    cairo_paint(m_cr);
-    cairo_restore(m_cr);
 }
 
 void CairoCanvas::DrawImage(const Image& image, double x, double y) {
@@ -65,7 +52,8 @@ void CairoCanvas::CopyImageStretched(const Image& image, const Rect& dst) {
     const int w = image.Width(), h = image.Height();
     if (!surface || w <= 0 || h <= 0) return;
     cairo_save(m_cr);
-    Clip(dst);
+    cairo_rectangle(m_cr, dst.left, dst.top, dst.Width(), dst.Height());
+    cairo_clip(m_cr);
     cairo_translate(m_cr, dst.left, dst.top);
     cairo_scale(m_cr, static_cast<double>(dst.Width()) / w, static_cast<double>(dst.Height()) / h);
     cairo_set_source_surface(m_cr, surface.get(), 0, 0);

@@ -17,9 +17,7 @@ public:
     void Save() override;
     void Restore() override;
     void Scale(double sx, double sy) override;
-    void Clip(const Rect& rect) override;
     void Fill(COLORREF color) override;
-    void Clear() override;
     void DrawImage(const Image& image, double x, double y) override;
     void CopyImageStretched(const Image& image, const Rect& dst) override;
     void FillRoundBar(double x, double y, double width, double height,

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/StartEnvironment.h"
+
 namespace platform {
 
 void LoadNoEglVendors() {
@@ -21,6 +23,11 @@ void LoadNoEglVendors() {
         setenv(kVendorFiles, saved->c_str(), 1);
     else
         unsetenv(kVendorFiles);
+}
+
+void UseNoGlInThisProcess() {
+    OverrideEnvironment("GDK_GL", "disable");
+    LoadNoEglVendors();
 }
 
 }  // namespace platform

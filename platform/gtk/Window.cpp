@@ -1,12 +1,16 @@
+// The native window's life: its creation and destruction, title, icon, geometry and showing.
+
 #include "platform/Window.h"
 
+#include <gdk/gdkx.h>
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/ChildWindow.h"
-#include "platform/DialogTemplate.h"
-#include "platform/Scale.h"
 #include "platform/Utf8.h"
-#include "platform/gtk/CairoCanvas.h"
 #include "platform/gtk/CairoImage.h"
 #include "platform/gtk/Native.h"
 #include "platform/gtk/WindowNative.h"
@@ -14,26 +18,10 @@
 namespace platform {
 namespace {
 
-Window* g_mainWindow = nullptr;
-
-constexpr COLORREF kDefaultBackground = RGB(240, 240, 240);
-
-Key KeyOf(guint keyval) {
-    switch (keyval) {
-        case GDK_KEY_Return:
-        case GDK_KEY_KP_Enter:
-            return Key::Return;
-        case GDK_KEY_Escape:
-            return Key::Escape;
-        default:
-            return Key::Other;
-    }
-}
-
-unsigned ModifiersOf(guint state) {
-    return ((state & GDK_SHIFT_MASK) != 0 ? kModifierShift : 0) |
-           ((state & GDK_CONTROL_MASK) != 0 ? kModifierControl : 0) |
-           ((state & GDK_MOD1_MASK) != 0 ? kModifierAlt : 0);
+bool IsWestonWindowManager() {
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen != nullptr && GDK_IS_X11_SCREEN(screen) &&
+           std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "Weston WM") == 0;
 }
 
 GdkPixbuf* PixbufOf(const Image& image) {
@@ -60,7 +48,7 @@ Window::Window() : m_native(std::make_unique<Native>(this)) {}
 
 Window::~Window() {
     DestroyWindow();
-    if (g_mainWindow == this) g_mainWindow = nullptr;
+    if (MainWindow() == this) SetMainWindow(nullptr);
 }
 
 bool Window::IsWindow() const {
@@ -108,6 +96,11 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
             m_native->ownerStateHandler = g_signal_connect(
                 ownerWindow, "window-state-event", G_CALLBACK(Native::OnOwnerStateSignal), this);
             m_native->stackingWatch = std::make_unique<StackingWatch>([this] { KeepAboveOwner(); });
+            // Weston's window manager places a pop-up of its owner's program itself, apart
+            // from its owner, and keeps it there; a utility window it lays at its place
+            // relative to the owner, and carries along with the owner.
+            if (IsWestonWindowManager())
+                gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
         }
     }
 
@@ -145,10 +138,6 @@ void Window::SetWindowText(std::u16string_view text) {
     if (m_native->window != nullptr) gtk_window_set_title(m_native->window, ToUtf8(text).c_str());
 }
 
-std::u16string Window::GetWindowText() const {
-    return m_text;
-}
-
 void Window::SetAccessibleName(std::u16string_view name) {
     if (m_native->window != nullptr)
         atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(m_native->window)),
@@ -175,14 +164,6 @@ void Window::SetIcon(const Image& icon, bool big) {
 
 void Window::SetActiveWindow() {
     if (m_native->window != nullptr) gtk_window_present(m_native->window);
-}
-
-Rect Window::GetWindowRect() const {
-    return m_rect;
-}
-
-Rect Window::GetClientRect() const {
-    return Rect{0, 0, m_rect.Width(), m_rect.Height()};
 }
 
 void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
@@ -214,20 +195,13 @@ void Window::SetScale(double scale) {
     Invalidate();
 }
 
-int Window::Scaled(int designLength) const {
-    return ScaleLength(designLength, m_scale);
-}
-
-void Window::MoveWindow(const Rect& rect, bool repaint) {
-    MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), repaint);
-}
-
 bool Window::ShowWindow(int showCommand) {
     GtkWindow* window = m_native->window;
     if (window == nullptr) return false;
     const bool wasVisible = IsWindowVisible();
     switch (showCommand) {
         case SW_HIDE:
+            m_native->showAfterOwner.reset();
             gtk_widget_hide(GTK_WIDGET(window));
             break;
         case SW_MINIMIZE:
@@ -239,11 +213,32 @@ bool Window::ShowWindow(int showCommand) {
             gtk_window_deiconify(window);
             [[fallthrough]];
         default:
+            if (!wasVisible && Native::ShowAfterOwner(*this, showCommand)) break;
             if (!wasVisible) gtk_window_move(window, m_rect.left, m_rect.top);
             gtk_widget_show(GTK_WIDGET(window));
             break;
     }
     return wasVisible;
+}
+
+// An owned pop-up asked to show before its owner is on the screen maps once the owner has
+// drawn its first frame, with the size and place it has by then. Mapped first, it would
+// reach the window manager at its template's size and place, with no owner to go with:
+// Wayland desktops place such a window apart and some keep the first buffer it drew.
+bool Window::Native::ShowAfterOwner(Window& w, int showCommand) {
+    Window* owner = w.m_owner;
+    if (w.m_kind != WindowKind::OwnedPopup || owner == nullptr || owner->FirstFrameShown())
+        return false;
+    w.m_native->showAfterOwner = showCommand;
+    // The owner's pop-ups that still wait then, those alive, show.
+    owner->CallAfterFirstFrame([owner] {
+        for (Window* popup : std::vector<Window*>(owner->m_ownedPopups))
+            if (const std::optional<int> command = popup->m_native->showAfterOwner) {
+                popup->m_native->showAfterOwner.reset();
+                popup->ShowWindow(*command);
+            }
+    });
+    return true;
 }
 
 bool Window::IsWindowVisible() const {
@@ -279,352 +274,12 @@ Rect PrimaryWorkArea() {
     return {area.x, area.y, area.x + area.width, area.y + area.height};
 }
 
-Point CentreOver(const Rect& target, const Rect& area, Size size) {
-    const int x = target.left + (target.Width() - size.cx) / 2;
-    const int y = target.top + (target.Height() - size.cy) / 2;
-    // Kept on the work area, as far as it fits.
-    return {std::max(area.left, std::min(x, area.right - size.cx)),
-            std::max(area.top, std::min(y, area.bottom - size.cy))};
-}
-
 void Window::Invalidate() {
     if (m_native->window != nullptr) gtk_widget_queue_draw(GTK_WIDGET(m_native->window));
 }
 
 void Window::EnableWindow(bool enable) {
     if (m_native->window != nullptr) gtk_widget_set_sensitive(GTK_WIDGET(m_native->window), enable);
-}
-
-void Window::SetExStyle(std::uint32_t exStyle) {
-    ++m_exStyleWrites;
-    m_exStyle = exStyle;
-    UpdateShape();
-    Invalidate();
-}
-
-void Window::SetLayeredSurface(const Image& image, Point dst, Size size) {
-    const int width = Scaled(size.cx), height = Scaled(size.cy);
-    const int device =
-        m_native->window != nullptr ? gtk_widget_get_scale_factor(GTK_WIDGET(m_native->window)) : 1;
-    m_native->layered.Set(image, size.cx, size.cy, width, height, device);
-    MoveWindow(dst.x, dst.y, width, height, true);
-    UpdateShape();
-}
-
-std::unique_ptr<Image> Window::LayeredImage() const {
-    return m_native->layered.ReadBack();
-}
-
-void Window::SetColorKey(COLORREF key) {
-    m_colorKey = key;
-    UpdateShape();
-    Invalidate();
-}
-
-cairo_region_t* Window::Native::CreateShapeRegion(const Window& w) {
-    if ((w.m_exStyle & WS_EX_LAYERED) == 0) return nullptr;
-    // Without a compositor, partly transparent pixels would show as dark opaque ones:
-    // keep only the mostly opaque part then.
-    if (w.m_native->layered.IsSet()) return w.m_native->layered.Shape(IsCompositing() ? 1 : 128);
-    cairo_region_t* region = cairo_region_create();
-    if (!w.m_colorKey) return region;  // layered without an appearance yet: invisible
-    // Colour-keyed: the background is the key colour, so only the controls remain. With a
-    // compositor their whole rectangles take the mouse; without one, what a control leaves
-    // unpainted would show black, so the shape keeps only what it paints.
-    const bool compositing = IsCompositing();
-    for (ChildWindow* child : w.m_children) {
-        if (!child->IsWindowVisible()) continue;
-        const Rect r = child->PlacedRect();
-        if (compositing) {
-            const cairo_rectangle_int_t rect{r.left, r.top, r.Width(), r.Height()};
-            cairo_region_union_rectangle(region, &rect);
-            continue;
-        }
-        for (const Rect& painted : child->CreatePaintedRegion()) {
-            const cairo_rectangle_int_t rect{r.left + painted.left, r.top + painted.top,
-                                             painted.Width(), painted.Height()};
-            cairo_region_union_rectangle(region, &rect);
-        }
-    }
-    return region;
-}
-
-void Window::UpdateShape() {
-    if (m_native->window == nullptr) return;
-    cairo_region_t* region = Native::CreateShapeRegion(*this);
-    GtkWidget* w = GTK_WIDGET(m_native->window);
-    // The bounding shape as well as the input shape: a reparenting window manager copies
-    // the bounding shape to its frame, so clicks on invisible pixels reach what lies
-    // beneath; and without a compositor it is what makes the window look shaped. Only
-    // pixels of alpha 0 fall outside it, so soft edges stay.
-    gtk_widget_input_shape_combine_region(w, region);
-    gtk_widget_shape_combine_region(w, region);
-    if (region != nullptr) cairo_region_destroy(region);
-}
-
-ChildWindow* Window::GetDlgItem(int id) const {
-    for (ChildWindow* child : m_children)
-        if (child->GetDlgCtrlID() == id) return child;
-    return nullptr;
-}
-
-void Window::AddChild(ChildWindow* child) {
-    m_children.push_back(child);
-}
-
-void Window::RemoveChild(ChildWindow* child) {
-    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
-}
-
-void Window::RaiseChild(ChildWindow* child) {
-    RemoveChild(child);
-    m_children.push_back(child);
-}
-
-void Window::Native::Draw(Window& w, cairo_t* cr) {
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    if ((w.m_exStyle & WS_EX_LAYERED) != 0) {
-        w.m_native->layered.KeepOnServer(gtk_widget_get_window(GTK_WIDGET(w.m_native->window)));
-        cairo_set_source_rgba(cr, 0, 0, 0, 0);
-        cairo_paint(cr);
-        if (w.m_native->layered.IsSet()) {
-            w.m_native->layered.Paint(cr);
-        } else if (w.m_colorKey) {
-            const std::optional<COLORREF> background = w.OnCtlColor(nullptr);
-            if (background && *background != *w.m_colorKey) {
-                gtk::SetSourceColor(cr, *background);
-                cairo_paint(cr);
-            }
-        }
-    } else {
-        gtk::SetSourceColor(cr, w.OnCtlColor(nullptr).value_or(kDefaultBackground));
-        cairo_paint(cr);
-    }
-    cairo_restore(cr);
-    gtk::CairoCanvas canvas(cr);
-    w.OnPaint(canvas);
-}
-
-int Window::OnNcHitTest(Point screen) {
-    return DefaultHitTest(screen);
-}
-
-int Window::DefaultHitTest(Point screen) const {
-    return m_rect.Contains(screen) ? HTCLIENT : HTNOWHERE;
-}
-
-void Window::OnMove(int, int) {}
-void Window::OnShowWindow(bool, int) {}
-void Window::OnPaint(Canvas&) {}
-std::optional<COLORREF> Window::OnCtlColor(ChildWindow*) {
-    return std::nullopt;
-}
-std::optional<COLORREF> Window::OnCtlColorStatic(ChildWindow* control, CtlColorDC*) {
-    if (const std::optional<COLORREF> colour = OnCtlColor(control)) return colour;
-    return OnCtlColor(nullptr).value_or(kDefaultBackground);
-}
-void Window::OnClose() {
-    DestroyWindow();
-}
-bool Window::OnKeyDown(Key, unsigned) {
-    return false;
-}
-void Window::OnCommand(int, int) {}
-int Window::OnCreate() {
-    return 0;
-}
-void Window::OnDestroy() {}
-
-gboolean Window::Native::OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer self) {
-    auto* w = static_cast<Window*>(self);
-    Draw(*w, cr);
-    w->m_native->firstFrame.OnDrawn(widget);
-    return FALSE;  // the controls draw on top
-}
-
-void Window::CallAfterFirstFrame(std::function<void()> callback) {
-    m_native->firstFrame.CallAfter(std::move(callback));
-}
-
-bool Window::FirstFrameShown() const {
-    return m_native->firstFrame.Shown();
-}
-
-gboolean Window::Native::OnConfigureSignal(GtkWidget*, GdkEventConfigure* event, gpointer self) {
-    auto* w = static_cast<Window*>(self);
-    w->m_rect.right = w->m_rect.left + event->width;
-    w->m_rect.bottom = w->m_rect.top + event->height;
-    // A synthetic notification from the window manager carries the root position; a
-    // real one may come before the manager has placed its frame, so ask the server, and
-    // ask again once the manager is done.
-    if (event->send_event)
-        w->SetPosition(Point{event->x, event->y});
-    else
-        w->QueryPosition();
-    if (w->m_native->positionCheck == 0)
-        w->m_native->positionCheck = g_timeout_add(50, OnPositionCheck, self);
-    return FALSE;
-}
-
-gboolean Window::Native::OnPositionCheck(gpointer self) {
-    auto* w = static_cast<Window*>(self);
-    w->m_native->positionCheck = 0;
-    w->QueryPosition();
-    return G_SOURCE_REMOVE;
-}
-
-void Window::QueryPosition() {
-    GdkWindow* gdk =
-        m_native->window != nullptr ? gtk_widget_get_window(GTK_WIDGET(m_native->window)) : nullptr;
-    if (gdk == nullptr || !gdk_window_is_viewable(gdk)) return;
-    Point p;
-    gdk_window_get_origin(gdk, &p.x, &p.y);
-    SetPosition(p);
-}
-
-void Window::SetPosition(Point p) {
-    m_rect = Rect{p.x, p.y, p.x + m_rect.Width(), p.y + m_rect.Height()};
-    if (!m_reportedPos || *m_reportedPos != p) {
-        m_reportedPos = p;
-        OnMove(p.x, p.y);
-    }
-}
-
-// Only presses on the window's own surface are hit-tested; controls handle their own.
-static bool IsOwnSurface(GtkWidget* widget, GtkLayout* client, GdkWindow* target) {
-    return target == gtk_widget_get_window(widget) ||
-           (client != nullptr && target == gtk_layout_get_bin_window(client));
-}
-
-gboolean Window::Native::OnButtonPressSignal(GtkWidget* widget, GdkEventButton* event,
-                                             gpointer self) {
-    auto* w = static_cast<Window*>(self);
-    if (event->type != GDK_BUTTON_PRESS ||
-        !IsOwnSurface(widget, w->m_native->client, event->window))
-        return FALSE;
-    const Point screen{static_cast<int>(event->x_root), static_cast<int>(event->y_root)};
-    const int hit = w->OnNcHitTest(screen);
-    if (hit == HTCAPTION && event->button == 1 && w->m_native->window != nullptr) {
-        gtk_window_begin_move_drag(w->m_native->window, static_cast<gint>(event->button), screen.x,
-                                   screen.y, event->time);
-        return TRUE;
-    }
-    return hit == HTNOWHERE;
-}
-
-gboolean Window::Native::OnMotionSignal(GtkWidget* widget, GdkEventMotion* event, gpointer self) {
-    auto* w = static_cast<Window*>(self);
-    if (IsOwnSurface(widget, w->m_native->client, event->window))
-        w->OnNcHitTest(Point{static_cast<int>(event->x_root), static_cast<int>(event->y_root)});
-    return FALSE;
-}
-
-gboolean Window::Native::OnDeleteSignal(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<Window*>(self)->OnClose();
-    return TRUE;  // OnClose decides whether the window goes
-}
-
-gboolean Window::Native::OnKeyPressSignal(GtkWidget* widget, GdkEventKey* event, gpointer self) {
-    // As in a dialog, the focused control (the browser) gets the key first; only what it
-    // leaves reaches the window, before GTK's own bindings could swallow Return.
-    GtkWindow* window = GTK_WINDOW(widget);
-    if (gtk_window_get_focus(window) != nullptr && gtk_window_propagate_key_event(window, event))
-        return TRUE;
-    return static_cast<Window*>(self)->OnKeyDown(KeyOf(event->keyval), ModifiersOf(event->state));
-}
-
-gboolean Window::Native::OnFocusInSignal(GtkWidget*, GdkEventFocus*, gpointer self) {
-    static_cast<Window*>(self)->PassFocusToPopup();
-    return FALSE;
-}
-
-void Window::Native::OnRealizeSignal(GtkWidget*, gpointer self) {
-    static_cast<Window*>(self)->UpdateShape();
-}
-
-gboolean Window::Native::OnMapSignal(GtkWidget* widget, GdkEvent*, gpointer self) {
-    auto* w = static_cast<Window*>(self);
-    w->UpdateShape();
-    w->m_native->firstFrame.OnMapped(widget);
-    return FALSE;
-}
-
-void Window::Native::OnShowSignal(GtkWidget*, gpointer self) {
-    static_cast<Window*>(self)->OnShowWindow(true, 0);
-}
-
-void Window::Native::OnHideSignal(GtkWidget*, gpointer self) {
-    auto* w = static_cast<Window*>(self);
-    if (!w->m_hiddenWithOwner) w->OnShowWindow(false, 0);
-}
-
-void Window::Native::OnDestroySignal(GtkWidget*, gpointer self) {
-    static_cast<Window*>(self)->Destroyed();
-}
-
-void Window::Destroyed() {
-    OnDestroy();
-    for (Window* popup : m_ownedPopups) {
-        popup->m_native->ownerStateHandler = 0;  // both die with this window
-        popup->m_native->ownerConfigureHandler = 0;
-        popup->m_owner = nullptr;
-    }
-    m_ownedPopups.clear();
-    MoveWithOwner(false);
-    if (m_owner != nullptr) {
-        auto& list = m_owner->m_ownedPopups;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        if (m_native->ownerStateHandler != 0 && m_owner->m_native->window != nullptr)
-            g_signal_handler_disconnect(m_owner->m_native->window, m_native->ownerStateHandler);
-    }
-    m_native->ownerStateHandler = 0;
-    m_native->stackingWatch.reset();
-    m_native->firstFrame.Reset();
-    if (m_native->positionCheck != 0) g_source_remove(m_native->positionCheck);
-    m_native->positionCheck = 0;
-    for (ChildWindow* child : std::vector<ChildWindow*>(m_children)) child->DestroyWindow();
-    m_children.clear();
-    m_native->window = nullptr;
-    m_native->client = nullptr;
-    m_hiddenWithOwner = false;
-}
-
-bool UpdateLayeredWindow(Window* window, const Image* surface, Point dst, Size size) {
-    if (window == nullptr || !window->IsWindow() || surface == nullptr || !surface->HasPixels())
-        return false;
-    window->SetLayeredSurface(*surface, dst, size);
-    return true;
-}
-
-bool SetLayeredWindowAttributes(Window* window, COLORREF key, std::uint8_t, std::uint32_t flags) {
-    if (window == nullptr || !window->IsWindow()) return false;
-    if ((flags & LWA_COLORKEY) != 0) window->SetColorKey(key);
-    return true;
-}
-
-bool HasPerPixelAlpha() {
-    GdkScreen* screen = gdk_screen_get_default();
-    return screen != nullptr && gdk_screen_get_rgba_visual(screen) != nullptr;
-}
-
-bool IsCompositing() {
-    GdkScreen* screen = gdk_screen_get_default();
-    return screen != nullptr && gdk_screen_is_composited(screen);
-}
-
-bool CanShapeWindows() {
-    GdkDisplay* display = gdk_display_get_default();
-    return display != nullptr && gdk_display_supports_shapes(display) &&
-           gdk_display_supports_input_shapes(display);
-}
-
-void SetMainWindow(Window* window) {
-    g_mainWindow = window;
-}
-
-Window* MainWindow() {
-    return g_mainWindow;
 }
 
 }  // namespace platform

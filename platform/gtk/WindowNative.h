@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/Window.h"
 #include "platform/gtk/FirstFrame.h"
@@ -24,10 +25,12 @@ struct Window::Native {
     std::unique_ptr<StackingWatch> stackingWatch;
     gtk::LayeredSurface layered;
     gtk::FirstFrame firstFrame;
+    std::optional<int> showAfterOwner;  // the show command waiting for the owner's first frame
 
     // The window's own region (window pixels) the shape leaves, or null for all of it.
     static cairo_region_t* CreateShapeRegion(const Window& w);
     static void Draw(Window& w, cairo_t* cr);
+    static bool ShowAfterOwner(Window& w, int showCommand);
 
     static gboolean OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self);
     static gboolean OnConfigureSignal(GtkWidget*, GdkEventConfigure*, gpointer self);

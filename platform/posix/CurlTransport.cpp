@@ -163,6 +163,9 @@ HttpResult CurlTransport::Get(const HttpGet& request, HttpReceiver& receiver) {
 }
 
 HttpTransport& HttpTransport::System() {
+    // Never freed, as the library: a download's thread may still use it while the process
+    // exits.
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
     static CurlTransport* const transport = new CurlTransport(CurlLibrary::Process());
     return *transport;
 }

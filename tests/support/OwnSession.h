@@ -24,6 +24,11 @@ namespace testsupport {
 std::optional<int> RerunInOwnSession(const std::string& test,
                                      const std::map<std::string, std::string>& env);
 
+// The same on a Wayland desktop, the program through its Xwayland: scripts/with-wayland
+// with that compositor (sway, weston, mutter, kwin) in place of scripts/with-x.
+std::optional<int> RerunOnWaylandDesktop(const std::string& test, const std::string& compositor,
+                                         const std::map<std::string, std::string>& env = {});
+
 // The same for the test that runs now.
 inline std::optional<int> RerunInOwnSession(const std::map<std::string, std::string>& env) {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();

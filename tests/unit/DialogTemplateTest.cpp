@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <span>
 
 #include "platform/DialogTemplate.h"
@@ -39,7 +41,7 @@ TEST(DialogTemplates, MainWindow102) {
     const auto t = LoadDialogTemplate(102);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->style, 0x9000004Cu);
-    EXPECT_EQ(t->exStyle, platform::WS_EX_APPWINDOW);
+    EXPECT_EQ(t->exStyle, WS_EX_APPWINDOW);
     EXPECT_EQ((std::array{t->x, t->y, t->cx, t->cy}), (std::array{0, 0, 561, 386}));
     EXPECT_EQ(t->caption, u"");
     EXPECT_EQ(t->fontFace, u"MS Shell Dlg");
@@ -140,6 +142,35 @@ TEST(DialogTemplates, BrokenTextsGiveNothing) {
     EXPECT_TRUE(parse(atLimit));
     atLimit.replace(atLimit.find("1000"), 4, "1001");
     EXPECT_FALSE(parse(atLimit));
+}
+
+// A template's texts are UTF-8: one that is not (a stray byte, an encoded surrogate, an
+// overlong form, a code point past U+10FFFF) makes the template invalid; a text ends at a NUL.
+TEST(DialogTemplates, TextsMustBeUtf8) {
+    struct Case {
+        std::string caption;
+        std::optional<std::u16string> read;
+    };
+    const Case cases[] = {
+        {"\xe7\x99\xbb\xe5\xbd\x95", u"\u767b\u5f55"},
+        {"a\\u0000b", u"a"},
+        {"\xff", std::nullopt},
+        {"\xed\xa0\x80", std::nullopt},
+        {"\xc0\xaf", std::nullopt},
+        {"\xf4\x90\x80\x80", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            "{\"id\":172,\"style\":[],\"exStyle\":[],\"rect\":[0,0,1,1],"
+            "\"caption\":\"" +
+            c.caption +
+            "\",\"font\":{\"face\":\"SimSun\",\"pointSize\":9,"
+            "\"weight\":400,\"charset\":134},\"items\":[]}";
+        const std::optional<platform::DialogTemplate> t = platform::ParseDialogTemplate(
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        ASSERT_EQ(t.has_value(), c.read.has_value()) << c.caption;
+        if (t) EXPECT_EQ(t->caption, *c.read) << c.caption;
+    }
 }
 
 }  // namespace

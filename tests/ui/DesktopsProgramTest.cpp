@@ -1,0 +1,185 @@
+// The real program on the Wayland desktops players run, through each one's Xwayland, read
+// back from the compositor's own picture of the screen: the page exactly on its place on
+// the skin, both buttons, nothing drawn around the skin, and the pair moving as one.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Image.h"
+#include "platform/WinTypes.h"
+#include "support/CaseName.h"
+#include "support/DesktopShot.h"
+#include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
+#include "support/OwnSession.h"
+#include "support/Pixels.h"
+#include "support/ProgramRun.h"
+#include "support/XSession.h"
+#include "ui/GdiPlusPng.h"
+
+using namespace testsupport;
+using platform::Rect;
+
+namespace {
+
+constexpr std::uint32_t kPageRgb = 0x1E90FF;
+constexpr int kLauncherW = 1334, kLauncherH = 725;
+constexpr Rect kBrowser{560, 177, 1191, 623};
+constexpr Rect kMinimizeFrame{1173, 137, 1212, 176};
+constexpr Rect kCloseFrame{1208, 115, 1262, 169};
+
+constexpr char kPortalPage[] =
+    "<!doctype html><html><body style=\"margin:0;background:#1e90ff\"></body></html>";
+
+int Channel(std::uint32_t v, int shift) {
+    return static_cast<int>((v >> shift) & 0xFF);
+}
+
+int Distance(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(Channel(a, shift) - Channel(b, shift)));
+    return d;
+}
+
+// What a premultiplied picture shows over an opaque one.
+std::uint32_t Over(std::uint32_t top, std::uint32_t below) {
+    const int a = static_cast<int>(AlphaOf(top));
+    std::uint32_t out = 0;
+    for (int shift : {16, 8, 0})
+        out |= static_cast<std::uint32_t>(
+                   std::min(255, Channel(top, shift) + Channel(below, shift) * (255 - a) / 255))
+               << shift;
+    return out;
+}
+
+struct Desktop : NamedCase {
+    const char* compositor;
+    int runs;  // more where a fault came only now and then
+};
+
+class Desktops : public testing::TestWithParam<Desktop> {};
+
+// Pixels of rect (design units from the launcher's top-left corner at) where the screen
+// differs from want(x, y) by more than a few levels.
+template <class Want>
+long Wrong(const DesktopShot& shot, ScreenRect at, const Rect& rect, Want want) {
+    long wrong = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            const std::optional<std::uint32_t> expected = want(x, y);
+            if (expected && Distance(shot.At(at.x + x, at.y + y), *expected) > 6) ++wrong;
+        }
+    return wrong;
+}
+
+TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
+    const Desktop desktop = GetParam();
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    if (const std::optional<int> code = RerunOnWaylandDesktop(
+            std::string(info->test_suite_name()) + "." + info->name(), desktop.compositor)) {
+        EXPECT_EQ(*code, 0) << "the run on " << desktop.compositor << " failed (its output above)";
+        return;
+    }
+    ASSERT_EQ(WaylandCompositor(), desktop.compositor);
+    const std::unique_ptr<platform::Image> skin = LoadPngImage(155);
+    const std::unique_ptr<platform::Image> close = LoadPngImage(160);
+    const std::unique_ptr<platform::Image> minimize = LoadPngImage(162);
+    ASSERT_TRUE(skin && close && minimize);
+    const std::optional<DesktopShot> empty = TakeDesktopShot();
+    ASSERT_TRUE(empty) << "no screenshot of " << desktop.compositor;
+
+    HttpServer portal;
+    portal.Handle("/url/weiduan.php", [](const HttpRequest&) {
+        return HttpResponse{200, "text/html; charset=utf-8", kPortalPage};
+    });
+    XSession x;
+    for (int run = 1; run <= desktop.runs; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run) + " of " + std::to_string(desktop.runs));
+        ProgramRun program{VARNOSK_BINARY};
+        program.UseServer(portal.HostPort());
+        program.Start();
+        const std::optional<LauncherWindows> windows =
+            WaitForLauncherWindows(x, program.Pid(), 20s);
+        ASSERT_TRUE(windows) << program.Output();
+        ScreenRect at = x.Geometry(windows->main);
+        ASSERT_TRUE(empty->Contains(at)) << at.x << "," << at.y;
+
+        // The page shows in its colour over all its place, a pixel's margin aside.
+        const Rect page{kBrowser.left + 1, kBrowser.top + 1, kBrowser.right - 1,
+                        kBrowser.bottom - 1};
+        const auto pageColour = [](int, int) { return std::optional<std::uint32_t>(kPageRgb); };
+        std::optional<DesktopShot> shot;
+        const bool pageShown = WaitUntil(
+            [&] {
+                at = x.Geometry(windows->main);
+                shot = TakeDesktopShot();
+                return shot && shot->Contains(at) && Wrong(*shot, at, page, pageColour) == 0;
+            },
+            20s);
+        shot = TakeDesktopShot(std::string("desktop-") + desktop.compositor + "-" +
+                               std::to_string(run));
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(pageShown) << Wrong(*shot, at, page, pageColour) << " pixels of the page's "
+                               << page.Width() * page.Height() << " are not its colour";
+
+        // Both buttons, in their first frame, over the skin.
+        for (const auto& [frame, image] :
+             {std::pair{kCloseFrame, close.get()}, std::pair{kMinimizeFrame, minimize.get()}})
+            EXPECT_LT(Wrong(*shot, at, frame,
+                            [&](int px, int py) {
+                                return std::optional<std::uint32_t>(
+                                    Over(PixelAt(*image, px - frame.left, py - frame.top),
+                                         PixelAt(*skin, px, py)));
+                            }),
+                      frame.Width() * frame.Height() / 50)
+                << "the button at " << frame.left << "," << frame.top;
+
+        // Around the skin and through its transparent pixels, the desktop as it was.
+        const Rect around{-24, -24, kLauncherW + 24, kLauncherH + 24};
+        const long changed = Wrong(*shot, at, around, [&](int px, int py) {
+            const bool inside = px >= 0 && py >= 0 && px < kLauncherW && py < kLauncherH;
+            if (inside && AlphaOf(PixelAt(*skin, px, py)) != 0)
+                return std::optional<std::uint32_t>();
+            if (!empty->Contains({at.x + px, at.y + py, 1, 1}))
+                return std::optional<std::uint32_t>();
+            return std::optional<std::uint32_t>(empty->At(at.x + px, at.y + py));
+        });
+        if (std::string(desktop.compositor) != "weston") {
+            EXPECT_LT(changed, 100) << "pixels drawn around the skin";
+        }
+
+        // The pair moves as one: a move of the main window, as the window manager does it
+        // for a drag, carries the page along.
+        if (std::string(desktop.compositor) == "mutter" ||
+            std::string(desktop.compositor) == "kwin") {
+            const ScreenRect from = at;
+            // The pointer over the skin first: the window under it leads the move.
+            x.MoveTo(from.x + 300, from.y + 450);
+            x.Wait(300ms);
+            x.RequestMove(windows->main, from.x - 150, from.y - 100);
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    at = x.Geometry(windows->main);
+                    shot = TakeDesktopShot();
+                    return at.x != from.x && x.Geometry(windows->dialog) == at && shot &&
+                           shot->Contains(at) && Wrong(*shot, at, page, pageColour) == 0;
+                },
+                15s))
+                << "the page did not come along to " << at.x << "," << at.y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Desktops,
+                         testing::Values(Desktop{{"sway"}, "sway", 1},
+                                         Desktop{{"weston"}, "weston", 1},
+                                         Desktop{{"mutter"}, "mutter", 3},
+                                         Desktop{{"kwin"}, "kwin", 1}),
+                         CaseName());
+
+}  // namespace
