@@ -43,8 +43,17 @@ foreach(dialog ${dialog_templates})
 endforeach()
 file(CONFIGURE OUTPUT ${VARNOSK_RESOURCES_RC} CONTENT "${rc_text}")
 
+# settings/, launch/ and browser/'s own folder hold no toolkit or system code (LayerIncludes
+# and the MinGW check of scripts/test see to it), so all of their files are built here,
+# but for the browser's scripting object, whose BSTRs are not char16_t here yet.
+file(GLOB settings_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/settings/*.cpp)
+file(GLOB launch_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/launch/*.cpp)
+file(GLOB browser_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/browser/*.cpp)
+list(REMOVE_ITEM browser_sources ${PROJECT_SOURCE_DIR}/browser/ExternalProtocol.cpp
+  ${PROJECT_SOURCE_DIR}/browser/ImpIDispatch.cpp)
+
 # Windows has no runner: the game launcher is started itself.
-add_library(varnosk_settings STATIC settings/Settings.cpp settings/WebOrigin.cpp)
+add_library(varnosk_settings STATIC ${settings_sources})
 target_compile_definitions(varnosk_settings PRIVATE
   VARNOSK_DEFAULT_PORTAL_HOST="${VARNOSK_PORTAL_HOST}"
   VARNOSK_DEFAULT_CDN_HOST="${VARNOSK_CDN_HOST}"
@@ -54,19 +63,11 @@ target_compile_definitions(varnosk_settings PRIVATE
   VARNOSK_DEFAULT_WEBKIT_DMABUF="${VARNOSK_WEBKIT_DMABUF}")
 target_link_libraries(varnosk_settings PUBLIC varnosk_platform)
 
-add_library(varnosk_launch STATIC
-  launch/BodySink.cpp launch/ByteCount.cpp launch/CommandLine.cpp launch/DownloadJob.cpp
-  launch/DownloadRetry.cpp launch/FileLocations.cpp launch/GameLaunch.cpp
-  launch/LaunchCommand.cpp launch/LaunchFailure.cpp launch/LaunchSettings.cpp
-  launch/LauncherDownload.cpp launch/LauncherTransfer.cpp launch/LoginTicket.cpp
-  launch/WindowsExecutable.cpp)
+add_library(varnosk_launch STATIC ${launch_sources})
 target_link_libraries(varnosk_launch PUBLIC varnosk_settings)
 
 # The engine-neutral host logic (the WebBrowser control's host is not written yet).
-add_library(varnosk_browser STATIC
-  browser/CallbackGate.cpp browser/CodeCallback.cpp browser/CustomOccManager.cpp
-  browser/ElementConnection.cpp browser/HostReports.cpp browser/NavigationReport.cpp
-  browser/NavigationRules.cpp browser/PageScripts.cpp browser/Refusals.cpp)
+add_library(varnosk_browser STATIC ${browser_sources})
 target_link_libraries(varnosk_browser PUBLIC varnosk_settings)
 
 # What of ui/ the tests reach without windows.
