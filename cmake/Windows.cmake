@@ -7,20 +7,21 @@ include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyWindows.cmake)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 
 add_library(varnosk_platform STATIC
-  platform/Automation.cpp platform/Bitmap.cpp platform/Dialog.cpp platform/DialogTemplate.cpp
-  platform/Icon.cpp platform/Image.cpp platform/MemoryBlock.cpp platform/PngImage.cpp
-  platform/Scale.cpp platform/StartupTrace.cpp platform/TextLog.cpp platform/Utf8.cpp)
+  platform/Bitmap.cpp platform/Dialog.cpp platform/DialogTemplate.cpp platform/Icon.cpp
+  platform/Image.cpp platform/MemoryBlock.cpp platform/PngImage.cpp platform/Scale.cpp
+  platform/StartupTrace.cpp platform/TextLog.cpp platform/Utf8.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 
 # The Win32 backend of the faces: its objects go into varnosk_platform, its system
 # libraries to whatever links that.
 add_library(varnosk_platform_win32 OBJECT
-  platform/win32/AtomicFile.cpp platform/win32/DialogFontMetrics.cpp
+  platform/win32/AtomicFile.cpp platform/win32/DefaultBrowser.cpp platform/win32/DialogFontMetrics.cpp
   platform/win32/DialogMemory.cpp platform/win32/ErrorNumber.cpp platform/win32/LoopWindow.cpp
   platform/win32/MessageLoop.cpp platform/win32/Timer.cpp platform/win32/ExitStatus.cpp
   platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp platform/win32/Process.cpp
-  platform/win32/ReadOnlyFile.cpp platform/win32/Resource.cpp platform/win32/Sha256.cpp platform/win32/SystemError.cpp
+  platform/win32/ProgramSearch.cpp platform/win32/ReadOnlyFile.cpp platform/win32/Resource.cpp
+  platform/win32/StartEnvironment.cpp platform/win32/Sha256.cpp platform/win32/SystemError.cpp
   platform/win32/TextConv.cpp platform/win32/TextLog.cpp platform/win32/UserDirs.cpp platform/win32/WideCommandLine.cpp
   platform/win32/WidePath.cpp platform/win32/WideText.cpp platform/win32/WinHttpTransport.cpp)
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
@@ -88,5 +89,7 @@ varnosk_windows_tests(integration
   tests/integration/win32/Win32ServicesTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
-varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp ${VARNOSK_RESOURCES_RC})
-target_sources(ui_tests PRIVATE platform/win32/DialogMemory.cpp)
+varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
+  ${VARNOSK_RESOURCES_RC})
+# What the windows will be made of; the tests reach it past the faces.
+target_sources(ui_tests PRIVATE platform/win32/DialogMemory.cpp platform/win32/LayeredSurface.cpp)

@@ -92,7 +92,7 @@ void CCustomControlSite::ApplyHostInfo(WebKitWebView* view) const {
 gboolean CCustomControlSite::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                            WebKitHitTestResult*, gpointer self) {
     const auto* site = static_cast<CCustomControlSite*>(self);
-    return site->m_xDocHostUIHandler.ShowContextMenu() == platform::S_OK;
+    return site->m_xDocHostUIHandler.ShowContextMenu() == S_OK;
 }
 
 // The retry starts over from the portal, wherever the failed address was.
@@ -124,7 +124,7 @@ gboolean CCustomControlSite::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
 platform::HRESULT CCustomControlSite::XDocHostUIHandler::GetHostInfo(DOCHOSTUIINFO* pInfo) const {
     pInfo->dwFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO;
     pInfo->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
-    return platform::S_OK;
+    return S_OK;
 }
 
 platform::HRESULT CCustomControlSite::XDocHostUIHandler::GetExternal(
@@ -133,7 +133,7 @@ platform::HRESULT CCustomControlSite::XDocHostUIHandler::GetExternal(
     *ppDispatch = external;
     // Start-up creates the object before any window; without it a page gets no
     // window.external rather than a crash.
-    if (external == nullptr) return platform::E_FAIL;
+    if (external == nullptr) return E_FAIL;
     external->AddRef();
-    return platform::S_OK;
+    return S_OK;
 }

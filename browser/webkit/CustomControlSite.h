@@ -55,10 +55,10 @@ public:
         };
 
         // S_OK: the host has taken care of the menu, so none is shown.
-        platform::HRESULT ShowContextMenu() const { return platform::S_OK; }
+        platform::HRESULT ShowContextMenu() const { return S_OK; }
         platform::HRESULT GetHostInfo(DOCHOSTUIINFO* pInfo) const;
         // S_FALSE: the browser handles every key itself.
-        platform::HRESULT TranslateAccelerator() const { return platform::S_FALSE; }
+        platform::HRESULT TranslateAccelerator() const { return S_FALSE; }
         // The page's window.external: the manager's scripting object, with one
         // reference for the caller.
         platform::HRESULT GetExternal(platform::IDispatch** ppDispatch) const;
