@@ -55,8 +55,8 @@ HRESULT CImpIDispatch::GetTypeInfo(UINT /*iTInfo*/, LCID /*lcid*/, ITypeInfo** /
     return E_NOTIMPL;
 }
 
-HRESULT CImpIDispatch::GetIDsOfNames(REFIID /*riid*/, const char16_t* const* rgszNames, UINT cNames,
-                                     LCID lcid, DISPID* rgDispId) {
+HRESULT CImpIDispatch::GetIDsOfNames(REFIID /*riid*/, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                                     DISPID* rgDispId) {
     if (cNames > 0 && (rgszNames == nullptr || rgDispId == nullptr)) return E_INVALIDARG;
     HRESULT result = S_OK;
     for (UINT i = 0; i < cNames; ++i) {

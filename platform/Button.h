@@ -12,14 +12,6 @@
 
 namespace platform {
 
-// Item state of a draw request: the button shows pushed.
-inline constexpr unsigned ODS_SELECTED = 0x0001;
-// ... and the button has the keyboard focus, which it shows.
-inline constexpr unsigned ODS_FOCUS = 0x0010;
-// Notifications TrackMouseEvent arms.
-inline constexpr unsigned TME_HOVER = 0x0001;
-inline constexpr unsigned TME_LEAVE = 0x0002;
-
 // One owner-draw request: the paint's canvas and the button's rectangle.
 struct DRAWITEMSTRUCT {
     int CtlID = 0;

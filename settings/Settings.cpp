@@ -1,7 +1,5 @@
 #include "settings/Settings.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -24,7 +22,9 @@ std::string Trim(std::string_view s) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](char c) { return g_ascii_tolower(c); });
+    std::transform(s.begin(), s.end(), s.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return s;
 }
 

@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <memory>
+#include <optional>
 
+#include "platform/MessageLoop.h"
 #include "platform/TextConv.h"
 #include "platform/win32/ErrorNumber.h"
 #include "platform/win32/UniqueHandle.h"
@@ -82,10 +85,21 @@ StartResult StartProcess(const std::string& program, const std::vector<std::stri
             CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP | CREATE_DEFAULT_ERROR_MODE,
             environment.data(), nullptr, &startup, &info))
         return {StartCodeOf(GetLastError(), program), -1, nullptr};
-    const win32::KernelHandle process(info.hProcess);
     const win32::KernelHandle thread(info.hThread);
-    // No runner stands between us and a Windows launcher, so nothing waits for its end.
-    return {kStartSucceeded, static_cast<int>(info.dwProcessId), nullptr};
+    // The handle keeps the process's id from going to another one while its end is
+    // awaited; the status is set on the GUI thread, where it is read.
+    struct Watched {
+        win32::KernelHandle process;
+        std::optional<int> status;
+    };
+    auto watched = std::make_shared<Watched>(Watched{win32::KernelHandle(info.hProcess), {}});
+    const int pid = static_cast<int>(info.dwProcessId);
+    WatchChildExit(pid, [watched](int status) {
+        watched->status = status;
+        watched->process.Reset();
+    });
+    return {kStartSucceeded, pid,
+            std::shared_ptr<const std::optional<int>>(watched, &watched->status)};
 }
 
 unsigned WinExec(const std::string& program, const std::vector<std::string>& argv,
