@@ -62,9 +62,15 @@ target_link_libraries(varnosk_launch PUBLIC varnosk_settings)
 add_library(varnosk_browser STATIC ${browser_sources})
 target_link_libraries(varnosk_browser PUBLIC varnosk_settings)
 
+# The WebBrowser control's host: as far as it goes yet, its container and the rules at
+# BeforeNavigate2.
+file(GLOB mshtml_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/browser/mshtml/*.cpp)
+add_library(varnosk_browser_mshtml STATIC ${mshtml_sources})
+target_link_libraries(varnosk_browser_mshtml PUBLIC varnosk_browser PRIVATE ole32 oleaut32 uuid)
+
 # What of ui/ the tests reach without windows.
 add_library(varnosk_ui STATIC ui/DownloadProgressText.cpp ui/SpeedMeter.cpp)
-target_link_libraries(varnosk_ui PUBLIC varnosk_launch varnosk_browser)
+target_link_libraries(varnosk_ui PUBLIC varnosk_launch varnosk_browser_mshtml)
 
 if(NOT VARNOSK_BUILD_TESTS)
   return()
@@ -112,4 +118,4 @@ varnosk_windows_tests(integration
 add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
-  ${VARNOSK_RESOURCES_RC})
+  tests/ui/win32/WebBrowserHostTest.cpp ${VARNOSK_RESOURCES_RC})
