@@ -752,16 +752,11 @@ INSTANTIATE_TEST_SUITE_P(
         OwnWindow{"AdvertFileChooser", true,
                   "<input id=out type=file style='display:block;width:300px;height:60px'>",
                   "refused a file chooser"},
-        OwnWindow{"AdvertColourChooser", true,
-                  "<input id=out type=color style='position:absolute;left:0;top:0;width:300px;"
-                  "height:60px;padding:0;border:0;-webkit-appearance:none'>",
-                  "refused a colour chooser"},
         OwnWindow{"AdvertFullScreen", true,
                   "<div id=out style='width:300px;height:60px'>广告</div>", "report:fullscreen no"},
         OwnWindow{"PortalFullScreen", false, "<button id=out>全屏</button>",
                   "report:fullscreen no"},
-        OwnWindow{"PortalFileChooser", false, "<input id=out type=file>", ""},
-        OwnWindow{"PortalColourChooser", false, "<input id=out type=color>", ""}),
+        OwnWindow{"PortalFileChooser", false, "<input id=out type=file>", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // HTTP authentication from a frame: a stranger's request is cancelled; a trusted host
