@@ -17,7 +17,7 @@ target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 # The Win32 backend of the faces: its objects go into varnosk_platform, its system
 # libraries to whatever links that.
 add_library(varnosk_platform_win32 OBJECT
-  platform/win32/AtomicFile.cpp platform/win32/DefaultBrowser.cpp
+  platform/win32/AtomicFile.cpp platform/win32/CompareString.cpp platform/win32/DefaultBrowser.cpp
   platform/win32/DialogFontMetrics.cpp platform/win32/DialogMemory.cpp
   platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp platform/win32/LoopWindow.cpp
   platform/win32/MessageLoop.cpp platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp
@@ -103,6 +103,7 @@ endfunction()
 
 varnosk_windows_tests(unit
   tests/unit/AsciiNumberTest.cpp tests/unit/CallbackGateTest.cpp tests/unit/CommandLineTest.cpp
+  tests/unit/CompareStringTest.cpp
   tests/unit/DiagnosticsTest.cpp tests/unit/DownloadProgressTextTest.cpp
   tests/unit/ElementConnectionTest.cpp tests/unit/HostReportsTest.cpp
   tests/unit/RefusalsTest.cpp tests/unit/ResultTest.cpp
