@@ -22,7 +22,8 @@ add_library(varnosk_platform_win32 OBJECT
   platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp platform/win32/LoopWindow.cpp
   platform/win32/MessageLoop.cpp platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp
   platform/win32/Process.cpp platform/win32/ProgramSearch.cpp platform/win32/ReadOnlyFile.cpp
-  platform/win32/Resource.cpp platform/win32/Sha256.cpp platform/win32/StartEnvironment.cpp
+  platform/win32/Resource.cpp platform/win32/Sha256.cpp platform/win32/SingleInstance.cpp
+  platform/win32/StartEnvironment.cpp
   platform/win32/SystemError.cpp platform/win32/TextConv.cpp platform/win32/TextLog.cpp
   platform/win32/Timer.cpp platform/win32/Uri.cpp platform/win32/UserDirs.cpp
   platform/win32/WideCommandLine.cpp platform/win32/WidePath.cpp platform/win32/WideText.cpp
@@ -117,7 +118,7 @@ add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
 target_link_options(argv_recorder PRIVATE -municode)
 varnosk_windows_tests(integration
   tests/integration/MessageLoopTest.cpp tests/integration/win32/Win32LoopTest.cpp
-  tests/integration/win32/Win32ServicesTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp)
+  tests/integration/win32/SingleInstanceTest.cpp tests/integration/win32/Win32ServicesTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
