@@ -72,15 +72,6 @@ Point Button::ToDesign(double x, double y) const {
                  static_cast<int>(std::floor(y / Scale()))};
 }
 
-DRAWITEMSTRUCT Button::DrawRequest(Canvas& canvas, int width, int height) const {
-    DRAWITEMSTRUCT item;
-    item.CtlID = GetDlgCtrlID();
-    item.itemState = IsPushed() ? ODS_SELECTED : 0;
-    item.rcItem = Rect{0, 0, width, height};
-    item.hDC = &canvas;
-    return item;
-}
-
 // The owner draws in design units, whatever the scale.
 void Button::Paint(Canvas& canvas) {
     if ((GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW) return;
