@@ -89,5 +89,7 @@ varnosk_windows_tests(integration
   tests/integration/win32/Win32ServicesTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
-varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp ${VARNOSK_RESOURCES_RC})
-target_sources(ui_tests PRIVATE platform/win32/DialogMemory.cpp)
+varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
+  ${VARNOSK_RESOURCES_RC})
+# What the windows will be made of; the tests reach it past the faces.
+target_sources(ui_tests PRIVATE platform/win32/DialogMemory.cpp platform/win32/LayeredSurface.cpp)
