@@ -125,6 +125,7 @@ void BrowserHost::DisconnectEvents() {
 }
 
 void BrowserHost::Navigate(std::u16string_view url) {
+    m_policy.NoteProgramLoad(platform::ToUtf8(url));
     if (m_view == nullptr && AdoptViewAhead(url)) return;
     if (m_view != nullptr)
         webkit_web_view_load_uri(m_view, platform::ToUtf8(url).c_str());
