@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+
 #include "platform/SystemError.h"
 
 namespace platform {
