@@ -49,6 +49,8 @@ inline constexpr int BN_CLICKED = 0;
 
 // Item state of a draw request: the button shows pushed.
 inline constexpr UINT ODS_SELECTED = 0x0001;
+// ... and the button has the keyboard focus, which it shows.
+inline constexpr UINT ODS_FOCUS = 0x0010;
 // Notifications TrackMouseEvent arms.
 inline constexpr DWORD TME_HOVER = 0x0001;
 inline constexpr DWORD TME_LEAVE = 0x0002;

@@ -46,8 +46,9 @@ void CLoginActiveDlg::DoDataExchange() {
 bool CLoginActiveDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     m_hLayeredWnd = this;
-    // Untitled on the screen, as the main window's part; named for assistive technologies.
-    SetAccessibleName(u"Varnosk");
+    // Untitled on the screen, as the main window's part; named for assistive technologies
+    // apart from the main window, by the heading its part of the skin shows.
+    SetAccessibleName(u"Varnosk 账号登录");
     m_brushBackground = m_colorKey;
     if ((GetExStyle() & WS_EX_LAYERED) == 0) SetExStyle(GetExStyle() | WS_EX_LAYERED);
     UpdateLayeredTool* tool = UpdateLayeredTool::Instance();
@@ -117,7 +118,15 @@ void CLoginActiveDlg::OnBnClickedClose() {
     // the main window's last active pop-up: this dialog, whose button was just clicked.
     // Owned by the main window instead, it would have the window manager raise the main
     // window over this dialog and hide the page.
-    if (confirm.DoModal(this) == IDOK) platform::PostQuitMessage(kLaunchQuitCode);
+    m_bConfirming = true;
+    const int result = confirm.DoModal(this);
+    m_bConfirming = false;
+    if (result == IDOK) platform::PostQuitMessage(kLaunchQuitCode);
+}
+
+void CLoginActiveDlg::OnClose() {
+    // Asked once: a second close request while the question is up changes nothing.
+    if (!m_bConfirming) OnBnClickedClose();
 }
 
 void CLoginActiveDlg::OnBeforeNavigate2(std::u16string_view) {}

@@ -4,6 +4,7 @@
 #include "browser/ImpIDispatch.h"
 #include "platform/Scale.h"
 #include "platform/StartupTrace.h"
+#include "ui/LaunchFlow.h"
 #include "ui/LoginActiveDlg.h"
 
 namespace {
@@ -89,5 +90,13 @@ void CLoginDlg::OnPaint(platform::Canvas& canvas) {
 }
 
 void CLoginDlg::OnClose() {
-    EndDialog(IDOK);
+    // The window manager's close asks as the close button does; while the login's download
+    // or launch runs, or another modal window of the program is up, it ends the run at once.
+    const bool asks = m_pActiveDlg && m_pActiveDlg->IsWindow();
+    const bool busy = (m_pLaunchFlow != nullptr && m_pLaunchFlow->Running()) ||
+                      (asks && platform::ModalWindowShown() && !m_pActiveDlg->IsConfirming());
+    if (asks && !busy)
+        m_pActiveDlg->OnClose();
+    else
+        EndDialog(IDOK);
 }
