@@ -17,9 +17,10 @@ target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 # The Win32 backend of the faces: its objects go into varnosk_platform, its system
 # libraries to whatever links that.
 add_library(varnosk_platform_win32 OBJECT
-  platform/win32/AtomicFile.cpp platform/win32/DefaultBrowser.cpp
+  platform/win32/AtomicFile.cpp platform/win32/CompareString.cpp platform/win32/DefaultBrowser.cpp
   platform/win32/DialogFontMetrics.cpp platform/win32/DialogMemory.cpp
-  platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp platform/win32/LoopWindow.cpp
+  platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp platform/win32/LayeredSurface.cpp
+  platform/win32/LoopWindow.cpp
   platform/win32/MessageLoop.cpp platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp
   platform/win32/Process.cpp platform/win32/ProgramSearch.cpp platform/win32/ReadOnlyFile.cpp
   platform/win32/Resource.cpp platform/win32/Sha256.cpp platform/win32/SingleInstance.cpp
@@ -29,7 +30,8 @@ add_library(varnosk_platform_win32 OBJECT
   platform/win32/WideCommandLine.cpp platform/win32/WidePath.cpp platform/win32/WideText.cpp
   platform/win32/WinHttpTransport.cpp)
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt shell32 ole32 winhttp gdi32 user32 normaliz)
+target_link_libraries(varnosk_platform_win32 INTERFACE
+  bcrypt gdi32 normaliz ole32 shell32 user32 winhttp)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 # The program's resources: the files as they are, under types of our own (platform/win32/
@@ -103,25 +105,22 @@ endfunction()
 
 varnosk_windows_tests(unit
   tests/unit/AsciiNumberTest.cpp tests/unit/CallbackGateTest.cpp tests/unit/CommandLineTest.cpp
-  tests/unit/DiagnosticsTest.cpp tests/unit/DownloadProgressTextTest.cpp
-  tests/unit/ElementConnectionTest.cpp tests/unit/HostReportsTest.cpp
-  tests/unit/RefusalsTest.cpp tests/unit/ResultTest.cpp
+  tests/unit/CompareStringTest.cpp tests/unit/DiagnosticsTest.cpp
+  tests/unit/DownloadProgressTextTest.cpp tests/unit/ElementConnectionTest.cpp
+  tests/unit/HostReportsTest.cpp tests/unit/RefusalsTest.cpp tests/unit/ResultTest.cpp
   tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
   tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/CommandLineQuotingTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
-# The quoting is the backend's own; the test reaches it past the faces.
-target_sources(unit_tests PRIVATE platform/win32/WideCommandLine.cpp)
 
 # Started by the process tests: writes down the words it was given.
 add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
 target_link_options(argv_recorder PRIVATE -municode)
 varnosk_windows_tests(integration
   tests/integration/MessageLoopTest.cpp tests/integration/win32/Win32LoopTest.cpp
-  tests/integration/win32/SingleInstanceTest.cpp tests/integration/win32/Win32ServicesTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp)
+  tests/integration/win32/SingleInstanceTest.cpp tests/integration/win32/Win32ServicesTest.cpp
+  tests/integration/win32/WinHttpDownloadTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
   ${VARNOSK_RESOURCES_RC})
-# What the windows will be made of; the tests reach it past the faces.
-target_sources(ui_tests PRIVATE platform/win32/DialogMemory.cpp platform/win32/LayeredSurface.cpp)
