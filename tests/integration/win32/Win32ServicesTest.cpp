@@ -156,11 +156,11 @@ TEST_F(Win32Services, PathsAndPlaces) {
     EXPECT_EQ(platform::UserStateHome(), local);
 
     const std::string nested = Path("a\\b/c");
-    EXPECT_EQ(platform::MakePrivateDirectory(nested), 0);
+    EXPECT_TRUE(platform::MakePrivateDirectory(nested).Ok());
     EXPECT_TRUE(fs::is_directory(nested));
-    EXPECT_EQ(platform::MakePrivateDirectory(nested), 0);
+    EXPECT_TRUE(platform::MakePrivateDirectory(nested).Ok());
     std::ofstream(Path("file")) << "x";
-    EXPECT_NE(platform::MakePrivateDirectory(Path("file")), 0);
+    EXPECT_FALSE(platform::MakePrivateDirectory(Path("file")).Ok());
 
     const std::u16string self = platform::GetModuleFileNameW();
     EXPECT_TRUE(self.ends_with(u"\\integration_tests.exe")) << fs::path(self).string();
