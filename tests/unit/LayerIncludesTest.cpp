@@ -143,7 +143,9 @@ std::optional<Family> FamilyOf(const std::string& h) {
         if (StartsWith(h, p)) return Family::WebKit;
     if (StartsWith(h, "curl/")) return Family::Curl;
     if (StartsWith(h, "openssl/")) return Family::OpenSsl;
-    if (windows.count(h) > 0) return Family::Windows;
+    // The Windows SDK as Debian's MinGW-w64 installs it (scripts/setup).
+    if (windows.count(h) > 0 || fs::exists(fs::path("/usr/share/mingw-w64/include") / h))
+        return Family::Windows;
     return std::nullopt;  // unknown: named nowhere until it is given a family here
 }
 
