@@ -7,24 +7,25 @@ include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyWindows.cmake)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 
 add_library(varnosk_platform STATIC
-  platform/Automation.cpp platform/Bitmap.cpp platform/Dialog.cpp platform/DialogTemplate.cpp
+  platform/AsciiNumber.cpp platform/Automation.cpp platform/Bitmap.cpp platform/Dialog.cpp platform/DialogTemplate.cpp
   platform/Icon.cpp platform/Image.cpp platform/MemoryBlock.cpp platform/PngImage.cpp
-  platform/Scale.cpp platform/StartupTrace.cpp platform/TextLog.cpp platform/Utf8.cpp)
+  platform/Scale.cpp platform/StartupTrace.cpp platform/Diagnostics.cpp platform/TextLog.cpp platform/Utf8.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 
 # The Win32 backend of the faces: its objects go into varnosk_platform, its system
 # libraries to whatever links that.
 add_library(varnosk_platform_win32 OBJECT
-  platform/win32/AtomicFile.cpp platform/win32/DialogFontMetrics.cpp
+  platform/win32/AtomicFile.cpp platform/win32/CompareString.cpp platform/win32/DefaultBrowser.cpp
+  platform/win32/DialogFontMetrics.cpp
   platform/win32/DialogMemory.cpp platform/win32/ErrorNumber.cpp platform/win32/LoopWindow.cpp
   platform/win32/MessageLoop.cpp platform/win32/Timer.cpp platform/win32/ExitStatus.cpp
   platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp platform/win32/Process.cpp
   platform/win32/ReadOnlyFile.cpp platform/win32/Resource.cpp platform/win32/Sha256.cpp platform/win32/SystemError.cpp
-  platform/win32/TextConv.cpp platform/win32/TextLog.cpp platform/win32/UserDirs.cpp platform/win32/WideCommandLine.cpp
+  platform/win32/TextConv.cpp platform/win32/TextLog.cpp platform/win32/Uri.cpp platform/win32/UserDirs.cpp platform/win32/WideCommandLine.cpp
   platform/win32/WidePath.cpp platform/win32/WideText.cpp platform/win32/WinHttpTransport.cpp)
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt shell32 ole32 winhttp gdi32 user32)
+target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt shell32 ole32 winhttp gdi32 user32 normaliz)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 # The program's resources: the files as they are, under types of our own (platform/win32/
@@ -47,13 +48,32 @@ add_library(varnosk_launch STATIC
   launch/WindowsExecutable.cpp)
 target_link_libraries(varnosk_launch PUBLIC varnosk_platform)
 
+add_library(varnosk_settings STATIC settings/Settings.cpp settings/WebOrigin.cpp)
+target_compile_definitions(varnosk_settings PRIVATE
+  VARNOSK_DEFAULT_PORTAL_HOST="${VARNOSK_PORTAL_HOST}"
+  VARNOSK_DEFAULT_CDN_HOST="${VARNOSK_CDN_HOST}"
+  VARNOSK_DEFAULT_LAUNCHER_SHA256="${VARNOSK_LAUNCHER_SHA256}"
+  VARNOSK_DEFAULT_TRUSTED_HOSTS="${VARNOSK_TRUSTED_HOSTS}"
+  VARNOSK_DEFAULT_LAUNCH_RUNNER="${VARNOSK_LAUNCH_RUNNER}"
+  VARNOSK_DEFAULT_WEBKIT_DMABUF="${VARNOSK_WEBKIT_DMABUF}")
+target_link_libraries(varnosk_settings PUBLIC varnosk_platform)
+
+# The engine-neutral host logic, and the WebBrowser control's host over it.
+add_library(varnosk_browser STATIC
+  browser/CallbackGate.cpp browser/CodeCallback.cpp browser/CustomOccManager.cpp
+  browser/ElementConnection.cpp browser/ImpIDispatch.cpp browser/NavigationReport.cpp
+  browser/NavigationRules.cpp browser/PageScripts.cpp browser/Refusals.cpp)
+target_link_libraries(varnosk_browser PUBLIC varnosk_settings)
+add_subdirectory(browser/mshtml)
+
 if(NOT VARNOSK_BUILD_TESTS)
   return()
 endif()
 enable_testing()
 include(GoogleTest)
 
-add_library(varnosk_testsupport STATIC tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp)
+add_library(varnosk_testsupport STATIC tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp
+  tests/support/win32/ScopedEnv.cpp)
 target_include_directories(varnosk_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest::gtest_main ws2_32)
 
@@ -90,3 +110,11 @@ add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp ${VARNOSK_RESOURCES_RC})
 target_sources(ui_tests PRIVATE platform/win32/DialogMemory.cpp)
+
+# The browser host's decisions, with the neutral tests of the logic it uses.
+target_sources(unit_tests PRIVATE
+  tests/unit/CallbackGateTest.cpp tests/unit/CompareStringTest.cpp tests/unit/UriTest.cpp
+  tests/unit/ImpIDispatchTest.cpp
+  tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
+  tests/unit/mshtml/PageJudgeTest.cpp)
+target_link_libraries(unit_tests PRIVATE browser_mshtml)

@@ -1,11 +1,10 @@
 #include "settings/Settings.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 
+#include "platform/AsciiText.h"
 #include "settings/WebOrigin.h"
 
 namespace settings {
@@ -24,7 +23,7 @@ std::string Trim(std::string_view s) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](char c) { return g_ascii_tolower(c); });
+    std::transform(s.begin(), s.end(), s.begin(), platform::AsciiToLower);
     return s;
 }
 

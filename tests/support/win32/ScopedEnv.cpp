@@ -1,0 +1,17 @@
+#include "support/ScopedEnv.h"
+
+#include <stdlib.h>
+
+// The C runtime's environment, which getenv reads; an empty value removes a variable.
+namespace testsupport {
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
+    if (const char* old = getenv(name)) m_old = old;
+    _putenv_s(name, value != nullptr ? value : "");
+}
+
+ScopedEnv::~ScopedEnv() {
+    _putenv_s(m_name.c_str(), m_old ? m_old->c_str() : "");
+}
+
+}  // namespace testsupport
