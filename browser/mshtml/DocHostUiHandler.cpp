@@ -26,15 +26,13 @@ DocHostUiHandler::DocHostUiHandler(::IUnknown& outer, ::IDispatch* external)
     if (pInfo == nullptr || pInfo->cbSize < sizeof(::DOCHOSTUIINFO)) return E_INVALIDARG;
     pInfo->dwFlags = kHostFlags;
     pInfo->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
-    pInfo->pchHostCss = nullptr;
-    pInfo->pchHostNS = nullptr;
     return S_OK;
 }
 
-// S_FALSE: the control keeps its own (empty) menus and toolbars.
+// S_OK: the host has shown the UI, so the control shows no menus or toolbars.
 ::HRESULT DocHostUiHandler::ShowUI(::DWORD, ::IOleInPlaceActiveObject*, ::IOleCommandTarget*,
                                    ::IOleInPlaceFrame*, ::IOleInPlaceUIWindow*) {
-    return S_FALSE;
+    return S_OK;
 }
 
 ::HRESULT DocHostUiHandler::HideUI() {
@@ -46,33 +44,31 @@ DocHostUiHandler::DocHostUiHandler(::IUnknown& outer, ::IDispatch* external)
 }
 
 ::HRESULT DocHostUiHandler::EnableModeless(::BOOL) {
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 ::HRESULT DocHostUiHandler::OnDocWindowActivate(::BOOL) {
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 ::HRESULT DocHostUiHandler::OnFrameWindowActivate(::BOOL) {
-    return S_OK;
+    return E_NOTIMPL;
 }
 
 ::HRESULT DocHostUiHandler::ResizeBorder(::LPCRECT, ::IOleInPlaceUIWindow*, ::BOOL) {
-    return S_OK;
+    return E_NOTIMPL;
 }
 
-// S_FALSE: keys go to the control as usual.
+// S_FALSE: the control handles every key itself.
 ::HRESULT DocHostUiHandler::TranslateAccelerator(::LPMSG, const ::GUID*, ::DWORD) {
     return S_FALSE;
 }
 
-::HRESULT DocHostUiHandler::GetOptionKeyPath(::LPOLESTR* pchKey, ::DWORD) {
-    if (pchKey != nullptr) *pchKey = nullptr;
-    return S_FALSE;
+::HRESULT DocHostUiHandler::GetOptionKeyPath(::LPOLESTR*, ::DWORD) {
+    return E_NOTIMPL;
 }
 
-::HRESULT DocHostUiHandler::GetDropTarget(::IDropTarget*, ::IDropTarget** ppDropTarget) {
-    if (ppDropTarget != nullptr) *ppDropTarget = nullptr;
+::HRESULT DocHostUiHandler::GetDropTarget(::IDropTarget*, ::IDropTarget**) {
     return E_NOTIMPL;
 }
 
@@ -84,14 +80,12 @@ DocHostUiHandler::DocHostUiHandler(::IUnknown& outer, ::IDispatch* external)
     return S_OK;
 }
 
-::HRESULT DocHostUiHandler::TranslateUrl(::DWORD, ::LPWSTR, ::LPWSTR* ppchURLOut) {
-    if (ppchURLOut != nullptr) *ppchURLOut = nullptr;
-    return S_FALSE;
+::HRESULT DocHostUiHandler::TranslateUrl(::DWORD, ::LPWSTR, ::LPWSTR*) {
+    return E_NOTIMPL;
 }
 
-::HRESULT DocHostUiHandler::FilterDataObject(::IDataObject*, ::IDataObject** ppDORet) {
-    if (ppDORet != nullptr) *ppDORet = nullptr;
-    return S_FALSE;
+::HRESULT DocHostUiHandler::FilterDataObject(::IDataObject*, ::IDataObject**) {
+    return E_NOTIMPL;
 }
 
 }  // namespace mshtml

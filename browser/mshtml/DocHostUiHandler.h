@@ -1,7 +1,8 @@
 #pragma once
 // The control's questions about its look and its page's reach: no context menu, no
 // scroll bars and no 3-D border, and window.external is the program's scripting object.
-// A part of the control's site: its references are the site's.
+// A part of the control's site: its references are the site's. Where it answers
+// E_NOTIMPL the control's own behaviour applies, and out-parameters are not written.
 
 #include <mshtmhst.h>
 
@@ -34,12 +35,11 @@ public:
     ::HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(::BOOL) override;
     ::HRESULT STDMETHODCALLTYPE ResizeBorder(::LPCRECT, ::IOleInPlaceUIWindow*, ::BOOL) override;
     ::HRESULT STDMETHODCALLTYPE TranslateAccelerator(::LPMSG, const ::GUID*, ::DWORD) override;
-    ::HRESULT STDMETHODCALLTYPE GetOptionKeyPath(::LPOLESTR* pchKey, ::DWORD) override;
-    ::HRESULT STDMETHODCALLTYPE GetDropTarget(::IDropTarget*,
-                                              ::IDropTarget** ppDropTarget) override;
+    ::HRESULT STDMETHODCALLTYPE GetOptionKeyPath(::LPOLESTR*, ::DWORD) override;
+    ::HRESULT STDMETHODCALLTYPE GetDropTarget(::IDropTarget*, ::IDropTarget**) override;
     ::HRESULT STDMETHODCALLTYPE GetExternal(::IDispatch** ppDispatch) override;
-    ::HRESULT STDMETHODCALLTYPE TranslateUrl(::DWORD, ::LPWSTR, ::LPWSTR* ppchURLOut) override;
-    ::HRESULT STDMETHODCALLTYPE FilterDataObject(::IDataObject*, ::IDataObject** ppDORet) override;
+    ::HRESULT STDMETHODCALLTYPE TranslateUrl(::DWORD, ::LPWSTR, ::LPWSTR*) override;
+    ::HRESULT STDMETHODCALLTYPE FilterDataObject(::IDataObject*, ::IDataObject**) override;
 
 private:
     ::IUnknown& m_outer;

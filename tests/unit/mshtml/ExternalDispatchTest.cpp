@@ -146,9 +146,16 @@ TEST_F(ExternalDispatchTest, TheSitesUiHandlerHidesTheMenuBordersAndScrollBarsAn
 
     DOCHOSTUIINFO info{};
     info.cbSize = sizeof info;
+    info.dwFlags = DOCHOSTUIFLAG_DIALOG;
+    info.dwDoubleClick = DOCHOSTUIDBLCLK_SHOWCODE;
     ASSERT_EQ(handler->GetHostInfo(&info), S_OK);
-    for (const DWORD flag : {DWORD(DOCHOSTUIFLAG_NO3DBORDER), DWORD(DOCHOSTUIFLAG_SCROLL_NO)})
-        EXPECT_EQ(info.dwFlags & flag, flag);
+    EXPECT_EQ(info.dwFlags, DWORD(DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO));
+    EXPECT_EQ(info.dwDoubleClick, DWORD(DOCHOSTUIDBLCLK_DEFAULT));
+    // The control's own drop target and addresses stay: nothing is written.
+    IDropTarget* target = reinterpret_cast<IDropTarget*>(1);
+    EXPECT_EQ(handler->GetDropTarget(nullptr, &target), E_NOTIMPL);
+    EXPECT_EQ(target, reinterpret_cast<IDropTarget*>(1));
+    EXPECT_EQ(handler->TranslateAccelerator(nullptr, nullptr, 0), S_FALSE);
     POINT at{1, 1};
     EXPECT_EQ(handler->ShowContextMenu(CONTEXT_MENU_DEFAULT, &at, nullptr, nullptr), S_OK);
 
