@@ -118,3 +118,5 @@ target_sources(unit_tests PRIVATE
   tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
   tests/unit/mshtml/PageJudgeTest.cpp)
 target_link_libraries(unit_tests PRIVATE browser_mshtml)
+target_sources(integration_tests PRIVATE tests/integration/mshtml/WebBrowserHostTest.cpp)
+target_link_libraries(integration_tests PRIVATE browser_mshtml)

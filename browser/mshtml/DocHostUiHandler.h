@@ -15,9 +15,7 @@ public:
     DocHostUiHandler(::IUnknown& outer, ::IDispatch* external);
 
     // The flags GetHostInfo answers.
-    static constexpr ::DWORD kHostFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_NO3DOUTERBORDER |
-                                          DOCHOSTUIFLAG_SCROLL_NO | DOCHOSTUIFLAG_DIALOG |
-                                          DOCHOSTUIFLAG_DISABLE_HELP_MENU;
+    static constexpr ::DWORD kHostFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO;
 
     ::HRESULT STDMETHODCALLTYPE QueryInterface(const ::IID& riid, void** ppv) override;
     ::ULONG STDMETHODCALLTYPE AddRef() override;

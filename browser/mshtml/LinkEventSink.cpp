@@ -10,7 +10,7 @@ LinkEventSink::LinkEventSink(std::uint32_t cookie, std::u16string href, Click on
 
 ::HRESULT LinkEventSink::QueryInterface(const ::IID& riid, void** ppv) {
     if (ppv == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_HTMLElementEvents2) {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(::HTMLElementEvents2)) {
         *ppv = static_cast<::IDispatch*>(this);
         AddRef();
         return S_OK;

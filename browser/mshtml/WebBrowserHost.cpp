@@ -126,7 +126,7 @@ public:
             Connection connection;
             if (!points ||
                 FAILED(
-                    points->FindConnectionPoint(DIID_HTMLElementEvents2, connection.point.Out())) ||
+                    points->FindConnectionPoint(__uuidof(::HTMLElementEvents2), connection.point.Out())) ||
                 !connection.point)
                 continue;
             const auto sink = ComPtr<LinkEventSink>::Adopt(new LinkEventSink(
