@@ -58,8 +58,7 @@ bool CLoginApp::InitInstance() {
         // -1 also ends a run that a quit request ended; the box then closes at once,
         // so it is seen only when the main window could not be created.
         if (result == -1)
-            platform::MessageBoxW(nullptr, kStartFailureText, kStartFailureCaption,
-                                  platform::MB_OK);
+            platform::MessageBoxW(nullptr, kStartFailureText, kStartFailureCaption, MB_OK);
 
         dlg.m_pActiveDlg.reset();
         ControlSiteManager().SetViewAhead(nullptr);

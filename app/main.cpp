@@ -12,6 +12,7 @@
 #include "app/LoginApp.h"
 #include "browser/WebSandbox.h"
 #include "launch/FileLocations.h"
+#include "platform/AccessibilityBus.h"
 #include "platform/Diagnostics.h"
 #include "platform/EglVendors.h"
 #include "platform/FontCoverage.h"
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     // (about 40 ms) is worth more than what the marker saves from here on. Taken back
     // before WebKit starts any thread of its own.
     if (sandbox.Problem().empty() && !bus) platform::EndOverride("DBUS_SESSION_BUS_ADDRESS");
+    // Where no accessibility bus exists, the web processes are told there is none: they
+    // would try the one WebKit's sandbox proxies for them and warn on every start.
+    if (!platform::AccessibilityBusExists())
+        platform::OverrideEnvironment("WEBKIT_A11Y_BUS_ADDRESS", "");
     // Before any web process exists.
     EnableWebSandbox(sandbox);
     platform::Diagnose(

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     }
     platform::Window window;
     if (!window.CreateEx(platform::WindowKind::AppWindow, nullptr, {100, 100, 500, 400})) return 1;
-    window.ShowWindow(platform::SW_SHOW);
+    window.ShowWindow(SW_SHOW);
     CLayeredSkin skin;
     skin.m_hLayeredWnd = &window;
     if (!skin.m_png.Load(155)) return 1;

@@ -14,7 +14,7 @@
 using namespace testsupport;
 
 int main() {
-    const auto resource = platform::FindResource(platform::RT_PNG, 155);
+    const auto resource = platform::FindProgramResource(platform::kPngResource, 155);
     if (!resource) {
         std::fprintf(stderr, "PNG 155 is missing\n");
         return 1;

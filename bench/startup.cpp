@@ -117,7 +117,7 @@ struct SkinProbe {
 };
 
 std::vector<SkinProbe> SkinProbes(XSession& x) {
-    const auto resource = platform::FindResource(platform::RT_PNG, 155);
+    const auto resource = platform::FindProgramResource(platform::kPngResource, 155);
     if (!resource) return {};
     const auto image = platform::DecodePng(resource->Bytes());
     const platform::SurfacePtr skinPixels = platform::gtk::SurfaceOf(*image);

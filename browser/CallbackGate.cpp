@@ -108,14 +108,11 @@ void CallbackGate::NoteVoidReport() {
     m_allHeld = true;
 }
 
-bool CallbackGate::AdmitTopNavigation(std::string_view target,
-                                      std::optional<std::string_view> referer, bool playerGesture,
-                                      std::string_view startAddress) {
+bool CallbackGate::AdmitTopNavigation(std::optional<std::string_view> referer, bool playerGesture,
+                                      bool programs) {
     const bool trusted = referer && IsTrustedInitiator(*referer);
-    // The program's own page, exactly: whoever asks for it gets the login page itself.
-    const bool start = !startAddress.empty() && target == startAddress;
-    if (!trusted && !start && !playerGesture) return false;
-    m_nextTopStrangers = !trusted && !start;
+    if (!trusted && !programs && !playerGesture) return false;
+    m_nextTopStrangers = !trusted && !programs;
     return true;
 }
 

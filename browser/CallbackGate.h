@@ -49,11 +49,12 @@ public:
 
     // The answer to a top-level navigation has come (after all its redirects): whether it
     // may be shown. The player's gesture, a trusted document that no stranger holds, or
-    // the program's own start address may take the top anywhere the top may show;
-    // nothing else may. A document that the player's gesture brought from a stranger's
-    // page is the stranger's: no document counts as trusted while it is the top.
-    bool AdmitTopNavigation(std::string_view target, std::optional<std::string_view> referer,
-                            bool playerGesture, std::string_view startAddress);
+    // the program itself (its own loads, its start address, whoever asks for it) may take
+    // the top anywhere the top may show; nothing else may. A document that the player's
+    // gesture brought from a stranger's page is the stranger's: no document counts as
+    // trusted while it is the top.
+    bool AdmitTopNavigation(std::optional<std::string_view> referer, bool playerGesture,
+                            bool programs);
     // The top has a new document: every frame's document before it is gone.
     void NoteTopDocument();
 

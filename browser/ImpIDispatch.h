@@ -18,7 +18,7 @@ public:
     CImpIDispatch(const CImpIDispatch&) = delete;
     CImpIDispatch& operator=(const CImpIDispatch&) = delete;
 
-    platform::HRESULT QueryInterface(platform::REFIID riid, void** ppvObject) override;
+    platform::HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
     // The count only counts: the application deletes the object after the main
     // window has closed, whatever the count is then.
     platform::ULONG AddRef() override;
@@ -26,13 +26,13 @@ public:
     platform::HRESULT GetTypeInfoCount(platform::UINT* pctinfo) override;
     platform::HRESULT GetTypeInfo(platform::UINT iTInfo, platform::LCID lcid,
                                   platform::ITypeInfo** ppTInfo) override;
-    platform::HRESULT GetIDsOfNames(platform::REFIID riid, const char16_t* const* rgszNames,
+    platform::HRESULT GetIDsOfNames(REFIID riid, platform::LPOLESTR* rgszNames,
                                     platform::UINT cNames, platform::LCID lcid,
                                     platform::DISPID* rgDispId) override;
-    platform::HRESULT Invoke(platform::DISPID dispIdMember, platform::REFIID riid,
-                             platform::LCID lcid, platform::WORD wFlags,
-                             platform::DISPPARAMS* pDispParams, platform::VARIANT* pVarResult,
-                             platform::EXCEPINFO* pExcepInfo, platform::UINT* puArgErr) override;
+    platform::HRESULT Invoke(platform::DISPID dispIdMember, REFIID riid, platform::LCID lcid,
+                             platform::WORD wFlags, platform::DISPPARAMS* pDispParams,
+                             platform::VARIANT* pVarResult, platform::EXCEPINFO* pExcepInfo,
+                             platform::UINT* puArgErr) override;
 
 private:
     platform::LONG m_cRef = 0;

@@ -7,25 +7,32 @@ include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyWindows.cmake)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 
 add_library(varnosk_platform STATIC
-  platform/AsciiNumber.cpp platform/Automation.cpp platform/Bitmap.cpp platform/Dialog.cpp platform/DialogTemplate.cpp
-  platform/Icon.cpp platform/Image.cpp platform/MemoryBlock.cpp platform/PngImage.cpp
-  platform/Scale.cpp platform/StartupTrace.cpp platform/Diagnostics.cpp platform/TextLog.cpp platform/Utf8.cpp)
+  platform/AsciiNumber.cpp platform/Bitmap.cpp platform/Diagnostics.cpp platform/Dialog.cpp
+  platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp platform/MemoryBlock.cpp
+  platform/PngImage.cpp platform/Resource.cpp platform/Scale.cpp platform/StartupTrace.cpp
+  platform/TextLog.cpp platform/Utf8.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 
 # The Win32 backend of the faces: its objects go into varnosk_platform, its system
 # libraries to whatever links that.
 add_library(varnosk_platform_win32 OBJECT
-  platform/win32/AtomicFile.cpp platform/win32/CompareString.cpp platform/win32/DefaultBrowser.cpp
-  platform/win32/DialogFontMetrics.cpp
-  platform/win32/DialogMemory.cpp platform/win32/ErrorNumber.cpp platform/win32/LoopWindow.cpp
-  platform/win32/MessageLoop.cpp platform/win32/Timer.cpp platform/win32/ExitStatus.cpp
-  platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp platform/win32/Process.cpp
-  platform/win32/ReadOnlyFile.cpp platform/win32/Resource.cpp platform/win32/Sha256.cpp platform/win32/SystemError.cpp
-  platform/win32/TextConv.cpp platform/win32/TextLog.cpp platform/win32/Uri.cpp platform/win32/UserDirs.cpp platform/win32/WideCommandLine.cpp
-  platform/win32/WidePath.cpp platform/win32/WideText.cpp platform/win32/WinHttpTransport.cpp)
+  platform/win32/AtomicFile.cpp platform/win32/Automation.cpp platform/win32/CompareString.cpp
+  platform/win32/DefaultBrowser.cpp
+  platform/win32/DialogFontMetrics.cpp platform/win32/DialogMemory.cpp
+  platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp platform/win32/LayeredSurface.cpp
+  platform/win32/LoopWindow.cpp
+  platform/win32/MessageLoop.cpp platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp
+  platform/win32/Process.cpp platform/win32/ProgramSearch.cpp platform/win32/ReadOnlyFile.cpp
+  platform/win32/Resource.cpp platform/win32/Sha256.cpp platform/win32/SingleInstance.cpp
+  platform/win32/StartEnvironment.cpp
+  platform/win32/SystemError.cpp platform/win32/TextConv.cpp platform/win32/TextLog.cpp
+  platform/win32/Timer.cpp platform/win32/Uri.cpp platform/win32/UserDirs.cpp
+  platform/win32/WideCommandLine.cpp platform/win32/WidePath.cpp platform/win32/WideText.cpp
+  platform/win32/WinHttpTransport.cpp)
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(varnosk_platform_win32 INTERFACE bcrypt shell32 ole32 winhttp gdi32 user32 normaliz)
+target_link_libraries(varnosk_platform_win32 INTERFACE
+  bcrypt gdi32 normaliz ole32 shell32 user32 winhttp)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 # The program's resources: the files as they are, under types of our own (platform/win32/
@@ -40,31 +47,36 @@ foreach(dialog ${dialog_templates})
 endforeach()
 file(CONFIGURE OUTPUT ${VARNOSK_RESOURCES_RC} CONTENT "${rc_text}")
 
-add_library(varnosk_launch STATIC
-  launch/BodySink.cpp launch/ByteCount.cpp launch/CommandLine.cpp launch/DownloadJob.cpp
-  launch/DownloadRetry.cpp launch/FileLocations.cpp launch/GameLaunch.cpp
-  launch/LaunchCommand.cpp launch/LaunchFailure.cpp launch/LaunchSettings.cpp
-  launch/LauncherDownload.cpp launch/LauncherTransfer.cpp launch/LoginTicket.cpp
-  launch/WindowsExecutable.cpp)
-target_link_libraries(varnosk_launch PUBLIC varnosk_platform)
+# settings/, launch/ and browser/'s own folder hold no toolkit or system code (LayerIncludes
+# and the MinGW check of scripts/test see to it), so all of their files are built here,
+# but for the script bridge's protocol, which only the WebKit host speaks.
+file(GLOB settings_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/settings/*.cpp)
+file(GLOB launch_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/launch/*.cpp)
+file(GLOB browser_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/browser/*.cpp)
+list(REMOVE_ITEM browser_sources ${PROJECT_SOURCE_DIR}/browser/ExternalProtocol.cpp)
 
-add_library(varnosk_settings STATIC settings/Settings.cpp settings/WebOrigin.cpp)
+# Windows has no runner: the game launcher is started itself.
+add_library(varnosk_settings STATIC ${settings_sources})
 target_compile_definitions(varnosk_settings PRIVATE
   VARNOSK_DEFAULT_PORTAL_HOST="${VARNOSK_PORTAL_HOST}"
   VARNOSK_DEFAULT_CDN_HOST="${VARNOSK_CDN_HOST}"
   VARNOSK_DEFAULT_LAUNCHER_SHA256="${VARNOSK_LAUNCHER_SHA256}"
   VARNOSK_DEFAULT_TRUSTED_HOSTS="${VARNOSK_TRUSTED_HOSTS}"
-  VARNOSK_DEFAULT_LAUNCH_RUNNER="${VARNOSK_LAUNCH_RUNNER}"
+  VARNOSK_DEFAULT_LAUNCH_RUNNER=""
   VARNOSK_DEFAULT_WEBKIT_DMABUF="${VARNOSK_WEBKIT_DMABUF}")
 target_link_libraries(varnosk_settings PUBLIC varnosk_platform)
 
+add_library(varnosk_launch STATIC ${launch_sources})
+target_link_libraries(varnosk_launch PUBLIC varnosk_settings)
+
 # The engine-neutral host logic, and the WebBrowser control's host over it.
-add_library(varnosk_browser STATIC
-  browser/CallbackGate.cpp browser/CodeCallback.cpp browser/CustomOccManager.cpp
-  browser/ElementConnection.cpp browser/ImpIDispatch.cpp browser/NavigationReport.cpp
-  browser/NavigationRules.cpp browser/PageScripts.cpp browser/Refusals.cpp)
+add_library(varnosk_browser STATIC ${browser_sources})
 target_link_libraries(varnosk_browser PUBLIC varnosk_settings)
 add_subdirectory(browser/mshtml)
+
+# What of ui/ the tests reach without windows.
+add_library(varnosk_ui STATIC ui/DownloadProgressText.cpp ui/SpeedMeter.cpp)
+target_link_libraries(varnosk_ui PUBLIC varnosk_launch varnosk_browser)
 
 if(NOT VARNOSK_BUILD_TESTS)
   return()
@@ -72,8 +84,8 @@ endif()
 enable_testing()
 include(GoogleTest)
 
-add_library(varnosk_testsupport STATIC tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp
-  tests/support/win32/ScopedEnv.cpp)
+add_library(varnosk_testsupport STATIC
+  tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp tests/support/win32/ScopedEnv.cpp)
 target_include_directories(varnosk_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest::gtest_main ws2_32)
 
@@ -82,7 +94,7 @@ target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest
 # scripts/test-windows runs them with.
 function(varnosk_windows_tests label)
   add_executable(${label}_tests ${ARGN})
-  target_link_libraries(${label}_tests PRIVATE varnosk_testsupport varnosk_launch)
+  target_link_libraries(${label}_tests PRIVATE varnosk_testsupport varnosk_ui)
   target_compile_definitions(${label}_tests PRIVATE
     VARNOSK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/${label}/fixtures")
   gtest_discover_tests(${label}_tests
@@ -93,28 +105,30 @@ function(varnosk_windows_tests label)
 endfunction()
 
 varnosk_windows_tests(unit
-  tests/unit/CommandLineTest.cpp tests/unit/ResultTest.cpp tests/unit/Sha256Test.cpp
-  tests/unit/Utf8Test.cpp
+  tests/unit/AsciiNumberTest.cpp tests/unit/CallbackGateTest.cpp tests/unit/CommandLineTest.cpp
+  tests/unit/CompareStringTest.cpp tests/unit/DiagnosticsTest.cpp
+  tests/unit/DownloadProgressTextTest.cpp tests/unit/ElementConnectionTest.cpp
+  tests/unit/HostReportsTest.cpp tests/unit/RefusalsTest.cpp tests/unit/ResultTest.cpp
+  tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
+  tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
   tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/CommandLineQuotingTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
-# The quoting is the backend's own; the test reaches it past the faces.
-target_sources(unit_tests PRIVATE platform/win32/WideCommandLine.cpp)
 
 # Started by the process tests: writes down the words it was given.
 add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
 target_link_options(argv_recorder PRIVATE -municode)
 varnosk_windows_tests(integration
   tests/integration/MessageLoopTest.cpp tests/integration/win32/Win32LoopTest.cpp
-  tests/integration/win32/Win32ServicesTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp)
+  tests/integration/win32/SingleInstanceTest.cpp tests/integration/win32/Win32ServicesTest.cpp
+  tests/integration/win32/WinHttpDownloadTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
-varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp ${VARNOSK_RESOURCES_RC})
-target_sources(ui_tests PRIVATE platform/win32/DialogMemory.cpp)
+varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
+  ${VARNOSK_RESOURCES_RC})
 
-# The browser host's decisions, with the neutral tests of the logic it uses.
+# The WebBrowser control's host: its decisions with fakes of the control's side, and the
+# real control in our container (no HTML engine under Wine: nothing past the request).
 target_sources(unit_tests PRIVATE
-  tests/unit/CallbackGateTest.cpp tests/unit/CompareStringTest.cpp tests/unit/UriTest.cpp
-  tests/unit/ImpIDispatchTest.cpp
   tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
   tests/unit/mshtml/PageJudgeTest.cpp)
 target_link_libraries(unit_tests PRIVATE browser_mshtml)

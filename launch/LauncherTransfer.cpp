@@ -193,6 +193,7 @@ LauncherTransfer::LauncherTransfer(std::string url, std::string targetPath,
       m_file(std::move(targetPath)) {}
 
 void LauncherTransfer::StartOver() {
+    m_fromLeftover = false;
     m_file.Discard();
     m_sha = std::make_unique<platform::Sha256>();
     m_written = 0;
@@ -219,8 +220,10 @@ bool LauncherTransfer::AdoptLeftover() {
 }
 
 TransferResult LauncherTransfer::Run(TransferObserver* observer) {
-    const bool adopted =
-        !std::exchange(m_leftoverLookedFor, true) && m_written == 0 && AdoptLeftover();
+    if (!std::exchange(m_leftoverLookedFor, true) && m_written == 0)
+        m_fromLeftover = AdoptLeftover();
+    // Taken before the answer is judged: a failed digest starts over.
+    const bool fromLeftover = m_fromLeftover;
     std::optional<TransferResult> answer = Perform(m_written, observer);
     if (!answer) {
         // The server would not send the rest: the whole body, from a fresh file.
@@ -228,7 +231,8 @@ TransferResult LauncherTransfer::Run(TransferObserver* observer) {
         answer = Perform(0, observer);
     }
     // What a killed program left was of another version of the file: once more, whole.
-    if (adopted && answer->error == TransferError::DigestMismatch) answer = Perform(0, observer);
+    if (fromLeftover && answer->error == TransferError::DigestMismatch)
+        answer = Perform(0, observer);
     return *answer;
 }
 

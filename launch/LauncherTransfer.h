@@ -116,6 +116,7 @@ private:
     std::unique_ptr<platform::Sha256> m_sha;  // over the m_written bytes of m_file
     std::uint64_t m_written = 0;
     bool m_leftoverLookedFor = false;
+    bool m_fromLeftover = false;  // m_file began as a leftover, not yet verified
 };
 
 }  // namespace launch

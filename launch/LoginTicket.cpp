@@ -38,7 +38,8 @@ std::size_t StringEnd(std::string_view t, std::size_t i) {
 std::size_t CommentEnd(std::string_view t, std::size_t i) {
     if (i + 1 >= t.size() || t[i] != '/') return i;
     if (t[i + 1] == '/') {
-        const std::size_t eol = t.find('\n', i);
+        // JsonCpp ends such a comment at a carriage return too (an old Mac line end).
+        const std::size_t eol = t.find_first_of("\r\n", i);
         return eol == std::string_view::npos ? t.size() : eol;
     }
     if (t[i + 1] == '*') {

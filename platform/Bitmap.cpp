@@ -67,7 +67,8 @@ std::unique_ptr<Image> DecodeBmp(std::span<const std::uint8_t> bytes) {
 }
 
 std::unique_ptr<Image> LoadBitmap(unsigned id) {
-    const std::optional<ResourceData> resource = FindResource(RT_BITMAP, id, DesktopScale());
+    const std::optional<ResourceData> resource =
+        FindProgramResource(kBitmapResource, id, DesktopScale());
     if (!resource) return nullptr;
     std::unique_ptr<Image> image = DecodeBmp(resource->Bytes());
     if (image->GetLastStatus() != ImageStatus::Ok) return nullptr;

@@ -7,6 +7,8 @@
 #include <span>
 
 #include "platform/Image.h"
+// Seen before the declarations, so that a Win32 name here means the same in every file.
+#include "platform/WinTypes.h"
 
 namespace platform {
 

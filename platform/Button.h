@@ -12,12 +12,6 @@
 
 namespace platform {
 
-// Item state of a draw request: the button shows pushed.
-inline constexpr unsigned ODS_SELECTED = 0x0001;
-// Notifications TrackMouseEvent arms.
-inline constexpr unsigned TME_HOVER = 0x0001;
-inline constexpr unsigned TME_LEAVE = 0x0002;
-
 // One owner-draw request: the paint's canvas and the button's rectangle.
 struct DRAWITEMSTRUCT {
     int CtlID = 0;

@@ -3,15 +3,9 @@
 // as the program needs it: full-width and half-width forms of a character can be
 // made to compare equal; letter case always counts.
 
-#include "platform/Automation.h"
+#include "platform/WinTypes.h"
 
 namespace platform {
-
-inline constexpr DWORD NORM_IGNOREWIDTH = 0x00020000;
-
-inline constexpr int CSTR_LESS_THAN = 1;
-inline constexpr int CSTR_EQUAL = 2;
-inline constexpr int CSTR_GREATER_THAN = 3;
 
 // Compares two UTF-16 texts of n1 and n2 code units (-1: up to the first NUL).
 // A precomposed character equals its canonical decomposition; with NORM_IGNOREWIDTH,

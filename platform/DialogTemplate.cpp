@@ -143,7 +143,8 @@ int MulDiv(int a, int b, int c) {
 
 std::optional<DialogTemplate> LoadDialogTemplate(int id) {
     if (id < 0) return std::nullopt;
-    const std::optional<ResourceData> resource = FindResource(RT_DIALOG, static_cast<unsigned>(id));
+    const std::optional<ResourceData> resource =
+        FindProgramResource(kDialogResource, static_cast<unsigned>(id));
     if (!resource) return std::nullopt;
     std::optional<DialogTemplate> t = ParseDialogTemplate(resource->Bytes());
     if (t && t->id != id) return std::nullopt;

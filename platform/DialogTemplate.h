@@ -1,7 +1,7 @@
 #pragma once
 // Dialog templates kept as program resources: the dialog's style, its rectangle in
 // dialog units, its font and its controls. They only give a dialog its first state;
-// code places everything in pixels afterwards.
+// code places everything in pixels afterwards. Styles are the WS_, BS_ and SS_ codes.
 
 #include <cstdint>
 #include <optional>
@@ -9,27 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/WinTypes.h"
 
-// Window styles that the templates use.
-inline constexpr std::uint32_t WS_POPUP = 0x80000000u;
-inline constexpr std::uint32_t WS_CHILD = 0x40000000u;
-inline constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
-inline constexpr std::uint32_t WS_CAPTION = 0x00C00000u;
-inline constexpr std::uint32_t WS_SYSMENU = 0x00080000u;
-inline constexpr std::uint32_t WS_GROUP = 0x00020000u;
-inline constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
-inline constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020u;
-inline constexpr std::uint32_t WS_EX_APPWINDOW = 0x00040000u;
-inline constexpr std::uint32_t WS_EX_LAYERED = 0x00080000u;
-// Control styles: a button's type and a static's alignment are the low bits.
-inline constexpr std::uint32_t BS_PUSHBUTTON = 0x0000u;
-inline constexpr std::uint32_t BS_OWNERDRAW = 0x000Bu;
-inline constexpr std::uint32_t BS_TYPEMASK = 0x000Fu;
-inline constexpr std::uint32_t SS_LEFT = 0x0000u;
-inline constexpr std::uint32_t SS_CENTER = 0x0001u;
-inline constexpr std::uint32_t SS_RIGHT = 0x0002u;
-inline constexpr std::uint32_t SS_TYPEMASK = 0x001Fu;
+namespace platform {
 
 struct DialogItem {
     int id = 0;

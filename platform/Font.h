@@ -6,12 +6,10 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/WinTypes.h"
+
 namespace platform {
 
-inline constexpr int FW_DONTCARE = 0;
-inline constexpr int FW_NORMAL = 400;
-inline constexpr int DEFAULT_CHARSET = 1;
-inline constexpr int GB2312_CHARSET = 134;
 // The largest size a font is made in, in points: far above any control's, and small
 // enough that its size in pango units stays within an int.
 inline constexpr int kMaxPointSize = 1000;

@@ -15,8 +15,8 @@ namespace platform {
 
 class Graphics {
 public:
-    // Null when the image has no pixels or the source cannot be made. The image must
-    // outlive every draw.
+    // Null when the image has no pixels or the source cannot be made. The source keeps the
+    // image's pixels.
     static std::unique_ptr<Graphics> FromImage(const Image& image);
     ~Graphics();
     Graphics(const Graphics&) = delete;

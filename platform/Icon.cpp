@@ -6,7 +6,7 @@
 namespace platform {
 
 IconPtr LoadIcon(unsigned id) {
-    const std::optional<ResourceData> resource = FindResource(RT_ICON, id);
+    const std::optional<ResourceData> resource = FindProgramResource(kIconResource, id);
     if (!resource) return nullptr;
     // The same decoder as every other picture.
     IconPtr image = DecodePng(resource->Bytes());

@@ -11,8 +11,8 @@ Image::Image(int pixelWidth, int pixelHeight) {
         return;
     }
     // Left uninitialised: a decoder writes every pixel, and the skin is 4 MB.
-    m_pixels.reset(new (std::nothrow)
-                       std::uint32_t[static_cast<std::size_t>(pixelWidth) * pixelHeight]);
+    m_pixels = std::shared_ptr<std::uint32_t[]>(
+        new (std::nothrow) std::uint32_t[static_cast<std::size_t>(pixelWidth) * pixelHeight]);
     if (m_pixels == nullptr) {
         m_status = ImageStatus::OutOfMemory;
         return;

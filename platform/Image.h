@@ -41,9 +41,12 @@ public:
     std::uint32_t PixelAt(int x, int y) const { return Row(y)[x]; }
     // A copy of the pixels at the same pixel scale; null when there are none or no memory.
     std::unique_ptr<Image> Copy() const;
+    // The pixels' block, for what draws from them and may outlive the image (a drawing
+    // source made from it): they stay as long as any holder does.
+    std::shared_ptr<std::uint32_t[]> SharedPixels() const { return m_pixels; }
 
 private:
-    std::unique_ptr<std::uint32_t[]> m_pixels;
+    std::shared_ptr<std::uint32_t[]> m_pixels;
     int m_width = 0;
     int m_height = 0;
     int m_pixelScale = 1;

@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes, standing in for MessageBoxW: a modal GTK message dialog with the text,
+// Message boxes, standing in for MessageBoxW: on Linux a modal GTK message dialog with the text,
 // the caption as its title and an OK button (with MB_OKCANCEL also Cancel), centred on
 // its owner (or on the screen).
 
@@ -7,13 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/WinTypes.h"
+
 namespace platform {
 
 class Window;
-
-inline constexpr unsigned MB_OK = 0x0;
-inline constexpr unsigned MB_OKCANCEL = 0x1;
-inline constexpr unsigned MB_ICONERROR = 0x10;
 
 // What a box was asked to show; handed to a hook that replaces the real box.
 struct MessageBoxCall {

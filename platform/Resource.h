@@ -11,18 +11,12 @@
 #include <string_view>
 #include <utility>
 
-// The SDK's FindResource macro (FindResourceW) would rename this face's function in code
-// that sees <windows.h> first; the Windows backend calls FindResourceW by its own name.
-#ifdef FindResource
-#undef FindResource
-#endif
-
 namespace platform {
 
-inline constexpr std::string_view RT_PNG = "PNG";
-inline constexpr std::string_view RT_BITMAP = "BITMAP";
-inline constexpr std::string_view RT_ICON = "ICON";
-inline constexpr std::string_view RT_DIALOG = "DIALOG";
+inline constexpr std::string_view kPngResource = "PNG";
+inline constexpr std::string_view kBitmapResource = "BITMAP";
+inline constexpr std::string_view kIconResource = "ICON";
+inline constexpr std::string_view kDialogResource = "DIALOG";
 
 // Read-only bytes of one resource; they stay valid as long as this object (or a copy) does.
 class ResourceData {
@@ -48,6 +42,6 @@ std::string ResourcePath(std::string_view type, unsigned id);
 // The resource of that type and id, or nothing when the program has none. For a scale
 // of 2 or more, a picture drawn at twice the resolution (/res/<TYPE>@2x/<id>) where the
 // program has one.
-std::optional<ResourceData> FindResource(std::string_view type, unsigned id, int scale = 1);
+std::optional<ResourceData> FindProgramResource(std::string_view type, unsigned id, int scale = 1);
 
 }  // namespace platform

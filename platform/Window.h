@@ -211,6 +211,9 @@ Rect PrimaryWorkArea();
 // Where a window of size goes, centred over target and kept on area as far as it fits.
 Point CentreOver(const Rect& target, const Rect& area, Size size);
 
+// Whether a modal window of the program (a dialog's modal run, a message box) is shown.
+bool ModalWindowShown();
+
 // The application's main window: the default owner of modal dialogs.
 void SetMainWindow(Window* window);
 Window* MainWindow();

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/AsciiText.h"
 #include "settings/WebOrigin.h"
 
 namespace settings {
@@ -23,7 +22,9 @@ std::string Trim(std::string_view s) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), platform::AsciiToLower);
+    std::transform(s.begin(), s.end(), s.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return s;
 }
 

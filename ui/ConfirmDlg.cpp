@@ -63,7 +63,7 @@ void CConfirmDlg::SetTexts() {
 }
 
 void CConfirmDlg::OnCommand(int id, int code) {
-    if (code != platform::BN_CLICKED) return;
+    if (code != BN_CLICKED) return;
     if (id == IDC_CONFIRM)
         OnOK();
     else if (id == IDC_CANCEL)
@@ -72,6 +72,6 @@ void CConfirmDlg::OnCommand(int id, int code) {
 
 // White text straight over the background bitmap.
 std::optional<platform::COLORREF> CConfirmDlg::SkinTextColor(int id) const {
-    if (id == IDC_MESSAGE) return platform::RGB(255, 255, 255);
+    if (id == IDC_MESSAGE) return RGB(255, 255, 255);
     return CSkinnedDialog::SkinTextColor(id);
 }

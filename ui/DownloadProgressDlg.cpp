@@ -24,8 +24,8 @@ constexpr platform::Rect kGroove{24, 64, 296, 76};
 constexpr platform::Rect kStatus{26, 80, 294, 96};
 constexpr platform::Point kCancel{123, 104};
 
-constexpr platform::COLORREF kWhite = platform::RGB(255, 255, 255);
-constexpr platform::COLORREF kGoldLight = platform::RGB(255, 231, 166);
+constexpr platform::COLORREF kWhite = RGB(255, 255, 255);
+constexpr platform::COLORREF kGoldLight = RGB(255, 231, 166);
 
 void Place(platform::ChildWindow& control, const platform::Rect& r) {
     control.MoveWindow(r.left, r.top, r.Width(), r.Height());
@@ -95,7 +95,7 @@ void CDownloadProgressDlg::OnCancel() {
 }
 
 void CDownloadProgressDlg::OnCommand(int id, int code) {
-    if (id == IDC_CANCEL && code == platform::BN_CLICKED) OnCancel();
+    if (id == IDC_CANCEL && code == BN_CLICKED) OnCancel();
 }
 
 void CDownloadProgressDlg::ShowProgress(const launch::DownloadSnapshot& s) {
@@ -143,9 +143,8 @@ void CDownloadProgressDlg::PaintBar(platform::Canvas& canvas) const {
     from = std::clamp(from, 0.0, 1.0) * w;
     to = std::clamp(to, 0.0, 1.0) * w;
     if (to - from < 1) return;
-    constexpr platform::GradientStop kGold[] = {{0, platform::RGB(255, 231, 166)},
-                                                {0.5, platform::RGB(217, 169, 78)},
-                                                {1, platform::RGB(122, 78, 22)}};
+    constexpr platform::GradientStop kGold[] = {
+        {0, RGB(255, 231, 166)}, {0.5, RGB(217, 169, 78)}, {1, RGB(122, 78, 22)}};
     canvas.FillRoundBar(x + from, y, to - from, h, kGold);
 }
 

@@ -43,7 +43,7 @@ CGdiPlusPngResource::Decoded CGdiPlusPngResource::Read(unsigned id, int scale) {
     // Resource ids are 16-bit; larger values name no integer resource.
     if (id > 0xFFFF) return {};
     const std::optional<platform::ResourceData> resource =
-        platform::FindResource(platform::RT_PNG, id, scale);
+        platform::FindProgramResource(platform::kPngResource, id, scale);
     if (!resource || resource->Bytes().empty()) return {};
     std::unique_ptr<platform::MemoryBlock> block = platform::MemoryBlock::CopyOf(resource->Bytes());
     if (!block) return {};
@@ -54,8 +54,8 @@ CGdiPlusPngResource::Decoded CGdiPlusPngResource::Read(unsigned id, int scale) {
 }
 
 std::unique_ptr<platform::Image> LoadPngImage(unsigned id) {
-    const std::optional<platform::ResourceData> resource =
-        platform::FindResource(platform::RT_PNG, id & 0xFFFF, platform::DesktopScale());
+    const std::optional<platform::ResourceData> resource = platform::FindProgramResource(
+        platform::kPngResource, id & 0xFFFF, platform::DesktopScale());
     if (!resource) return nullptr;
     // The image keeps its own decoded pixels, so unlike a lazily decoding image it needs
     // no copy of the bytes kept alive beside it.

@@ -37,7 +37,7 @@ void LogDownloadResult(const launch::TransferResult& r) {
 void ShowNotice(const launch::Notice& notice) {
     if (notice.text.empty()) return;
     platform::MessageBoxW(nullptr, notice.text, notice.caption,
-                          platform::MB_OK | (notice.isError ? platform::MB_ICONERROR : 0));
+                          MB_OK | (notice.isError ? MB_ICONERROR : 0));
 }
 
 LaunchFlow::LaunchFlow(std::string& launchArgs, ProgressWindow progress, Limits limits)

@@ -15,8 +15,7 @@ void CLayeredSkin::PaintLayered() {
     const std::unique_ptr<platform::Image> surface = m_png.m_pImage->Copy();
 
     const std::uint32_t exStyle = m_hLayeredWnd->GetExStyle();
-    if ((exStyle & platform::WS_EX_LAYERED) == 0)
-        m_hLayeredWnd->SetExStyle(exStyle | platform::WS_EX_LAYERED);
+    if ((exStyle & WS_EX_LAYERED) == 0) m_hLayeredWnd->SetExStyle(exStyle | WS_EX_LAYERED);
 
     UpdateLayeredTool* tool = UpdateLayeredTool::Instance();
     if (tool && tool->m_pfnUpdateLayeredWindow)

@@ -46,15 +46,15 @@ void CLoginActiveDlg::DoDataExchange() {
 bool CLoginActiveDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     m_hLayeredWnd = this;
-    // Untitled on the screen, as the main window's part; named for assistive technologies.
-    SetAccessibleName(u"Varnosk");
+    // Untitled on the screen, as the main window's part; named for assistive technologies
+    // apart from the main window, by the heading its part of the skin shows.
+    SetAccessibleName(u"Varnosk 账号登录");
     m_brushBackground = m_colorKey;
-    if ((GetExStyle() & platform::WS_EX_LAYERED) == 0)
-        SetExStyle(GetExStyle() | platform::WS_EX_LAYERED);
+    if ((GetExStyle() & WS_EX_LAYERED) == 0) SetExStyle(GetExStyle() | WS_EX_LAYERED);
     UpdateLayeredTool* tool = UpdateLayeredTool::Instance();
     if (tool != nullptr && tool->m_pfnSetLayeredWindowAttributes != nullptr)
         tool->m_pfnSetLayeredWindowAttributes(m_hLayeredWnd, m_colorKey, 255,
-                                              platform::LWA_COLORKEY | platform::LWA_ALPHA);
+                                              LWA_COLORKEY | LWA_ALPHA);
     m_browser.MoveWindow(kBrowserRect, true);
 
     m_strPortalUrl = PortalUrl();
@@ -62,7 +62,7 @@ bool CLoginActiveDlg::OnInitDialog() {
     m_browser.SetStartAddress(m_strPortalUrl);
     m_browser.Navigate(m_strPortalUrl);
     // Shown by the first completed navigation.
-    m_browser.ShowWindow(platform::SW_HIDE);
+    m_browser.ShowWindow(SW_HIDE);
     InitButtons();
     return true;
 }
@@ -91,7 +91,7 @@ void CLoginActiveDlg::OnMove(int, int) {
 
 int CLoginActiveDlg::OnNcHitTest(platform::Point screen) {
     if (m_pMainDlg != nullptr) m_pMainDlg->m_bMainLeadsMove = 0;
-    return DefaultHitTest(screen) == platform::HTCLIENT ? platform::HTCAPTION : platform::HTNOWHERE;
+    return DefaultHitTest(screen) == HTCLIENT ? HTCAPTION : HTNOWHERE;
 }
 
 std::optional<platform::COLORREF> CLoginActiveDlg::OnCtlColor(platform::ChildWindow*) {
@@ -99,7 +99,7 @@ std::optional<platform::COLORREF> CLoginActiveDlg::OnCtlColor(platform::ChildWin
 }
 
 void CLoginActiveDlg::OnCommand(int id, int code) {
-    if (code != platform::BN_CLICKED) return;
+    if (code != BN_CLICKED) return;
     if (id == IDC_MINIMIZE)
         OnBnClickedMinimize();
     else if (id == IDC_CLOSE)
@@ -108,7 +108,7 @@ void CLoginActiveDlg::OnCommand(int id, int code) {
 
 void CLoginActiveDlg::OnBnClickedMinimize() {
     // The dialog is owned by the main window and goes and comes back with it.
-    if (m_pMainDlg != nullptr) m_pMainDlg->ShowWindow(platform::SW_MINIMIZE);
+    if (m_pMainDlg != nullptr) m_pMainDlg->ShowWindow(SW_MINIMIZE);
 }
 
 void CLoginActiveDlg::OnBnClickedClose() {
@@ -118,14 +118,22 @@ void CLoginActiveDlg::OnBnClickedClose() {
     // the main window's last active pop-up: this dialog, whose button was just clicked.
     // Owned by the main window instead, it would have the window manager raise the main
     // window over this dialog and hide the page.
-    if (confirm.DoModal(this) == platform::IDOK) platform::PostQuitMessage(kLaunchQuitCode);
+    m_bConfirming = true;
+    const int result = confirm.DoModal(this);
+    m_bConfirming = false;
+    if (result == IDOK) platform::PostQuitMessage(kLaunchQuitCode);
+}
+
+void CLoginActiveDlg::OnClose() {
+    // Asked once: a second close request while the question is up changes nothing.
+    if (!m_bConfirming) OnBnClickedClose();
 }
 
 void CLoginActiveDlg::OnBeforeNavigate2(std::u16string_view) {}
 
 void CLoginActiveDlg::OnNavigateComplete2(std::u16string_view url) {
     if (!m_browser.IsWindowVisible()) {
-        m_browser.ShowWindow(platform::SW_SHOW);
+        m_browser.ShowWindow(SW_SHOW);
         // The player types into the portal at once, without clicking it first.
         m_browser.SetFocus();
     }

@@ -47,6 +47,11 @@ public:
     // Ends every link connection and empties m_connections.
     void DisconnectElementSinks();
 
+    // The window manager's close (Alt+F4, a taskbar's close) asks as the close button does.
+    void OnClose() override;
+    // The close question is up.
+    bool IsConfirming() const { return m_bConfirming; }
+
     platform::Window* m_hLayeredWnd = nullptr;
     std::optional<platform::COLORREF> m_brushBackground;
     platform::COLORREF m_colorKey;
@@ -92,6 +97,7 @@ private:
     void EndWalk();
 
     std::uint32_t m_nextCookie = 1;
+    bool m_bConfirming = false;
     bool m_walking = false;
     bool m_walkAgain = false;
     // Advanced by DisconnectElementSinks: a walk begun before it records nothing.

@@ -4,6 +4,7 @@
 #include "browser/ImpIDispatch.h"
 #include "platform/Scale.h"
 #include "platform/StartupTrace.h"
+#include "ui/LaunchFlow.h"
 #include "ui/LoginActiveDlg.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool CLoginDlg::OnInitDialog() {
     m_pActiveDlg = std::make_unique<CLoginActiveDlg>(this);
     m_pActiveDlg->m_pLaunchFlow = m_pLaunchFlow;
     m_pActiveDlg->Create(kBrowserDialogTemplate, this);
-    m_pActiveDlg->ShowWindow(platform::SW_SHOWNORMAL);
+    m_pActiveDlg->ShowWindow(SW_SHOWNORMAL);
     // From here on the page's AppLogin calls reach the browser dialog. The scripting
     // object is the one the hosted browsers hand out (theApp.m_pExternal).
     const CCustomOccManager* sites = AfxGetControlContainer();
@@ -63,7 +64,7 @@ int CLoginDlg::OnNcHitTest(platform::Point screen) {
     m_bMainLeadsMove = 1;
     const int code = DefaultHitTest(screen);
     // Pressing anywhere on the visible image drags the whole window.
-    return code == platform::HTCLIENT ? platform::HTCAPTION : code;
+    return code == HTCLIENT ? HTCAPTION : code;
 }
 
 void CLoginDlg::OnMove(int, int) {
@@ -73,7 +74,7 @@ void CLoginDlg::OnMove(int, int) {
 void CLoginDlg::OnShowWindow(bool show, int status) {
     platform::Dialog::OnShowWindow(show, status);
     if (m_pActiveDlg && m_pActiveDlg->IsWindow())
-        m_pActiveDlg->ShowWindow(show ? platform::SW_SHOWNORMAL : platform::SW_HIDE);
+        m_pActiveDlg->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
 }
 
 void CLoginDlg::OnPaint(platform::Canvas& canvas) {
@@ -81,7 +82,7 @@ void CLoginDlg::OnPaint(platform::Canvas& canvas) {
     // none: minimised, or when the skin could not be loaded (a plain dark window).
     if (!IsIconic() && m_skin.m_png.m_pImage) return;
     const platform::Rect client = GetClientRect();
-    canvas.Fill(platform::RGB(0x0A, 0x0D, 0x20));
+    canvas.Fill(RGB(0x0A, 0x0D, 0x20));
     if (!m_hIcon) return;
     const int cx = m_hIcon->Width(), cy = m_hIcon->Height();
     const int x = (client.Width() - cx + 1) / 2, y = (client.Height() - cy + 1) / 2;
@@ -89,5 +90,13 @@ void CLoginDlg::OnPaint(platform::Canvas& canvas) {
 }
 
 void CLoginDlg::OnClose() {
-    EndDialog(platform::IDOK);
+    // The window manager's close asks as the close button does; while the login's download
+    // or launch runs, or another modal window of the program is up, it ends the run at once.
+    const bool asks = m_pActiveDlg && m_pActiveDlg->IsWindow();
+    const bool busy = (m_pLaunchFlow != nullptr && m_pLaunchFlow->Running()) ||
+                      (asks && platform::ModalWindowShown() && !m_pActiveDlg->IsConfirming());
+    if (asks && !busy)
+        m_pActiveDlg->OnClose();
+    else
+        EndDialog(IDOK);
 }

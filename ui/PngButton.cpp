@@ -16,7 +16,7 @@ CPngButton::~CPngButton() {
 }
 
 void CPngButton::PreSubclassWindow() {
-    ModifyStyle(0, platform::BS_OWNERDRAW);
+    ModifyStyle(0, BS_OWNERDRAW);
     SetCursor("pointer");
     platform::Button::PreSubclassWindow();
 }
@@ -36,8 +36,10 @@ void CPngButton::SetPngImage(unsigned nID) {
 
 void CPngButton::DrawItem(const platform::DRAWITEMSTRUCT& item) {
     if (!m_pGraphics || !m_pImage) return;
-    const auto frame = static_cast<int>(
-        ChoosePngButtonFrame((item.itemState & platform::ODS_SELECTED) != 0, m_bHover != 0));
+    // The keyboard's focus shows as the pointer's hover does: in the skin's own picture.
+    const bool lit = m_bHover != 0 || (item.itemState & ODS_FOCUS) != 0;
+    const auto frame =
+        static_cast<int>(ChoosePngButtonFrame((item.itemState & ODS_SELECTED) != 0, lit));
     const int h = m_nFrameHeight;
     m_pGraphics->DrawImageRectRect(*item.hDC, platform::Rect{0, 0, m_nImageWidth, h},
                                    platform::Rect{0, frame * h, m_nImageWidth, (frame + 1) * h});
@@ -45,7 +47,7 @@ void CPngButton::DrawItem(const platform::DRAWITEMSTRUCT& item) {
 
 void CPngButton::OnMouseMove(platform::Point point) {
     PngButtonTracking::OnMove(
-        [this] { return TrackMouseEvent(platform::TME_HOVER | platform::TME_LEAVE, kHoverTime); });
+        [this] { return TrackMouseEvent(TME_HOVER | TME_LEAVE, kHoverTime); });
     platform::Button::OnMouseMove(point);
 }
 

@@ -5,7 +5,6 @@
 
 bool StartImageLayerFor(CPngButton& button, ImageLayerStart start) {
     if (start(&button.m_gdiplusToken) == platform::ImageLayerStatus::Ok) return true;
-    platform::MessageBoxW(nullptr, u"Initialize GDI+ library failed", u"Error",
-                          platform::MB_ICONERROR);
+    platform::MessageBoxW(nullptr, u"Initialize GDI+ library failed", u"Error", MB_ICONERROR);
     return false;
 }

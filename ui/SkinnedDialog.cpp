@@ -33,6 +33,6 @@ std::optional<platform::COLORREF> CSkinnedDialog::OnCtlColorStatic(platform::Chi
 }
 
 std::optional<platform::COLORREF> CSkinnedDialog::SkinTextColor(int id) const {
-    if (id == IDC_TITLE) return platform::RGB(255, 255, 255);
+    if (id == IDC_TITLE) return RGB(255, 255, 255);
     return std::nullopt;
 }

@@ -17,16 +17,17 @@ DocHostUiHandler::DocHostUiHandler(::IUnknown& outer, ::IDispatch* external)
     return m_outer.Release();
 }
 
-// S_OK: the host has shown the menu, so the control shows none.
 ::HRESULT DocHostUiHandler::ShowContextMenu(::DWORD, ::POINT*, ::IUnknown*, ::IDispatch*) {
-    return S_OK;
+    return m_answers.ShowContextMenu();
 }
 
 ::HRESULT DocHostUiHandler::GetHostInfo(::DOCHOSTUIINFO* pInfo) {
     if (pInfo == nullptr || pInfo->cbSize < sizeof(::DOCHOSTUIINFO)) return E_INVALIDARG;
-    pInfo->dwFlags = kHostFlags;
-    pInfo->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
-    return S_OK;
+    ::DocHostUIHandler::DOCHOSTUIINFO answer;
+    const ::HRESULT hr = m_answers.GetHostInfo(&answer);
+    pInfo->dwFlags = answer.dwFlags;
+    pInfo->dwDoubleClick = answer.dwDoubleClick;
+    return hr;
 }
 
 // S_OK: the host has shown the UI, so the control shows no menus or toolbars.
@@ -59,9 +60,8 @@ DocHostUiHandler::DocHostUiHandler(::IUnknown& outer, ::IDispatch* external)
     return E_NOTIMPL;
 }
 
-// S_FALSE: the control handles every key itself.
 ::HRESULT DocHostUiHandler::TranslateAccelerator(::LPMSG, const ::GUID*, ::DWORD) {
-    return S_FALSE;
+    return m_answers.TranslateAccelerator();
 }
 
 ::HRESULT DocHostUiHandler::GetOptionKeyPath(::LPOLESTR*, ::DWORD) {

@@ -6,6 +6,8 @@
 
 #include <mshtmhst.h>
 
+#include "browser/DocHostUIHandler.h"
+
 namespace mshtml {
 
 class DocHostUiHandler final : public ::IDocHostUIHandler {
@@ -13,9 +15,6 @@ public:
     // outer: the site this handler belongs to; external: what GetExternal hands out
     // (null: pages get none). Neither is owned.
     DocHostUiHandler(::IUnknown& outer, ::IDispatch* external);
-
-    // The flags GetHostInfo answers.
-    static constexpr ::DWORD kHostFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO;
 
     ::HRESULT STDMETHODCALLTYPE QueryInterface(const ::IID& riid, void** ppv) override;
     ::ULONG STDMETHODCALLTYPE AddRef() override;
@@ -42,6 +41,8 @@ public:
 private:
     ::IUnknown& m_outer;
     ::IDispatch* m_external;
+    // The answers every engine's host gives; the external is ours (ExternalDispatch).
+    const ::DocHostUIHandler m_answers{nullptr};
 };
 
 }  // namespace mshtml

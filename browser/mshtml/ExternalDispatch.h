@@ -3,14 +3,13 @@
 // answers only callers whose frame is trusted; the control names the caller through
 // IDispatchEx::InvokeEx, and a call that comes without one is refused.
 
-// The program's automation terms first: the SDK defines several of their names as macros.
-#include "browser/ImpIDispatch.h"
-
 #include <dispex.h>
 
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "browser/ImpIDispatch.h"
 
 namespace mshtml {
 

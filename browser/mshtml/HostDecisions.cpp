@@ -30,8 +30,9 @@ NavigateAction DecideBeforeNavigate(CallbackGate& gate, const BeforeNavigate& na
     if (!gate.AdmitRequest(navigation.url, initiator)) return NavigateAction::Cancel;
     if (!navigation.topLevel) return NavigateAction::Proceed;
     if (!MayShowInMainFrame(navigation.url, navigation.startAddress)) return NavigateAction::Cancel;
-    return gate.AdmitTopNavigation(navigation.url, initiator, navigation.playerClick,
-                                   navigation.startAddress)
+    // The start address is the program's own, whoever asks for it.
+    const bool programs = navigation.url == navigation.startAddress;
+    return gate.AdmitTopNavigation(initiator, navigation.playerClick, programs)
                ? NavigateAction::Proceed
                : NavigateAction::Cancel;
 }

@@ -49,7 +49,7 @@ NavigateAction PageJudge::BeforeNavigate(const std::string& url, bool topLevel,
         m->ownNavigation.reset();
         // Not a login: no page asked for it.
         m->gate.AdmitRequest(url, std::nullopt);
-        m->gate.AdmitTopNavigation(url, std::nullopt, false, url);
+        m->gate.AdmitTopNavigation(std::nullopt, false, true);
         return NavigateAction::Proceed;
     }
     // A click counts for the navigation that follows it, once.

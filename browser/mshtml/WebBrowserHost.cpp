@@ -4,6 +4,7 @@
 
 #include "browser/PageScripts.h"
 #include "browser/mshtml/ControlSite.h"
+#include "browser/mshtml/ExternalDispatch.h"
 #include "browser/mshtml/LinkEventSink.h"
 #include "browser/mshtml/Variants.h"
 #include "platform/DefaultBrowser.h"
@@ -125,8 +126,8 @@ public:
                 m_listed[p.index].As<::IConnectionPointContainer>(IID_IConnectionPointContainer);
             Connection connection;
             if (!points ||
-                FAILED(
-                    points->FindConnectionPoint(__uuidof(::HTMLElementEvents2), connection.point.Out())) ||
+                FAILED(points->FindConnectionPoint(__uuidof(::HTMLElementEvents2),
+                                                   connection.point.Out())) ||
                 !connection.point)
                 continue;
             const auto sink = ComPtr<LinkEventSink>::Adopt(new LinkEventSink(
@@ -169,10 +170,12 @@ WebBrowserHost::~WebBrowserHost() {
     Close();
 }
 
-bool WebBrowserHost::Create(::HWND window, ::IDispatch* external) {
+bool WebBrowserHost::Create(::HWND window, CImpIDispatch* external) {
     Close();
     m_window = window;
-    m_site = ComPtr<ControlSite>::Adopt(new ControlSite(window, external));
+    if (external != nullptr)
+        m_external = ComPtr<::IDispatch>::Adopt(new ExternalDispatch(*external));
+    m_site = ComPtr<ControlSite>::Adopt(new ControlSite(window, m_external.Get()));
     ::IOleClientSite* site = m_site.Get();
     if (FAILED(::CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                   reinterpret_cast<void**>(m_object.Out()))) ||
@@ -212,6 +215,7 @@ void WebBrowserHost::Close() {
     }
     m_object.Reset();
     m_site.Reset();
+    m_external.Reset();
 }
 
 void WebBrowserHost::Resize() {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/ImpIDispatch.h"
 #include "browser/mshtml/BrowserEventSink.h"
 #include "browser/mshtml/ComPtr.h"
 #include "browser/mshtml/DocumentLinks.h"
@@ -31,8 +32,9 @@ public:
     WebBrowserHost& operator=(const WebBrowserHost&) = delete;
 
     // Places a new control over the client area of window, its pages' window.external
-    // being external (null: none; not owned). False when the system has no control.
-    bool Create(::HWND window, ::IDispatch* external);
+    // being external for trusted callers (null: none; not owned, outlives the control).
+    // False when the system has no control.
+    bool Create(::HWND window, CImpIDispatch* external);
     // Follows the host window's client area.
     void Resize();
     void Navigate(std::u16string_view url);
@@ -61,6 +63,7 @@ private:
     void Close();
 
     ::HWND m_window = nullptr;
+    ComPtr<::IDispatch> m_external;
     ComPtr<ControlSite> m_site;
     ComPtr<::IOleObject> m_object;
     ComPtr<::IWebBrowser2> m_browser;

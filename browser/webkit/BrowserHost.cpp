@@ -62,6 +62,7 @@ void BrowserHost::StartView() {
         GtkWidget* view = GTK_WIDGET(m_adopted->Get());
         gtk_box_pack_start(GTK_BOX(holder), view, TRUE, TRUE, 0);
         gtk_widget_show(view);
+        ZoomToScale(WEBKIT_WEB_VIEW(view), m_browser.Scale());
         g_object_unref(m_adopted->Release());  // the holder keeps it
         m_adopted.reset();
         return;
@@ -125,6 +126,7 @@ void BrowserHost::DisconnectEvents() {
 }
 
 void BrowserHost::Navigate(std::u16string_view url) {
+    m_policy.NoteProgramLoad(platform::ToUtf8(url));
     if (m_view == nullptr && AdoptViewAhead(url)) return;
     if (m_view != nullptr)
         webkit_web_view_load_uri(m_view, platform::ToUtf8(url).c_str());

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "browser/CustomOccManager.h"
-#include "browser/ImpIDispatch.h"
 #include "browser/NavigationRules.h"
 #include "browser/PageScripts.h"
 #include "browser/webkit/DownloadRefusal.h"
@@ -25,9 +24,7 @@ CCustomControlSite* CCustomOccManager::CreateSite(platform::Window* container) {
 
 CCustomControlSite::CCustomControlSite(platform::Window* container,
                                        const CCustomOccManager* manager)
-    : m_pContainer(container), m_dialogs(container) {
-    m_xDocHostUIHandler.m_pManager = manager;
-}
+    : m_xDocHostUIHandler(manager), m_pContainer(container), m_dialogs(container) {}
 
 void CCustomControlSite::SetContainer(platform::Window* container) {
     m_pContainer = container;
@@ -92,7 +89,7 @@ void CCustomControlSite::ApplyHostInfo(WebKitWebView* view) const {
 gboolean CCustomControlSite::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                            WebKitHitTestResult*, gpointer self) {
     const auto* site = static_cast<CCustomControlSite*>(self);
-    return site->m_xDocHostUIHandler.ShowContextMenu() == platform::S_OK;
+    return site->m_xDocHostUIHandler.ShowContextMenu() == S_OK;
 }
 
 // The retry starts over from the portal, wherever the failed address was.
@@ -119,21 +116,4 @@ gboolean CCustomControlSite::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
     const std::string page = page_scripts::LoadErrorPage(retry);
     webkit_web_view_load_alternate_html(view, page.c_str(), failingUri, nullptr);
     return TRUE;
-}
-
-platform::HRESULT CCustomControlSite::XDocHostUIHandler::GetHostInfo(DOCHOSTUIINFO* pInfo) const {
-    pInfo->dwFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO;
-    pInfo->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
-    return platform::S_OK;
-}
-
-platform::HRESULT CCustomControlSite::XDocHostUIHandler::GetExternal(
-    platform::IDispatch** ppDispatch) const {
-    CImpIDispatch* external = m_pManager != nullptr ? m_pManager->External() : nullptr;
-    *ppDispatch = external;
-    // Start-up creates the object before any window; without it a page gets no
-    // window.external rather than a crash.
-    if (external == nullptr) return platform::E_FAIL;
-    external->AddRef();
-    return platform::S_OK;
 }

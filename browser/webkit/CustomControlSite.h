@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "browser/DocHostUIHandler.h"
 #include "browser/webkit/PageDialogs.h"
 #include "platform/Automation.h"
 
@@ -43,30 +44,8 @@ public:
     // Where an error page's retry goes: that address, or else the one that failed.
     static std::string RetryAddress(WebKitWebView* view, const char* failingUri);
 
-    // How the host wants the browser's user interface.
-    class XDocHostUIHandler {
-    public:
-        static constexpr unsigned DOCHOSTUIFLAG_NO3DBORDER = 0x4;
-        static constexpr unsigned DOCHOSTUIFLAG_SCROLL_NO = 0x8;
-        static constexpr unsigned DOCHOSTUIDBLCLK_DEFAULT = 0;
-        struct DOCHOSTUIINFO {
-            unsigned dwFlags = 0;
-            unsigned dwDoubleClick = 0;
-        };
-
-        // S_OK: the host has taken care of the menu, so none is shown.
-        platform::HRESULT ShowContextMenu() const { return platform::S_OK; }
-        platform::HRESULT GetHostInfo(DOCHOSTUIINFO* pInfo) const;
-        // S_FALSE: the browser handles every key itself.
-        platform::HRESULT TranslateAccelerator() const { return platform::S_FALSE; }
-        // The page's window.external: the manager's scripting object, with one
-        // reference for the caller.
-        platform::HRESULT GetExternal(platform::IDispatch** ppDispatch) const;
-
-    private:
-        friend class CCustomControlSite;
-        const CCustomOccManager* m_pManager = nullptr;
-    };
+    // How the host wants the browser's user interface (the same for every engine).
+    using XDocHostUIHandler = DocHostUIHandler;
     XDocHostUIHandler m_xDocHostUIHandler;
 
 private:

@@ -27,6 +27,19 @@ WebKitWebView* MakeHostedView(platform::Window* container) {
     return view;
 }
 
+namespace {
+
+// WebKit zooms pages by the desktop's font scaling (Xft.dpi, 96 dots per inch a unit) on
+// top of the zoom level it is given; the launcher's page sits in a fixed frame, so only
+// the launcher's own scale may zoom it.
+double FontScaling() {
+    gint dpi = -1;
+    g_object_get(gtk_settings_get_default(), "gtk-xft-dpi", &dpi, nullptr);
+    return dpi > 0 ? dpi / 1024.0 / 96.0 : 1.0;
+}
+
+}  // namespace
+
 void ZoomToScale(WebKitWebView* view, double scale) {
-    webkit_web_view_set_zoom_level(view, scale);
+    webkit_web_view_set_zoom_level(view, scale / FontScaling());
 }

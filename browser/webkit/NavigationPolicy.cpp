@@ -23,6 +23,44 @@ std::optional<std::string> Referer(WebKitURIRequest* request) {
 
 void NavigationPolicy::Connect(WebKitWebView* view) {
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(view, "create", G_CALLBACK(OnCreate), this);
+    g_signal_connect(view, "button-press-event", G_CALLBACK(OnPress), this);
+    g_signal_connect(view, "key-press-event", G_CALLBACK(OnPress), this);
+}
+
+gboolean NavigationPolicy::OnPress(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<NavigationPolicy*>(self)->m_gestures.NotePress();
+    return FALSE;  // the page gets it as ever
+}
+
+// There is no second window in the launcher: a page's window.open is a link to a new
+// window, and nothing is created.
+GtkWidget* NavigationPolicy::OnCreate(WebKitWebView*, WebKitNavigationAction* action,
+                                      gpointer self) {
+    static_cast<NavigationPolicy*>(self)->DecideNavigation(action, true);
+    return nullptr;
+}
+
+bool NavigationPolicy::DecideTopResponse(WebKitURIRequest* request) {
+    const char* raw = webkit_uri_request_get_uri(request);
+    const std::string uri = raw != nullptr ? raw : "";
+    // Whatever started it, and however it was redirected, it shows only a trusted host.
+    if (!MayShowInMainFrame(uri, m_startAddress)) {
+        refusals::Report(refusals::Kind::TopNavigation,
+                         "kept the page on the portal: refused to show another host in its place");
+        return false;
+    }
+    const bool gesture = m_gestures.TakeGestureNavigation(uri);
+    // The start address exactly: whoever asks for it gets the login page itself.
+    const bool programs =
+        m_gestures.TakeProgramLoad(uri) || (!m_startAddress.empty() && uri == m_startAddress);
+    if (!m_gate.AdmitTopNavigation(Referer(request), gesture, programs)) {
+        refusals::Report(refusals::Kind::TopNavigation,
+                         "kept the page on the portal: refused to move it for a page that "
+                         "neither the player nor a trusted page asked for");
+        return false;
+    }
+    return true;
 }
 
 void NavigationPolicy::Disconnect(WebKitWebView* view) {
@@ -33,16 +71,11 @@ gboolean NavigationPolicy::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* 
                                           WebKitPolicyDecisionType type, gpointer self) {
     auto* policy = static_cast<NavigationPolicy*>(self);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        // Only a response tells whether the main frame is the one loading; whatever
-        // started it, and however it was redirected, it shows only a trusted host.
+        // Only a response tells whether the main frame is the one loading.
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-        const char* uri =
-            webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
         if (!webkit_response_policy_decision_is_main_frame_main_resource(response) ||
-            MayShowInMainFrame(uri != nullptr ? uri : "", policy->m_startAddress))
+            policy->DecideTopResponse(webkit_response_policy_decision_get_request(response)))
             return FALSE;
-        refusals::Report(refusals::Kind::TopNavigation,
-                         "kept the page on the portal: refused to show another host in its place");
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -68,9 +101,16 @@ bool NavigationPolicy::DecideNavigation(WebKitNavigationAction* action, bool new
     // a link the player chose.
     const bool click = gesture && (newWindow || webkit_navigation_action_get_navigation_type(
                                                     action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED);
+    if (gesture && !newWindow) m_gestures.NoteGestureNavigation(uri);
     switch (::DecideNavigation({uri, newWindow, click})) {
         case NavigationVerdict::OpenInBrowser:
-            platform::OpenInDefaultBrowser(uri);
+            // A click handler may click a thousand links; the player pressed once.
+            if (m_gestures.TakeOutsidePage())
+                platform::OpenInDefaultBrowser(uri);
+            else
+                refusals::Report(refusals::Kind::NewWindow,
+                                 "refused to open another page outside for one press of "
+                                 "the player");
             return false;
         case NavigationVerdict::Refuse:
             refusals::Report(refusals::Kind::Navigation,

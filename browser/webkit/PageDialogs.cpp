@@ -99,13 +99,12 @@ void PageDialogs::Show(WebKitScriptDialog* dialog) const {
     const platform::Window* top = m_container;
     while (top != nullptr && top->GetOwner() != nullptr) top = top->GetOwner();
     const std::u16string title = top != nullptr ? top->GetWindowText() : u"";
-    const unsigned buttons =
-        type == WEBKIT_SCRIPT_DIALOG_ALERT ? platform::MB_OK : platform::MB_OKCANCEL;
+    const unsigned buttons = type == WEBKIT_SCRIPT_DIALOG_ALERT ? MB_OK : MB_OKCANCEL;
     const int answer = platform::MessageBoxW(
         m_container, platform::FromUtf8(webkit_script_dialog_get_message(dialog)), title, buttons);
     if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM)
-        webkit_script_dialog_confirm_set_confirmed(dialog, answer == platform::IDOK);
-    if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && answer == platform::IDOK)
+        webkit_script_dialog_confirm_set_confirmed(dialog, answer == IDOK);
+    if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && answer == IDOK)
         webkit_script_dialog_prompt_set_text(dialog,
                                              webkit_script_dialog_prompt_get_default_text(dialog));
 }

@@ -25,10 +25,14 @@ void RedirectChains::OnResourceLoadStarted(WebKitWebView*, WebKitWebResource* re
     const char* uri = webkit_uri_request_get_uri(request);
     const bool trusted = uri != nullptr && settings::IsTrustedAddress(uri);
     g_object_set_data(G_OBJECT(resource), kChainKey, GINT_TO_POINTER(trusted ? 1 : 0));
-    auto* watch = new Watch{chains, chains->m_alive};
+    // The signal's closure owns the watch and deletes it with itself.
+    auto* watch = new Watch{chains, chains->m_alive};  // NOLINT(cppcoreguidelines-owning-memory)
     g_signal_connect_data(
         resource, "sent-request", G_CALLBACK(OnResourceSentRequest), watch,
-        [](gpointer p, GClosure*) { delete static_cast<Watch*>(p); }, G_CONNECT_DEFAULT);
+        [](gpointer p, GClosure*) {
+            delete static_cast<Watch*>(p);  // NOLINT(cppcoreguidelines-owning-memory)
+        },
+        G_CONNECT_DEFAULT);
 }
 
 void RedirectChains::OnResourceSentRequest(WebKitWebResource* resource, WebKitURIRequest* request,

@@ -16,6 +16,8 @@ struct Button::Signals {
     static gboolean OnMotionSignal(GtkWidget*, GdkEventMotion* event, gpointer self);
     static gboolean OnCrossingSignal(GtkWidget*, GdkEventCrossing* event, gpointer self);
     static gboolean OnGrabBrokenSignal(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean OnKeyPressSignal(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean OnFocusChangeSignal(GtkWidget* widget, GdkEventFocus*, gpointer);
     static gboolean OnHoverTimer(gpointer self);
     static gboolean OnLeaveIdle(gpointer self);
 };
@@ -30,11 +32,21 @@ Button::~Button() {
 
 void Button::DrawItem(const DRAWITEMSTRUCT&) {}
 
-NativeControl Button::CreateControlWidget(const DialogItem&) {
+NativeControl Button::CreateControlWidget(const DialogItem& item) {
     GtkWidget* area = gtk_drawing_area_new();
     gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                     GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK |
-                                    GDK_LEAVE_NOTIFY_MASK);
+                                    GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
+                                    GDK_FOCUS_CHANGE_MASK);
+    // A tab stop takes the keyboard focus from Tab and Shift+Tab; a click leaves the focus
+    // where it is (the page keeps typing).
+    if ((item.style & WS_TABSTOP) != 0) {
+        gtk_widget_set_can_focus(area, TRUE);
+        gtk_widget_set_focus_on_click(area, FALSE);
+    }
+    g_signal_connect(area, "key-press-event", G_CALLBACK(Signals::OnKeyPressSignal), this);
+    g_signal_connect(area, "focus-in-event", G_CALLBACK(Signals::OnFocusChangeSignal), nullptr);
+    g_signal_connect(area, "focus-out-event", G_CALLBACK(Signals::OnFocusChangeSignal), nullptr);
     g_signal_connect(area, "draw", G_CALLBACK(Signals::OnDrawSignal), this);
     g_signal_connect(area, "button-press-event", G_CALLBACK(Signals::OnPressSignal), this);
     g_signal_connect(area, "button-release-event", G_CALLBACK(Signals::OnReleaseSignal), this);
@@ -128,6 +140,9 @@ DRAWITEMSTRUCT Button::DrawRequest(Canvas& canvas, int width, int height) const 
     DRAWITEMSTRUCT item;
     item.CtlID = GetDlgCtrlID();
     item.itemState = IsPushed() ? ODS_SELECTED : 0;
+    if (GtkWidget* widget = gtk::ToGtk(FocusWidget());
+        widget != nullptr && gtk_widget_has_visible_focus(widget))
+        item.itemState |= ODS_FOCUS;
     item.rcItem = Rect{0, 0, width, height};
     item.hDC = &canvas;
     return item;
@@ -218,6 +233,28 @@ gboolean Button::Signals::OnGrabBrokenSignal(GtkWidget*, GdkEvent*, gpointer sel
         b->m_pointerInPress = false;
         b->Invalidate();
     }
+    return FALSE;
+}
+
+// Enter and Space on the focused button click it, as a press and release of the mouse over
+// it would.
+gboolean Button::Signals::OnKeyPressSignal(GtkWidget*, GdkEventKey* event, gpointer self) {
+    switch (event->keyval) {
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+        case GDK_KEY_space:
+        case GDK_KEY_KP_Space:
+            if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) return FALSE;
+            static_cast<Button*>(self)->NotifyParent(BN_CLICKED);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+gboolean Button::Signals::OnFocusChangeSignal(GtkWidget* widget, GdkEventFocus*, gpointer) {
+    gtk_widget_queue_draw(widget);
     return FALSE;
 }
 

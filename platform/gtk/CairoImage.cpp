@@ -1,6 +1,15 @@
 #include "platform/gtk/CairoImage.h"
 
 namespace platform::gtk {
+namespace {
+
+const cairo_user_data_key_t kPixelsKey{};
+
+void ReleasePixels(void* pixels) {
+    delete static_cast<std::shared_ptr<std::uint32_t[]>*>(pixels);
+}
+
+}  // namespace
 
 SurfacePtr SurfaceOf(const Image& image) {
     if (!image.HasPixels()) return nullptr;
@@ -10,6 +19,12 @@ SurfacePtr SurfaceOf(const Image& image) {
                                                            image.PixelWidth(), image.PixelHeight(),
                                                            image.PixelWidth() * 4));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    auto* pixels = new std::shared_ptr<std::uint32_t[]>(image.SharedPixels());
+    if (cairo_surface_set_user_data(surface.get(), &kPixelsKey, pixels, ReleasePixels) !=
+        CAIRO_STATUS_SUCCESS) {
+        delete pixels;
+        return nullptr;
+    }
     cairo_surface_set_device_scale(surface.get(), image.PixelScale(), image.PixelScale());
     return surface;
 }

@@ -17,8 +17,8 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 namespace gtk {
 
 // An ARGB32 surface that reads and writes the image's pixels, at its pixel scale (the device
-// scale, so that drawing it takes design units); null for an image without pixels. The image
-// must outlive it.
+// scale, so that drawing it takes design units); null for an image without pixels. The
+// pixels stay while the surface does, as a surface keeps its own.
 SurfacePtr SurfaceOf(const Image& image);
 
 }  // namespace gtk

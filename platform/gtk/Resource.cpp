@@ -20,7 +20,7 @@ std::optional<ResourceData> Lookup(const std::string& path, int scale) {
 
 }  // namespace
 
-std::optional<ResourceData> FindResource(std::string_view type, unsigned id, int scale) {
+std::optional<ResourceData> FindProgramResource(std::string_view type, unsigned id, int scale) {
     if (varnosk_get_resource() == nullptr) return std::nullopt;
     if (scale >= 2) {
         if (auto doubled = Lookup(ResourcePath(std::string(type) + "@2x", id), 2)) return doubled;

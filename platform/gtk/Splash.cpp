@@ -54,7 +54,7 @@ struct Order {
     }
     close_range(4, ~0U, 0);
     Display* d = XOpenDisplay(nullptr);
-    const auto resource = FindResource(RT_PNG, id);
+    const auto resource = FindProgramResource(kPngResource, id);
     const auto image = resource ? DecodePng(resource->Bytes()) : nullptr;
     XVisualInfo info{};
     if (d == nullptr || image == nullptr ||
@@ -144,7 +144,7 @@ void Splash::Show() {
     GdkDisplay* display = gdk_display_get_default();
     // The picture is shown pixel for pixel: where the main window is scaled (the desktop's
     // scale, or a work area too small for it) it would not match.
-    const auto resource = FindResource(RT_PNG, m_id);
+    const auto resource = FindProgramResource(kPngResource, m_id);
     const std::optional<Size> size = resource ? PngSize(resource->Bytes()) : std::nullopt;
     Order order;
     order.show = display != nullptr && GDK_IS_X11_DISPLAY(display) && IsCompositing() &&

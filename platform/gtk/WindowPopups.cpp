@@ -149,15 +149,7 @@ void Window::MoveByOwnersMove() {
 // click on it, Alt+Tab, the taskbar), the keyboard goes on to its topmost pop-up. Not
 // while a modal window of the program is shown: that one keeps the keyboard.
 void Window::PassFocusToPopup() {
-    if (m_kind != WindowKind::AppWindow) return;
-    GList* toplevels = gtk_window_list_toplevels();
-    bool modalShown = false;
-    for (GList* l = toplevels; l != nullptr; l = l->next)
-        if (gtk_window_get_modal(GTK_WINDOW(l->data)) &&
-            gtk_widget_get_visible(GTK_WIDGET(l->data)))
-            modalShown = true;
-    g_list_free(toplevels);
-    if (modalShown) return;
+    if (m_kind != WindowKind::AppWindow || ModalWindowShown()) return;
     for (auto it = m_ownedPopups.rbegin(); it != m_ownedPopups.rend(); ++it) {
         Window* popup = *it;
         if (popup->IsWindowVisible() &&
@@ -166,6 +158,17 @@ void Window::PassFocusToPopup() {
             return;
         }
     }
+}
+
+bool ModalWindowShown() {
+    GList* toplevels = gtk_window_list_toplevels();
+    bool shown = false;
+    for (GList* l = toplevels; l != nullptr; l = l->next)
+        if (gtk_window_get_modal(GTK_WINDOW(l->data)) &&
+            gtk_widget_get_visible(GTK_WIDGET(l->data)))
+            shown = true;
+    g_list_free(toplevels);
+    return shown;
 }
 
 }  // namespace platform

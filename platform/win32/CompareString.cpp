@@ -3,15 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Utf8.h"
 
-// The same comparison as on Linux, over the system's own Unicode tables: the system's
-// CompareStringW orders by its collation (lower case first) and weighs some characters
-// as nothing, while callers here need equality of forms and code-point order.
 namespace platform {
 namespace {
 
@@ -19,39 +15,40 @@ bool IsWidthForm(char32_t c) {
     return c == 0x3000 || (c >= 0xFF01 && c <= 0xFFEE);
 }
 
-void AppendUnits(char32_t c, std::u16string& to) {
-    if (c < 0x10000) {
-        to.push_back(static_cast<char16_t>(c));
+// One character through the system's normalization; the character itself where that
+// fails (a lone surrogate).
+std::u16string Normalized(NORM_FORM form, char32_t c) {
+    std::u16string one;
+    if (c >= 0x10000) {
+        one += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        one += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-        c -= 0x10000;
-        to.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        to.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        one += static_cast<char16_t>(c);
     }
-}
-
-// One code point in a normal form; a lone surrogate, which the system refuses, stays.
-void AppendNormalized(NORM_FORM form, char32_t c, std::vector<char32_t>& to) {
-    std::u16string units;
-    AppendUnits(c, units);
     wchar_t out[32];
-    const int n = ::NormalizeString(form, reinterpret_cast<const wchar_t*>(units.data()),
-                                    static_cast<int>(units.size()), out, 32);
-    if (n <= 0) {
-        to.push_back(c);
-        return;
-    }
-    const std::u16string_view result(reinterpret_cast<const char16_t*>(out),
-                                     static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < result.size();) to.push_back(NextCodePoint(result, &i));
+    const int n = NormalizeString(form, reinterpret_cast<const wchar_t*>(one.data()),
+                                  static_cast<int>(one.size()), out, 32);
+    if (n <= 0) return one;
+    return {reinterpret_cast<const char16_t*>(out), static_cast<std::size_t>(n)};
 }
 
+// Code points of a UTF-16 text in comparison form, character by character as the Linux
+// build forms them: a width form's partner (its compatibility decomposition, one
+// character for this block), then the canonical decomposition.
 std::vector<char32_t> ComparisonForm(std::u16string_view s, bool ignoreWidth) {
     std::vector<char32_t> cps;
     cps.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        const char32_t c = NextCodePoint(s, &i);
-        // A width form's compatibility decomposition is its one partner character.
-        AppendNormalized(ignoreWidth && IsWidthForm(c) ? NormalizationKD : NormalizationD, c, cps);
+        char32_t c = NextCodePoint(s, &i);
+        if (ignoreWidth && IsWidthForm(c)) {
+            const std::u16string partner = Normalized(NormalizationKD, c);
+            std::size_t at = 0;
+            const char32_t first = NextCodePoint(partner, &at);
+            if (at == partner.size()) c = first;
+        }
+        const std::u16string canonical = Normalized(NormalizationD, c);
+        for (std::size_t at = 0; at < canonical.size();)
+            cps.push_back(NextCodePoint(canonical, &at));
     }
     return cps;
 }
@@ -64,6 +61,7 @@ bool View(const char16_t* s, int n, std::u16string_view* out) {
 
 }  // namespace
 
+// The face's rule rather than the system's CompareStringW, whose order follows the locale.
 int CompareStringW(LCID /*locale*/, DWORD dwCmpFlags, const char16_t* s1, int n1,
                    const char16_t* s2, int n2) {
     if ((dwCmpFlags & ~NORM_IGNOREWIDTH) != 0) return 0;

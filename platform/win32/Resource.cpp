@@ -1,7 +1,6 @@
 #include "platform/Resource.h"
 
 #include <windows.h>
-#undef FindResource  // the face's name, not the SDK's macro
 
 #include <string>
 
@@ -36,7 +35,7 @@ std::optional<ResourceData> Lookup(std::string_view type, unsigned id, bool doub
 
 }  // namespace
 
-std::optional<ResourceData> FindResource(std::string_view type, unsigned id, int scale) {
+std::optional<ResourceData> FindProgramResource(std::string_view type, unsigned id, int scale) {
     if (scale >= 2) {
         if (auto doubled = Lookup(type, id, true)) return doubled;
     }

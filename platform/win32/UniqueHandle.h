@@ -35,20 +35,17 @@ private:
     H m_handle = Invalid();
 };
 
-inline HANDLE NullHandle() {
-    return nullptr;
-}
-inline HANDLE InvalidHandle() {
-    return INVALID_HANDLE_VALUE;
-}
-
 template <typename H>
 H NullOf() {
     return nullptr;
 }
 
+inline HANDLE InvalidHandle() {
+    return INVALID_HANDLE_VALUE;
+}
+
 // Kernel objects that fail as null (processes, threads, mutexes, events).
-using KernelHandle = UniqueHandle<HANDLE, CloseHandle, NullHandle>;
+using KernelHandle = UniqueHandle<HANDLE, CloseHandle, NullOf<HANDLE>>;
 // Files and find handles, which fail as INVALID_HANDLE_VALUE.
 using FileHandle = UniqueHandle<HANDLE, CloseHandle, InvalidHandle>;
 

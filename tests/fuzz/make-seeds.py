@@ -64,6 +64,10 @@ def tickets():
           '{"uid":"u42","token":"T","server_id":"7&8","other":"x","sign":"S"}')
     write("regressions", "ticket", "nul-in-sign",
           '{"uid":"u42","token":"T","server_id":"7","other":"x","sign":"S\\u0000tail"}')
+    # Fault found: a // comment that a carriage return ends hid the ticket from the masking.
+    write("regressions", "ticket", "comment-ended-by-cr",
+          '// ticket\r{ /* id */ "uid":"u42","token":"T0k","server_id":"7","other":"x",'
+          '"sign":"S1g" // end\n}')
     write("regressions", "ticket", "long-control-characters",
           '{"uid":"\x1b[2J\x07' + "u" * 9000 + '",' + FIVE[12:] + "}")
 
@@ -191,6 +195,56 @@ def origin_rules():
           "127.0.0.1:47111\nhttps://127.0.0.1:47110\nhttp://127.0.0.1:47111/")
 
 
+def pe_file(machine, at=0x80):
+    head = bytearray(at + 24)
+    head[0:2] = b"MZ"
+    head[0x3c:0x40] = struct.pack("<I", at)
+    head[at:at + 6] = b"PE\0\0" + struct.pack("<H", machine)
+    return bytes(head)
+
+
+def pe_headers():
+    write("corpus", "pe_header", "i386", pe_file(0x14c))
+    write("corpus", "pe_header", "amd64", pe_file(0x8664))
+    write("corpus", "pe_header", "arm64", pe_file(0xaa64))
+    write("corpus", "pe_header", "far", pe_file(0x8664, 0x1000))
+    write("corpus", "pe_header", "script", b"#!/bin/sh\nexit 0\n")
+
+
+def log_writers():
+    # Each line: a byte (writer in its low bit, length above it), then the line.
+    def line(writer, text):
+        return bytes([(len(text) << 1) | writer]) + text
+    write("corpus", "log_writers", "rotation",
+          b"".join(line(i % 2, b"line %02d of the log" % i) for i in range(30)))
+    write("corpus", "log_writers", "escapes",
+          line(0, b"a\\nb\nc\r\t\x1b[2J") + line(1, "\u009b31m 瓦诺斯克".encode("utf-8")))
+    write("corpus", "log_writers", "long", line(0, b"x" * 120) + line(1, b"y" * 120) +
+          line(0, b"z" * 120))
+
+
+def stale_temporaries():
+    # Two bytes an entry (see stale_temporaries_fuzzer.cpp): which name and what it is,
+    # then its size.
+    write("corpus", "stale_temporaries", "old-and-fresh", bytes([0x20, 10, 0x01, 20, 0x62, 30]))
+    write("corpus", "stale_temporaries", "near-misses", bytes([0x23, 5, 0x24, 5, 0x25, 5, 0x27, 5]))
+    write("corpus", "stale_temporaries", "kinds", bytes([0x28, 0, 0x31, 0, 0x3a, 0, 0xa0, 9]))
+
+
+def download_resume():
+    # The body's size, the leftover's share and kind, then one byte per attempt: what the
+    # server does (see download_resume_fuzzer.cpp).
+    write("corpus", "download_resume", "whole", bytes([4, 0, 0, 0]))
+    write("corpus", "download_resume", "break-then-rest", bytes([4, 0, 0, 0x81, 0]))
+    write("corpus", "download_resume", "leftover-first-part", bytes([4, 128, 0, 0]))
+    write("corpus", "download_resume", "leftover-other-bytes", bytes([4, 128, 1, 0]))
+    write("corpus", "download_resume", "lies", bytes([4, 64, 0, 0x83, 0x44, 5]))
+    # Fault found: other bytes left by a killed program, a first answer that broke off
+    # before its body, then the rest asked for and given: the whole failed its digest.
+    write("regressions", "download_resume", "leftover-kept-past-an-empty-break",
+          bytes([147, 1, 147, 1, 0, 112]))
+
+
 if __name__ == "__main__":
     for kind in ("corpus", "regressions"):
         shutil.rmtree(os.path.join(HERE, kind), ignore_errors=True)
@@ -203,3 +257,7 @@ if __name__ == "__main__":
     text_conv()
     host_reports()
     origin_rules()
+    pe_headers()
+    log_writers()
+    stale_temporaries()
+    download_resume()

@@ -63,6 +63,8 @@ TEST(MessageLoop, TimerTicksUntilItsTickSaysStopOrItGoes) {
     {
         const platform::Timer destroyed(1ms, [&] { return ++gone, true; });
     }
+    // Timers may tick late on a loaded machine: wait for the ticks, then look a while longer.
+    EXPECT_TRUE(RunUntil([&] { return ticks == 3 && ownTicks == 2; }));
     RunFor(30ms);
     EXPECT_EQ(ticks, 3);
     EXPECT_FALSE(own.has_value());

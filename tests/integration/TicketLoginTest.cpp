@@ -233,13 +233,13 @@ protected:
     void Call(std::vector<platform::VARIANT> reversedArgs) {
         platform::DISPPARAMS params{reversedArgs.data(), nullptr,
                                     static_cast<platform::UINT>(reversedArgs.size()), 0};
-        EXPECT_EQ(m_external.Invoke(CImpIDispatch::DISPID_APPLOGIN, platform::IID_NULL, 0,
-                                    platform::DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
-                  platform::S_OK);
+        EXPECT_EQ(m_external.Invoke(CImpIDispatch::DISPID_APPLOGIN, IID_NULL, 0, DISPATCH_METHOD,
+                                    &params, nullptr, nullptr, nullptr),
+                  S_OK);
     }
     static platform::VARIANT Text(platform::BSTR s) {
         platform::VARIANT v;
-        v.vt = platform::VT_BSTR;
+        v.vt = VT_BSTR;
         v.bstrVal = std::move(s);
         return v;
     }
@@ -267,7 +267,7 @@ TEST_F(ExternalAppLogin, HandsTheTextToTheOwnerAndWaitsForIt) {
 TEST_F(ExternalAppLogin, CallsWithoutAStringAreIgnored) {
     m_external.m_pOwner = &m_dialog;
     platform::VARIANT number;
-    number.vt = platform::VT_I4;
+    number.vt = VT_I4;
     testing::internal::CaptureStderr();
     Call({});
     Call({number});

@@ -55,4 +55,16 @@ std::optional<LauncherWindows> WaitForPlacedLauncherWindows(XSession& x, pid_t p
     return windows;
 }
 
+::Window WaitForCloseQuestion(XSession& x, pid_t pid, std::chrono::milliseconds timeout) {
+    ::Window question = 0;
+    WaitUntil(
+        [&] {
+            for (::Window w : x.FindWindowsOfPid(pid))
+                if (x.HasState(w, "_NET_WM_STATE_MODAL")) question = w;
+            return question != 0;
+        },
+        timeout);
+    return question;
+}
+
 }  // namespace testsupport

@@ -33,6 +33,9 @@ std::optional<LauncherWindows> WaitForLauncherWindows(XSession& x, pid_t pid,
 bool WaitUntilPlaced(XSession& x, const LauncherWindows& windows, int width = 1334,
                      std::chrono::milliseconds timeout = 10s);
 
+// The close question of pid (a modal window of its own) once it shows; 0 when none came.
+::Window WaitForCloseQuestion(XSession& x, pid_t pid, std::chrono::milliseconds timeout = 10s);
+
 // Both of the above: the two windows once they have been placed at this width.
 std::optional<LauncherWindows> WaitForPlacedLauncherWindows(XSession& x, pid_t pid,
                                                             int width = 1334);

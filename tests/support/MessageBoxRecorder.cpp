@@ -9,7 +9,7 @@ namespace testsupport {
 MessageBoxRecorder::MessageBoxRecorder()
     : m_previous(platform::SetMessageBoxHook([this](const platform::MessageBoxCall& call) {
           m_calls.push_back(call);
-          return platform::IDOK;
+          return IDOK;
       })) {}
 
 MessageBoxRecorder::~MessageBoxRecorder() {

@@ -80,10 +80,10 @@ TEST_P(DialogKeys, EndTheRunWithTheirResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DialogKeys,
-                         testing::Values(KeyCase{"Return", "Return", {}, platform::IDOK},
-                                         KeyCase{"keypad Enter", "KP_Enter", {}, platform::IDOK},
-                                         KeyCase{"Escape", "Escape", {}, platform::IDCANCEL},
-                                         KeyCase{"Alt F4", "F4", {"Alt_L"}, platform::IDCANCEL}),
+                         testing::Values(KeyCase{"Return", "Return", {}, IDOK},
+                                         KeyCase{"keypad Enter", "KP_Enter", {}, IDOK},
+                                         KeyCase{"Escape", "Escape", {}, IDCANCEL},
+                                         KeyCase{"Alt F4", "F4", {"Alt_L"}, IDCANCEL}),
                          testsupport::CaseName{});
 
 TEST_F(DialogRun, QuitRequestEndsTheRunWithMinusOne) {
@@ -93,10 +93,10 @@ TEST_F(DialogRun, QuitRequestEndsTheRunWithMinusOne) {
 }
 
 TEST_F(DialogRun, OwnerTakesNoInputWhileItRuns) {
-    SolidWindow owner(platform::RGB(0, 64, 0));
+    SolidWindow owner(RGB(0, 64, 0));
     ASSERT_TRUE(owner.CreateEx(platform::WindowKind::AppWindow, nullptr,
                                platform::Rect{400, 300, 1000, 700}));
-    owner.ShowWindow(platform::SW_SHOW);
+    owner.ShowWindow(SW_SHOW);
     SettleWindow(owner);
     x.PumpWhileWaiting(true);
     int ownerHits = -1;

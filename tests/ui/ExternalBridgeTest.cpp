@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/webkit/ExternalBridge.h"
 #include "browser/ImpIDispatch.h"
+#include "browser/webkit/ExternalBridge.h"
 #include "platform/MessageLoop.h"
 #include "platform/Utf8.h"
 #include "support/HttpServer.h"
@@ -48,8 +48,7 @@ public:
     HRESULT GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override {
         return m_real.GetTypeInfo(i, l, t);
     }
-    HRESULT GetIDsOfNames(REFIID riid, const char16_t* const* names, UINT n, LCID lcid,
-                          DISPID* ids) override {
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT n, LCID lcid, DISPID* ids) override {
         events.push_back("name " + ToUtf8(names[0]));
         return m_real.GetIDsOfNames(riid, names, n, lcid, ids);
     }

@@ -212,6 +212,8 @@ struct StrangerRoad {
     const char* name;
     const char* advert;  // the stranger's frame in the portal
     const char* signal;  // the report or request that shows the attempt was made
+    // The program's word that the road ends: a code callback not taken, or the view kept.
+    const char* refusal = "code callback";
 };
 
 class CallbackFromStranger : public HostilePortal,
@@ -272,16 +274,23 @@ protected:
             "/fwd/refresh",
             "<!doctype html><meta http-equiv=refresh content=\"0;url=" + CallbackUrl("F2") + "\">",
             "text/html");
-        server.Serve("/fwd/hash", Page("<script>top.location = location.hash.slice(1);</script>"),
+        server.Serve("/fwd/hash",
+                     Page("<script>top.location = decodeURIComponent(location.hash.slice(1));"
+                          "</script>"),
                      "text/html");
+        // The next address escaped, so that the forwarder's own address is no callback.
+        const auto escaped = [this](const std::string& code) {
+            std::string next = CallbackUrl(code);
+            next.replace(next.find("?code="), 1, "%3F");
+            return next;
+        };
         const auto sendsTop = [&](const std::string& path, const std::string& code,
                                   const std::string& to) {
             server.Serve(path, attempt(code, "top.location = '" + to + "';"), "text/html");
         };
-        sendsTop("/ad/fwd-script", "F1",
-                 Trusted("/fwd/script") + "?next=" + CallbackUrl("F1").replace(0, 0, ""));
+        sendsTop("/ad/fwd-script", "F1", Trusted("/fwd/script") + "?next=" + escaped("F1"));
         sendsTop("/ad/fwd-refresh", "F2", Trusted("/fwd/refresh"));
-        sendsTop("/ad/fwd-hash", "F3", Trusted("/fwd/hash") + "#" + CallbackUrl("F3"));
+        sendsTop("/ad/fwd-hash", "F3", Trusted("/fwd/hash") + "#" + escaped("F3"));
         sendsTop("/ad/fwd-30x", "F4", Trusted("/fwd/30x"));
         server.Redirect("/fwd/30x", CallbackUrl("F4"));
     }
@@ -315,7 +324,7 @@ TEST_P(CallbackFromStranger, IsRefusedAndThePortalsOwnLoginStillWorks) {
     };
     // The stranger's attempt, and the program's word that no callback of it counts.
     ASSERT_TRUE(WaitUntil(
-        [&] { return tried() && run.Output().find("code callback") != std::string::npos; }, 20s))
+        [&] { return tried() && run.Output().find(GetParam().refusal) != std::string::npos; }, 20s))
         << "tried: " << tried() << "\n"
         << run.Output();
     EXPECT_TRUE(run.Running()) << run.Output();
@@ -344,7 +353,15 @@ INSTANTIATE_TEST_SUITE_P(
                     StrangerRoad{"TrustedFrameGoesToAnAddressWithUserInformation",
                                  "/trusted/user-info", "tried S7"},
                     StrangerRoad{"TrustedFrameSendsTopToAnAddressWithUserInformation",
-                                 "/trusted/user-info-top", "tried S8"}),
+                                 "/trusted/user-info-top", "tried S8"},
+                    // The whole view, without a click, to the portal's own forwarders.
+                    StrangerRoad{"SendsTheViewToAForwardingScript", "/ad/fwd-script", "tried F1",
+                                 "kept the page on the portal"},
+                    StrangerRoad{"SendsTheViewToARefresh", "/ad/fwd-refresh", "tried F2",
+                                 "kept the page on the portal"},
+                    StrangerRoad{"SendsTheViewToAPageThatForwardsToItsFragment", "/ad/fwd-hash",
+                                 "tried F3", "kept the page on the portal"},
+                    StrangerRoad{"SendsTheViewToAForwardingRedirect", "/ad/fwd-30x", "tried F4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Code callback: the portal's own roads -----------------------------------------
@@ -429,6 +446,7 @@ struct WayOut {
     const char* portal;  // what the portal's own page adds
     const char* click;   // the element the player clicks ("" for none)
     const char* opened;  // what the desktop's browser is given ("" for nothing)
+    const char* seen;    // the program's refusal line, or "report:" and the stranger's report
 };
 
 class WaysOut : public HostilePortal, public testing::WithParamInterface<WayOut> {
@@ -437,7 +455,10 @@ protected:
         const std::string landing = Stranger("/ad/landing");
         server.Serve("/ad/landing", Page("<script>report('landed');</script>"), "text/html");
         server.Serve("/ad/banner", Page("<p>广告</p>"), "text/html");
-        server.Serve("/ad/escape", Page("<script>top.location = '" + landing + "';</script>"),
+        // WebKit may stop a frame's navigation of the top itself: the frame says it tried.
+        server.Serve("/ad/escape",
+                     Page("<script>try { top.location = '" + landing +
+                          "'; } catch (e) {} report('escape tried');</script>"),
                      "text/html");
         server.Serve("/ad/link",
                      Page("<a href='" + landing +
@@ -447,7 +468,20 @@ protected:
                      Page("<a href='" + landing +
                           "' target=_top style='display:block;width:300px;height:60px'>广告</a>"),
                      "text/html");
-        server.Serve("/ad/popup", Page("<script>window.open('" + landing + "');</script>"),
+        server.Serve("/ad/popup",
+                     Page("<script>const w = window.open('" + landing +
+                          "'); report('popup ' + (w === null ? 'none' : 'made'));</script>"),
+                     "text/html");
+        // One click on the advert, and its handler clicks 300 links to new windows.
+        server.Serve("/ad/many",
+                     Page("<div style='width:300px;height:60px'>广告</div><script>"
+                          "for (let i = 0; i < 300; ++i) { const a = document.createElement('a');"
+                          "  a.href = '" +
+                          landing +
+                          "?n=' + i; a.target = '_blank'; document.body.appendChild(a); }"
+                          "addEventListener('click', (e) => { if (!e.isTrusted) return;"
+                          "  for (const a of document.querySelectorAll('a')) a.click(); });"
+                          "</script>"),
                      "text/html");
         // "register" and "forgot password" open beside the launcher, as on many portals.
         for (const char* link : {"href=\"/register.htm\"", "href=\"/forgot.htm\""}) {
@@ -483,22 +517,33 @@ TEST_P(WaysOut, TheMainFrameStaysOnThePortal) {
     Start();
     ASSERT_TRUE(WaitUntil([&] { return AliveReports() > 0; }, 20s)) << run.Output();
     if (*way.click != '\0') ClickReported(way.click);
-    const std::string opened = way.opened;
-    if (!opened.empty()) {
-        const std::string expected =
-            opened.rfind("/ad/", 0) == 0 ? Stranger(opened) : Trusted(opened);
-        EXPECT_TRUE(WaitUntil([&] { return !browser.Opened().empty(); }, 10s)) << run.Output();
-        EXPECT_EQ(browser.Opened(), std::vector<std::string>{expected});
-    }
-    // Give a way out time to happen, then the portal must still be there, and alone.
-    x.Wait(2s);
+    // What the desktop's browser got: one address, or one that starts so ("...*").
+    std::string opened = way.opened;
+    const bool anyOf = !opened.empty() && opened.back() == '*';
+    if (anyOf) opened.pop_back();
+    std::vector<std::string> expected;
+    if (!opened.empty())
+        expected.push_back(opened.rfind("/ad/", 0) == 0 ? Stranger(opened) : Trusted(opened));
+    const auto openedAsExpected = [&] {
+        const auto got = browser.Opened();
+        if (!anyOf) return got == expected;
+        return got.size() == 1 && got[0].rfind(expected[0], 0) == 0;
+    };
+    // The way out was tried and ended: the program said so, or the stranger did, or the
+    // desktop's browser was given the page.
+    const std::string seen = way.seen;
+    const auto ended = [&] {
+        if (seen.rfind("report:", 0) == 0) return Reported(seen.substr(7));
+        if (!seen.empty() && run.Output().find(seen) == std::string::npos) return false;
+        return expected.empty() || !browser.Opened().empty();
+    };
+    ASSERT_TRUE(WaitUntil(ended, 20s)) << run.Output();
+    EXPECT_TRUE(openedAsExpected()) << testing::PrintToString(browser.Opened()) << run.Output();
+    // The portal is still there, counting.
     const int before = AliveReports();
-    x.Wait(1s);
-    EXPECT_GT(AliveReports(), before) << "the portal's page is gone";
+    EXPECT_TRUE(WaitUntil([&] { return AliveReports() > before; }, 10s)) << "the portal is gone";
     EXPECT_FALSE(Reported("landed"));
-    if (opened.empty()) {
-        EXPECT_TRUE(browser.Opened().empty());
-    }
+    EXPECT_TRUE(openedAsExpected()) << testing::PrintToString(browser.Opened());
     EXPECT_TRUE(OtherWindows().empty());
     EXPECT_TRUE(run.Running());
 }
@@ -506,22 +551,31 @@ TEST_P(WaysOut, TheMainFrameStaysOnThePortal) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WaysOut,
     testing::Values(
-        WayOut{"StrangerSendsTheViewToItsHost", "/ad/escape", "", "", ""},
-        WayOut{"StrangerOpensAWindow", "/ad/popup", "", "", ""},
+        WayOut{"StrangerSendsTheViewToItsHost", "/ad/escape", "", "", "", "report:escape tried"},
+        WayOut{"StrangerOpensAWindow", "/ad/popup", "", "", "", "report:popup none"},
         WayOut{"ScriptGoesToAnotherHost", "/ad/banner",
-               "<script>setTimeout(() => { location.href = 'LANDING'; }, 300);</script>", "", ""},
+               "<script>setTimeout(() => { location.href = 'LANDING'; }, 300);</script>", "", "",
+               "kept the page on the portal"},
         WayOut{"ScriptOpensALocalFile", "/ad/banner",
-               "<script>setTimeout(() => { location.href = 'file:///etc/passwd'; }, 300);</script>",
-               "", ""},
+               "<script>setTimeout(() => { location.href = 'file:///etc/passwd';"
+               " report('file tried'); }, 300);</script>",
+               "", "", "report:file tried"},
         WayOut{"ScriptOpensAnUnknownScheme", "/ad/banner",
                "<script>setTimeout(() => { location.href = 'steam://run/1'; }, 300);</script>", "",
-               ""},
+               "", "unknown scheme"},
         WayOut{"PlayerClicksALinkToAnotherHost", "/ad/banner",
                "<a id=out href='LANDING' style='position:absolute;left:320px;top:0'>外链</a>",
-               "out", "/ad/landing"},
-        WayOut{"PlayerClicksRegisterInANewWindow", "/ad/banner", "", "register", "/register.htm"},
-        WayOut{"PlayerClicksTheAdvertsLink", "/ad/link", "", "advert", "/ad/landing"},
-        WayOut{"PlayerClicksTheAdvertsTopLink", "/ad/top-link", "", "advert", "/ad/landing"}),
+               "out", "/ad/landing", ""},
+        WayOut{"PlayerClicksRegisterInANewWindow", "/ad/banner", "", "register", "/register.htm",
+               ""},
+        WayOut{"PlayerClicksTheAdvertsLink", "/ad/link", "", "advert", "/ad/landing", ""},
+        WayOut{"PlayerClicksTheAdvertsTopLink", "/ad/top-link", "", "advert", "/ad/landing", ""},
+        WayOut{"OneClickOnAnAdvertThatClicksManyLinksOpensOnePage", "/ad/many", "", "advert",
+               "/ad/landing?n=*", "another page outside"},
+        WayOut{"PortalOpensAWindowInAClickHandler", "/ad/banner",
+               "<button id=out style='position:absolute;left:320px;top:0' "
+               "onclick=\"window.open('/register.htm')\">注册</button>",
+               "out", "/register.htm", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The error page's 重新连接 starts over from the portal, whatever address failed.

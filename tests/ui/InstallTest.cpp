@@ -10,6 +10,7 @@
 
 #include "support/Command.h"
 #include "support/HttpServer.h"
+#include "support/LauncherWindows.h"
 #include "support/PortalPaths.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -104,7 +105,9 @@ TEST_F(Installed, ProgramComesUpFromThePrefixAndCloses) {
     EXPECT_TRUE(WaitUntil([&] { return portal.TotalRequests() > 0; })) << run.Output();
 
     x.RequestClose(*main);
-    EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(0)) << run.Output();
+    ASSERT_NE(WaitForCloseQuestion(x, run.Pid()), 0u) << run.Output();
+    x.Key("Return");
+    EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(16)) << run.Output();
 }
 
 }  // namespace

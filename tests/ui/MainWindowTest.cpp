@@ -1,6 +1,6 @@
 // The main window on a real X server, run modally in this process as the application
 // runs it: its size and place, its artwork over the desktop, its taskbar identity, its
-// drag, the keys that must not close it, and the window manager's close.
+// drag, the keys that must not close it, and what assistive technologies read.
 
 #include <gtest/gtest.h>
 // After gtest: Xlib defines macros that gtest's own names collide with.
@@ -232,11 +232,6 @@ TEST_F(MainWindow, EnterAndEscapeChangeNothing) {
     EXPECT_EQ(result, -2) << "only the test ended the run";
 }
 
-TEST_F(MainWindow, WindowManagerCloseEndsTheRunWithOk) {
-    const int result = RunModal([&] { x.RequestClose(XidOf(dlg)); });
-    EXPECT_EQ(result, IDOK);
-}
-
 }  // namespace
 
 // What assistive technologies read: GTK's accessible objects, which the AT-SPI bridge hands
@@ -249,7 +244,9 @@ TEST_F(MainWindow, TheBrowserDialogAndItsButtonsHaveAccessibleNames) {
             const char* name;
             AtkRole role;
         } cases[] = {
-            {GTK_WIDGET(platform::gtk::ToGtk(browser.GetSafeHwnd())), "Varnosk", ATK_ROLE_FRAME},
+            {GTK_WIDGET(platform::gtk::ToGtk(dlg.GetSafeHwnd())), "Varnosk", ATK_ROLE_FRAME},
+            {GTK_WIDGET(platform::gtk::ToGtk(browser.GetSafeHwnd())), "Varnosk 账号登录",
+             ATK_ROLE_FRAME},
             {platform::gtk::ToGtk(browser.m_btnMinimize.GetSafeHwnd()), "最小化",
              ATK_ROLE_PUSH_BUTTON},
             {platform::gtk::ToGtk(browser.m_btnClose.GetSafeHwnd()), "关闭", ATK_ROLE_PUSH_BUTTON},

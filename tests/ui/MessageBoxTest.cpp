@@ -73,8 +73,8 @@ TEST_F(RealMessageBox, IsCentredAndClosesWithEnter) {
         g_spawn_command_line_async(command.c_str(), nullptr);
     };
     g_timeout_add(20, Observer::Tick, &observer);
-    const int result = platform::MessageBoxW(nullptr, u"启动游戏失败，请重新启动！",
-                                             u"【启动失败】", platform::MB_OK);
+    const int result =
+        platform::MessageBoxW(nullptr, u"启动游戏失败，请重新启动！", u"【启动失败】", MB_OK);
     EXPECT_EQ(result, 1);
     ASSERT_TRUE(observer.seen) << "no box with that caption appeared";
     EXPECT_EQ(observer.text, "启动游戏失败，请重新启动！");
@@ -89,12 +89,11 @@ TEST_F(RealMessageBox, QuitRequestClosesAnOpenBox) {
     Observer observer("c");
     observer.act = [](GtkWindow*) { platform::PostQuitMessage(16); };
     g_timeout_add(20, Observer::Tick, &observer);
-    EXPECT_EQ(platform::MessageBoxW(nullptr, u"t", u"c", platform::MB_OK | platform::MB_ICONERROR),
-              1);
+    EXPECT_EQ(platform::MessageBoxW(nullptr, u"t", u"c", MB_OK | MB_ICONERROR), 1);
     EXPECT_TRUE(observer.seen);
     EXPECT_EQ(ShownMessageDialog(), nullptr);
     // And while the request is pending, no box is shown at all.
-    EXPECT_EQ(platform::MessageBoxW(nullptr, u"t", u"c", platform::MB_OK), 1);
+    EXPECT_EQ(platform::MessageBoxW(nullptr, u"t", u"c", MB_OK), 1);
 }
 
 }  // namespace

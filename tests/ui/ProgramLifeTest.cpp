@@ -33,7 +33,8 @@ bool AllEnded(const std::set<pid_t>& processes) {
     });
 }
 
-TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
+// The close asks first, as the close button does; confirmed, the program ends with 16.
+TEST(ProgramLife, WindowManagerCloseAsksThenEndsWith16AndLeavesNoProcessBehind) {
     HttpServer portal;
     portal.Serve(testsupport::kPortalPageAddress, "<html><body>portal</body></html>", "text/html");
     ProgramRun run(VARNOSK_BINARY);
@@ -48,7 +49,9 @@ TEST(ProgramLife, WindowManagerCloseEndsWithZeroAndLeavesNoProcessBehind) {
     EXPECT_FALSE(helpers.empty()) << "the browser runs in helper processes";
 
     x.RequestClose(main);
-    EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(0)) << run.Output();
+    ASSERT_NE(WaitForCloseQuestion(x, run.Pid()), 0u) << run.Output();
+    x.Key("Return");
+    EXPECT_EQ(run.WaitForExit(10s), std::optional<int>(16)) << run.Output();
     EXPECT_TRUE(AllEnded(helpers)) << "a helper process outlived the program";
 }
 

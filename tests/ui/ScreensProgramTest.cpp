@@ -244,7 +244,7 @@ TEST(Screens, AtScale2TheLauncherIs2668x1450WithItsArtworkAt2x) {
     const std::vector<std::uint32_t> screen = launcher.x.Capture(
         {at.x + detail.left, at.y + detail.top, detail.Width(), detail.Height()});
     const auto picture = [](int scale) {
-        const auto resource = platform::FindResource(platform::RT_PNG, 155, scale);
+        const auto resource = platform::FindProgramResource(platform::kPngResource, 155, scale);
         return resource ? platform::DecodePng(resource->Bytes()) : nullptr;
     };
     const std::unique_ptr<platform::Image> at2x = picture(2), at1x = picture(1);

@@ -52,7 +52,7 @@ protected:
         static CCustomOccManager manager;
         AfxEnableControlContainer(&manager);
         ASSERT_TRUE(host.CreateEx(platform::WindowKind::AppWindow, nullptr, {100, 100, 800, 600}));
-        host.ShowWindow(platform::SW_SHOW);
+        host.ShowWindow(SW_SHOW);
         ASSERT_TRUE(browser.Create(&host, 1000, {20, 20, 651, 466}, true));
         browser.SetEventSink(&events, &events);
     }

@@ -9,6 +9,7 @@
 
 #include "browser/CallbackGate.h"
 #include "browser/NavigationRules.h"
+#include "browser/PlayerGestures.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -165,48 +166,69 @@ TEST_F(CallbackGateTest, AddressesCompareWithoutFragments) {
 }
 
 // The top moves only by the player's gesture, a trusted document that no stranger holds,
-// or to the program's start address; what a gesture brings from a stranger is the
-// stranger's until the top is back at the start address.
+// or the program; what a gesture brings from a stranger is the stranger's until the
+// program's own page is back.
 TEST_F(CallbackGateTest, WhoMayMoveTheTop) {
-    const std::string start = kPortalPage;
-    const std::string forwarder = "http://portal.example:8080/go?to=/plumo/codeCallback.htm";
     const struct {
         std::optional<std::string> referer;
         bool gesture;
-        const char* target;
+        bool programs;
         bool admitted;
     } cases[] = {
-        {std::string(kPortalPage), false, forwarder.c_str(), true},
-        {std::string(kStranger), false, forwarder.c_str(), false},
-        {std::nullopt, false, forwarder.c_str(), false},
-        {std::string(kStranger), true, forwarder.c_str(), true},
-        {std::nullopt, false, kPortalPage, true},
-        {std::string(kStranger), false, kPortalPage, true},
-        {std::nullopt, false, "http://portal.example:8080/url/weiduan.php?gn=vkr#x", false},
+        {std::string(kPortalPage), false, false, true},
+        {std::string(kStranger), false, false, false},
+        {std::nullopt, false, false, false},
+        {std::string("http://u@portal.example:8080/"), false, false, false},
+        {std::string(kStranger), true, false, true},
+        {std::nullopt, false, true, true},
+        {std::string(kStranger), false, true, true},
     };
     for (const auto& c : cases) {
         CallbackGate gate;
         const std::optional<std::string_view> referer =
             c.referer ? std::optional<std::string_view>(*c.referer) : std::nullopt;
-        EXPECT_EQ(gate.AdmitTopNavigation(c.target, referer, c.gesture, start), c.admitted)
-            << c.referer.value_or("none") << " " << c.gesture << " " << c.target;
+        EXPECT_EQ(gate.AdmitTopNavigation(referer, c.gesture, c.programs), c.admitted)
+            << c.referer.value_or("none") << " " << c.gesture << " " << c.programs;
     }
 
     // The player clicked the stranger's link to a trusted forwarder: its forwards are the
     // stranger's, by script or by the player's next click.
-    ASSERT_TRUE(m_gate.AdmitTopNavigation(forwarder, kStranger, true, start));
+    const char* forwarder = "http://portal.example:8080/go?to=/plumo/codeCallback.htm";
+    ASSERT_TRUE(m_gate.AdmitTopNavigation(kStranger, true, false));
     m_gate.NoteTopDocument();
-    EXPECT_FALSE(m_gate.AdmitTopNavigation(kCallback, forwarder, false, start));
+    EXPECT_FALSE(m_gate.AdmitTopNavigation(forwarder, false, false));
     EXPECT_FALSE(m_gate.AdmitRequest(kCallback, forwarder));
-    ASSERT_TRUE(
-        m_gate.AdmitTopNavigation("http://portal.example:8080/news", forwarder, true, start));
+    ASSERT_TRUE(m_gate.AdmitTopNavigation(forwarder, true, false));
     m_gate.NoteTopDocument();
     EXPECT_FALSE(m_gate.IsTrustedInitiator("http://portal.example:8080/news"));
-    // Back at the start address, the portal's pages are its own again.
-    ASSERT_TRUE(m_gate.AdmitTopNavigation(start, "http://portal.example:8080/news", true, start));
+    // Back at the program's own page, the portal's pages are its own again.
+    ASSERT_TRUE(m_gate.AdmitTopNavigation("http://portal.example:8080/news", true, true));
     m_gate.NoteTopDocument();
-    EXPECT_TRUE(m_gate.AdmitTopNavigation(forwarder, kPortalPage, false, start));
+    EXPECT_TRUE(m_gate.AdmitTopNavigation(kPortalPage, false, false));
     EXPECT_TRUE(m_gate.AdmitRequest(kCallback, kPortalPage));
+}
+
+// One press of the player opens one page outside; answers are matched to the gesture or
+// the program's load that asked for them, without fragments.
+TEST(PlayerGestures, OnePressOnePageOutside) {
+    PlayerGestures g;
+    EXPECT_FALSE(g.TakeOutsidePage());
+    g.NotePress();
+    EXPECT_TRUE(g.TakeOutsidePage());
+    EXPECT_FALSE(g.TakeOutsidePage());
+    g.NotePress();
+    g.NotePress();
+    EXPECT_TRUE(g.TakeOutsidePage());
+    EXPECT_FALSE(g.TakeOutsidePage());
+
+    g.NoteGestureNavigation("http://p/a#x");
+    EXPECT_FALSE(g.TakeProgramLoad("http://p/a"));
+    EXPECT_TRUE(g.TakeGestureNavigation("http://p/a#y"));
+    EXPECT_FALSE(g.TakeGestureNavigation("http://p/a"));
+    for (std::size_t i = 0; i <= PlayerGestures::kRecentNavigations; ++i)
+        g.NoteProgramLoad("http://p/" + std::to_string(i));
+    EXPECT_FALSE(g.TakeProgramLoad("http://p/0"));
+    EXPECT_TRUE(g.TakeProgramLoad("http://p/1"));
 }
 
 TEST(NavigationRules, WhereThePageMayGo) {

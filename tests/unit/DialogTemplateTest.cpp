@@ -41,7 +41,7 @@ TEST(DialogTemplates, MainWindow102) {
     const auto t = LoadDialogTemplate(102);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->style, 0x9000004Cu);
-    EXPECT_EQ(t->exStyle, platform::WS_EX_APPWINDOW);
+    EXPECT_EQ(t->exStyle, WS_EX_APPWINDOW);
     EXPECT_EQ((std::array{t->x, t->y, t->cx, t->cy}), (std::array{0, 0, 561, 386}));
     EXPECT_EQ(t->caption, u"");
     EXPECT_EQ(t->fontFace, u"MS Shell Dlg");

@@ -41,7 +41,7 @@ TEST(Font, SizesInPointsAtTheScreensResolution) {
     EXPECT_EQ(platform::gtk::LanguageOf(title), nullptr);
 
     Font dialog;
-    ASSERT_TRUE(dialog.CreateFont(u"宋体", 10, 400, platform::GB2312_CHARSET));
+    ASSERT_TRUE(dialog.CreateFont(u"宋体", 10, 400, GB2312_CHARSET));
     EXPECT_EQ(pango_font_description_get_size(platform::gtk::DescriptionOf(dialog)),
               13 * PANGO_SCALE);
     EXPECT_EQ(pango_font_description_get_weight(platform::gtk::DescriptionOf(dialog)),
@@ -52,7 +52,7 @@ TEST(Font, SizesInPointsAtTheScreensResolution) {
     EXPECT_FALSE(none.CreatePointFont(0, u"Arial"));
     EXPECT_FALSE(none.IsValid());
     // Sizes whose pango units would not fit an int make no font.
-    EXPECT_FALSE(none.CreateFont(u"Arial", 2000000, 400, platform::DEFAULT_CHARSET));
+    EXPECT_FALSE(none.CreateFont(u"Arial", 2000000, 400, DEFAULT_CHARSET));
     EXPECT_FALSE(none.IsValid());
     ASSERT_TRUE(none.CreateFont(u"Arial", platform::kMaxPointSize, 400, 0));
     EXPECT_EQ(pango_font_description_get_size(platform::gtk::DescriptionOf(none)),
@@ -63,7 +63,7 @@ TEST(Font, SizesInPointsAtTheScreensResolution) {
 TEST(Font, MissingFacesFallBackToInstalledSubstitutes) {
     Font arial, song;
     ASSERT_TRUE(arial.CreatePointFont(120, u"Arial"));
-    ASSERT_TRUE(song.CreateFont(u"宋体", 10, 400, platform::GB2312_CHARSET));
+    ASSERT_TRUE(song.CreateFont(u"宋体", 10, 400, GB2312_CHARSET));
     EXPECT_EQ(ResolvedFamily(arial, "Static"), "Liberation Sans");
     EXPECT_EQ(ResolvedFamily(song, "确定要退出游戏吗"), "WenQuanYi Zen Hei");
 }

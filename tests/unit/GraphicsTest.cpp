@@ -50,6 +50,21 @@ TEST(Graphics, CopiesTheSourceRectangleOverWhatIsThere) {
     cairo_surface_destroy(target);
 }
 
+// A button replaces its image before its drawing source: a draw in between still reads the
+// pixels the source was made from.
+TEST(Graphics, KeepsTheImagesPixels) {
+    std::unique_ptr<Image> image = TwoBandImage();
+    const std::unique_ptr<Graphics> g = Graphics::FromImage(*image);
+    ASSERT_NE(g, nullptr);
+    image.reset();
+    const SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4));
+    cairo_t* cr = cairo_create(target.get());
+    gtk::CairoCanvas canvas(cr);
+    g->DrawImageRectRect(canvas, Rect{0, 0, 4, 4}, Rect{0, 0, 4, 4});  // the red band
+    cairo_destroy(cr);
+    EXPECT_EQ(PixelAt(target.get(), 1, 1), 0xFFFF0000u);
+}
+
 TEST(Graphics, NeedsAnImageWithPixels) {
     EXPECT_EQ(Graphics::FromImage(Image(ImageStatus::InvalidData)), nullptr);
 }

@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"NotJsonCutInsideTheSecret", R"({"uid":"u","token":"SECRET)",
                  R"({"uid":"u","token":"***)"},
         MaskCase{"CommentKeptAsIs", "{\"uid\":\"u\" // \"token\":\"c\"\n}",
-                 "{\"uid\":\"u\" // \"token\":\"c\"\n}"}),
+                 "{\"uid\":\"u\" // \"token\":\"c\"\n}"},
+        // The reader ends a line comment at a carriage return too.
+        MaskCase{"CommentEndedByACarriageReturn", "// t\r{\"token\":\"T\"}",
+                 "// t\r{\"token\":\"***\"}"}),
     testsupport::CaseName{});
 
 // What a call amounts to: values that hold one of the argument text's separators, or a

@@ -128,7 +128,7 @@ TEST(PngButtonDrawing, DrawsTheChosenFrameAtTheTopLeftOnly) {
         unsigned state;
         int hover;
         int frame;
-    } cases[] = {{0, 0, 0}, {0, 1, 1}, {platform::ODS_SELECTED, 1, 2}};
+    } cases[] = {{0, 0, 0}, {0, 1, 1}, {ODS_SELECTED, 1, 2}};
     for (const auto& c : cases) {
         CPngButton button;
         button.SetPngImage(175);
@@ -153,7 +153,7 @@ TEST(PngButtonDrawing, WithoutAnImageDrawsNothing) {
     EXPECT_EQ(missing.GetClientRectInParent().Width(), 0);
     for (CPngButton* button : {&unset, &missing}) {
         Canvas canvas;
-        canvas.Draw(*button, platform::ODS_SELECTED);
+        canvas.Draw(*button, ODS_SELECTED);
         EXPECT_EQ(PixelAt(canvas.surface, 0, 0), Canvas::kFill);
         EXPECT_EQ(PixelAt(canvas.surface, 30, 13), Canvas::kFill);
     }
@@ -181,7 +181,7 @@ TEST(ImageLayerStartup, FailureShowsTheErrorBoxOncePerButton) {
     EXPECT_EQ(call.owner, nullptr);
     EXPECT_EQ(call.text, u"Initialize GDI+ library failed");
     EXPECT_EQ(call.caption, u"Error");
-    EXPECT_EQ(call.type, platform::MB_ICONERROR);
+    EXPECT_EQ(call.type, MB_ICONERROR);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using testsupport::PixelAt;
 
 // The PNG colour type from the header (IHDR): 2 RGB, 6 RGBA.
 int PngColourType(unsigned id) {
-    const auto resource = platform::FindResource(platform::RT_PNG, id);
+    const auto resource = platform::FindProgramResource(platform::kPngResource, id);
     if (!resource || resource->Bytes().size() < 26) return -1;
     return resource->Bytes()[25];
 }
@@ -51,7 +51,7 @@ TEST_P(Pictures, HaveTheirExactSizeAndFormat) {
 // size in design units once it carries its pixel scale.
 TEST_P(Pictures, HaveATwinAtTwiceTheResolution) {
     const PictureCase& c = GetParam();
-    const auto twin = platform::FindResource(platform::RT_PNG, c.id, 2);
+    const auto twin = platform::FindProgramResource(platform::kPngResource, c.id, 2);
     ASSERT_TRUE(twin);
     EXPECT_EQ(twin->Scale(), 2);
     EXPECT_EQ(twin->Bytes()[25], c.colourType);
@@ -61,7 +61,7 @@ TEST_P(Pictures, HaveATwinAtTwiceTheResolution) {
     EXPECT_EQ(image->PixelHeight(), 2 * c.height);
     EXPECT_EQ(image->Width(), c.width);
     EXPECT_EQ(image->Height(), c.height);
-    EXPECT_EQ(platform::FindResource(platform::RT_PNG, c.id, 1)->Scale(), 1);
+    EXPECT_EQ(platform::FindProgramResource(platform::kPngResource, c.id, 1)->Scale(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +126,7 @@ TEST(Bitmaps, DialogBackgroundsHaveTheirSizeWith24Bits) {
     };
     for (const Case c : {Case{177, 256, 110}, Case{181, 320, 138}}) {
         SCOPED_TRACE(c.id);
-        const auto resource = platform::FindResource(platform::RT_BITMAP, c.id);
+        const auto resource = platform::FindProgramResource(platform::kBitmapResource, c.id);
         ASSERT_TRUE(resource);
         const auto bytes = resource->Bytes();
         ASSERT_GE(bytes.size(), 54u);
@@ -136,7 +136,7 @@ TEST(Bitmaps, DialogBackgroundsHaveTheirSizeWith24Bits) {
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->Width(), c.width);
         EXPECT_EQ(image->Height(), c.height);
-        const auto twin = platform::FindResource(platform::RT_BITMAP, c.id, 2);
+        const auto twin = platform::FindProgramResource(platform::kBitmapResource, c.id, 2);
         ASSERT_TRUE(twin);
         const auto twinImage = platform::DecodeBmp(twin->Bytes());
         EXPECT_EQ(twinImage->PixelWidth(), 2 * c.width);
@@ -145,7 +145,7 @@ TEST(Bitmaps, DialogBackgroundsHaveTheirSizeWith24Bits) {
 }
 
 TEST(Icons, ApplicationIconIs64By64WithAlpha) {
-    const auto resource = platform::FindResource(platform::RT_ICON, 128);
+    const auto resource = platform::FindProgramResource(platform::kIconResource, 128);
     ASSERT_TRUE(resource);
     ASSERT_GE(resource->Bytes().size(), 26u);
     EXPECT_EQ(resource->Bytes()[25], 6);  // RGBA

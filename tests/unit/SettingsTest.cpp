@@ -96,7 +96,11 @@ TEST(Settings, APortalGivenWithASchemeIsTrustedOnlyOverIt) {
 TEST(Settings, LaunchRunnerIsWineUnlessSet) {
     {
         ScopedEnv unset("VARNOSK_LAUNCH_RUNNER", nullptr);
+#ifdef _WIN32
+        EXPECT_EQ(settings::LaunchRunner(), "");  // Windows starts the launcher itself
+#else
         EXPECT_EQ(settings::LaunchRunner(), "wine");
+#endif
     }
     {
         ScopedEnv path("VARNOSK_LAUNCH_RUNNER", " /opt/wine/bin/wine ");

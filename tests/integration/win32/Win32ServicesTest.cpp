@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,7 +18,9 @@
 #include "platform/ModulePath.h"
 #include "platform/PathAccess.h"
 #include "platform/Process.h"
+#include "platform/ProgramSearch.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/StartEnvironment.h"
 #include "platform/TextLog.h"
 #include "platform/UserDirs.h"
 
@@ -257,6 +260,47 @@ TEST_F(Win32Services, StartFailuresHaveTheirCodes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::WinExec(c.program, {c.program}, {}), c.code) << c.program;
+}
+
+TEST_F(Win32Services, ProgramsAreFoundInPathsAbsoluteDirectoriesOnly) {
+    fs::create_directories(m_dir / "bin");
+    std::ofstream(Path("bin\\tool.exe")) << "MZ";
+    std::ofstream(Path("tool.exe")) << "MZ";  // in the current directory: never found
+    const fs::path saved = fs::current_path();
+    fs::current_path(m_dir);
+    char old[32768] = {};
+    const DWORD had = GetEnvironmentVariableA("PATH", old, sizeof old);
+    SetEnvironmentVariableA("PATH", ("bin;;" + Path("bin")).c_str());
+    EXPECT_EQ(platform::FindProgram("tool"), Path("bin\\tool.exe"));
+    EXPECT_EQ(platform::FindProgram("tool.exe"), Path("bin\\tool.exe"));
+    SetEnvironmentVariableA("PATH", "bin");
+    EXPECT_FALSE(platform::FindProgram("tool").has_value());
+    EXPECT_EQ(platform::FindProgram("C:\\x\\tool.exe"), "C:\\x\\tool.exe");
+    EXPECT_FALSE(platform::FindProgram("").has_value());
+    SetEnvironmentVariableA("PATH", had > 0 ? old : nullptr);
+    fs::current_path(saved);
+}
+
+TEST(StartEnvironment, StartedProgramsGetThePlayersValuesBack) {
+    SetEnvironmentVariableA("VARNOSK_KEPT", "player's");
+    platform::OverrideEnvironment("VARNOSK_KEPT", "ours");
+    platform::OverrideEnvironment("VARNOSK_ADDED", "ours");
+    char now[64] = {};
+    GetEnvironmentVariableA("VARNOSK_KEPT", now, sizeof now);
+    EXPECT_STREQ(now, "ours");
+    EXPECT_STREQ(std::getenv("VARNOSK_KEPT"), "ours");
+    const std::vector<std::string> start = platform::StartEnvironment();
+    EXPECT_STREQ(platform::EnvironmentEntry(start, "VARNOSK_KEPT"), "player's");
+    EXPECT_EQ(platform::EnvironmentEntry(start, "VARNOSK_ADDED"), nullptr);
+    EXPECT_EQ(platform::EnvironmentEntry(start, "=C:"), nullptr);
+    platform::EndOverride("VARNOSK_ADDED");
+    EXPECT_EQ(GetEnvironmentVariableA("VARNOSK_ADDED", now, sizeof now), 0u);
+
+    // Names know no case here.
+    std::vector<std::string> entries = {"Path=C:\\a"};
+    platform::SetEnvironmentEntry(entries, "PATH", "C:\\b");
+    EXPECT_EQ(entries, std::vector<std::string>{"PATH=C:\\b"});
+    EXPECT_STREQ(platform::EnvironmentEntry(entries, "path"), "C:\\b");
 }
 
 TEST(ExitStatus, AnUnhandledExceptionCountsAsASignal) {

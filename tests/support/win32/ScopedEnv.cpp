@@ -1,8 +1,9 @@
+// testsupport::ScopedEnv with the C runtime's _putenv_s, which also sets the process's
+// variable; an empty value removes it there.
 #include "support/ScopedEnv.h"
 
 #include <stdlib.h>
 
-// The C runtime's environment, which getenv reads; an empty value removes a variable.
 namespace testsupport {
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {

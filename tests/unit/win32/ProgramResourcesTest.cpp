@@ -16,11 +16,11 @@ TEST(ProgramResources, TheDialogTemplatesAreFoundByTheirIds) {
     }
     EXPECT_EQ(platform::LoadDialogTemplate(132)->items.size(), 3u);
     // The bytes are the file's own, not a compiled template.
-    const auto raw = platform::FindResource(platform::RT_DIALOG, 102);
+    const auto raw = platform::FindProgramResource(platform::kDialogResource, 102);
     ASSERT_TRUE(raw.has_value());
     EXPECT_EQ(raw->Bytes().front(), '{');
-    EXPECT_FALSE(platform::FindResource(platform::RT_DIALOG, 999).has_value());
-    EXPECT_FALSE(platform::FindResource("NO-SUCH-TYPE", 102).has_value());
+    EXPECT_FALSE(platform::FindProgramResource(platform::kDialogResource, 999).has_value());
+    EXPECT_FALSE(platform::FindProgramResource("NO-SUCH-TYPE", 102).has_value());
     EXPECT_FALSE(platform::LoadDialogTemplate(-1).has_value());
 }
 
