@@ -1,11 +1,12 @@
 #include "browser/mshtml/Variants.h"
 
+#include "platform/Automation.h"
 #include "platform/Utf8.h"
 
 namespace mshtml {
 
 std::string Utf8(BSTR s) {
-    return platform::ToUtf8(Text(s));
+    return platform::ToUtf8(platform::BstrText(s));
 }
 
 const VARIANT* Argument(const DISPPARAMS* params, unsigned index) {
@@ -18,8 +19,9 @@ const VARIANT* Argument(const DISPPARAMS* params, unsigned index) {
 std::optional<std::u16string> TextArgument(const DISPPARAMS* params, unsigned index) {
     const VARIANT* v = Argument(params, index);
     if (v == nullptr) return std::nullopt;
-    if (v->vt == VT_BSTR) return std::u16string(Text(v->bstrVal));
-    if (v->vt == (VT_BYREF | VT_BSTR) && v->pbstrVal) return std::u16string(Text(*v->pbstrVal));
+    if (v->vt == VT_BSTR) return std::u16string(platform::BstrText(v->bstrVal));
+    if (v->vt == (VT_BYREF | VT_BSTR) && v->pbstrVal)
+        return std::u16string(platform::BstrText(*v->pbstrVal));
     return std::nullopt;
 }
 

@@ -9,11 +9,7 @@
 
 namespace mshtml {
 
-// The text of an automation string, the null string reading as empty.
-inline std::u16string_view Text(BSTR s) {
-    return s ? std::u16string_view(reinterpret_cast<const char16_t*>(s), ::SysStringLen(s))
-             : std::u16string_view();
-}
+// The text of an automation string in UTF-8, the null string reading as empty.
 std::string Utf8(BSTR s);
 
 // The argument at index (the convention's reverse order), looked through a by-reference

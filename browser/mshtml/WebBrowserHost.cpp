@@ -7,6 +7,7 @@
 #include "browser/mshtml/ExternalDispatch.h"
 #include "browser/mshtml/LinkEventSink.h"
 #include "browser/mshtml/Variants.h"
+#include "platform/Automation.h"
 #include "platform/DefaultBrowser.h"
 #include "platform/MessageLoop.h"
 #include "platform/Utf8.h"
@@ -106,7 +107,7 @@ public:
             if (!anchor) continue;
             ::BSTR href = nullptr;
             if (FAILED(anchor->get_href(&href))) href = nullptr;
-            links.hrefs.emplace_back(Text(href));
+            links.hrefs.emplace_back(platform::BstrText(href));
             ::SysFreeString(href);
             m_listed.push_back(item.As<::IHTMLElement>(IID_IHTMLElement));
         }
@@ -228,8 +229,7 @@ void WebBrowserHost::Resize() {
 
 void WebBrowserHost::Navigate(std::u16string_view url) {
     if (!m_browser) return;
-    ::BSTR address = ::SysAllocStringLen(reinterpret_cast<const OLECHAR*>(url.data()),
-                                         static_cast<::UINT>(url.size()));
+    ::BSTR address = platform::BstrFromText(url);
     ::VARIANT empty;
     ::VariantInit(&empty);
     m_browser->Navigate(address, &empty, &empty, &empty, &empty);
@@ -323,8 +323,7 @@ void WebBrowserHost::WriteErrorPage() {
     ::VARIANT* item = nullptr;
     if (SUCCEEDED(::SafeArrayAccessData(text, reinterpret_cast<void**>(&item)))) {
         item->vt = VT_BSTR;
-        item->bstrVal = ::SysAllocStringLen(reinterpret_cast<const OLECHAR*>(page.data()),
-                                            static_cast<::UINT>(page.size()));
+        item->bstrVal = platform::BstrFromText(page);
         ::SafeArrayUnaccessData(text);
         document->write(text);
         document->close();
