@@ -123,10 +123,14 @@ std::optional<DialogReport> ReadDialogReport(std::string_view json) {
     if (!v || !v->isObject()) return std::nullopt;
     const auto event = Text((*v)["event"]);
     DialogReport r;
-    if (event == "end" && HasMembers(*v, {"event"})) return r;
-    r.begin = true;
-    if (event == "begin" && HasMembers(*v, {"event", "origin", "ancestors"}) &&
-        ReadText(*v, "origin", r.origin) && ReadTexts(*v, "ancestors", r.ancestors))
+    if (event == "end" && HasMembers(*v, {"event"})) {
+        r.event = DialogReport::Event::End;
+        return r;
+    }
+    if (event != "begin" && event != "chooser") return std::nullopt;
+    r.event = event == "begin" ? DialogReport::Event::Begin : DialogReport::Event::Chooser;
+    if (HasMembers(*v, {"event", "origin", "ancestors"}) && ReadText(*v, "origin", r.origin) &&
+        ReadTexts(*v, "ancestors", r.ancestors))
         return r;
     return std::nullopt;
 }
@@ -155,7 +159,13 @@ bool IsTrustedFrame(std::string_view origin, const std::vector<std::string>& anc
 }
 
 bool IsTrustedDialog(const std::optional<DialogReport>& report) {
-    return report && report->begin && IsTrustedFrame(report->origin, report->ancestors);
+    return report && report->event == DialogReport::Event::Begin &&
+           IsTrustedFrame(report->origin, report->ancestors);
+}
+
+bool IsTrustedChooser(const std::optional<DialogReport>& report) {
+    return report && report->event == DialogReport::Event::Chooser &&
+           IsTrustedFrame(report->origin, report->ancestors);
 }
 
 }  // namespace host_reports

@@ -25,10 +25,12 @@ struct FrameReport {
 };
 std::optional<FrameReport> ReadFrameReport(std::string_view json);
 
-// A script dialog about to open, {event: "begin", origin, ancestors: [...]}, or one that
-// has closed, {event: "end"}.
+// A script dialog about to open, {event: "begin", origin, ancestors: [...]}, one that
+// has closed, {event: "end"}, or a file or colour input that the frame's document has
+// just been clicked on, {event: "chooser", origin, ancestors: [...]}.
 struct DialogReport {
-    bool begin = false;
+    enum class Event { Begin, End, Chooser };
+    Event event = Event::Begin;
     std::string origin;
     std::vector<std::string> ancestors;
 };
@@ -49,5 +51,7 @@ bool IsTrustedFrame(std::string_view origin, const std::vector<std::string>& anc
 // Whether a dialog announced by this report may reach the player: a void report, an end
 // or none at all may not.
 bool IsTrustedDialog(const std::optional<DialogReport>& report);
+// The same for a chooser that the report announces.
+bool IsTrustedChooser(const std::optional<DialogReport>& report);
 
 }  // namespace host_reports

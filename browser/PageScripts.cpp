@@ -70,6 +70,15 @@ const char* const kDialogWatch = R"JS((() => {
     event: 'begin', origin: String(self.origin),
     ancestors: Array.from(location.ancestorOrigins || [])}));
   window.addEventListener('varnosk-dialog-end', () => dialogs.postMessage({event: 'end'}));
+  // A file or colour chooser opens for a press or a click on its input (a colour one
+  // as the button goes down): this frame's press.
+  const chooser = (e) => {
+    const t = e.target;
+    if (t instanceof HTMLInputElement && (t.type === 'file' || t.type === 'color'))
+      dialogs.postMessage({event: 'chooser', origin: String(self.origin),
+                           ancestors: Array.from(location.ancestorOrigins || [])});
+  };
+  for (const type of ['mousedown', 'keydown', 'click']) window.addEventListener(type, chooser, true);
 })();
 )JS";
 

@@ -32,7 +32,8 @@ extern const char* const kConnectLinks;
 extern const char* const kDisconnectLinks;
 
 // Script dialogs: a page's alert, confirm and prompt carry no word of the frame that
-// opened them. kDialogAnnounce, in the page's own world of every frame, has each of them
+// opened them, and neither do file and colour choosers (kDialogWatch reports a click on
+// their inputs as {event: "chooser", origin, ancestors}). kDialogAnnounce, in the page's own world of every frame, has each of them
 // announce itself with DOM events first and after; kDialogWatch, in the host's world,
 // hears those and reports the frame's origin and its ancestors' origins. A dialog that
 // no report announced (a page that found another way to call it) counts as a stranger's.

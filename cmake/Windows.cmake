@@ -16,20 +16,8 @@ target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 
 # The Win32 backend of the faces: its objects go into varnosk_platform, its system
 # libraries to whatever links that.
-add_library(varnosk_platform_win32 OBJECT
-  platform/win32/AtomicFile.cpp platform/win32/Automation.cpp platform/win32/CompareString.cpp
-  platform/win32/DefaultBrowser.cpp
-  platform/win32/DialogFontMetrics.cpp platform/win32/DialogMemory.cpp
-  platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp platform/win32/LayeredSurface.cpp
-  platform/win32/LoopWindow.cpp
-  platform/win32/MessageLoop.cpp platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp
-  platform/win32/Process.cpp platform/win32/ProgramSearch.cpp platform/win32/ReadOnlyFile.cpp
-  platform/win32/Resource.cpp platform/win32/Sha256.cpp platform/win32/SingleInstance.cpp
-  platform/win32/StartEnvironment.cpp
-  platform/win32/SystemError.cpp platform/win32/TextConv.cpp platform/win32/TextLog.cpp
-  platform/win32/Timer.cpp platform/win32/Uri.cpp platform/win32/UserDirs.cpp
-  platform/win32/WideCommandLine.cpp platform/win32/WidePath.cpp platform/win32/WideText.cpp
-  platform/win32/WinHttpTransport.cpp)
+file(GLOB win32_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/*.cpp)
+add_library(varnosk_platform_win32 OBJECT ${win32_sources})
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform_win32 INTERFACE
   bcrypt gdi32 normaliz ole32 shell32 user32 winhttp)
@@ -69,14 +57,19 @@ target_link_libraries(varnosk_settings PUBLIC varnosk_platform)
 add_library(varnosk_launch STATIC ${launch_sources})
 target_link_libraries(varnosk_launch PUBLIC varnosk_settings)
 
-# The engine-neutral host logic, and the WebBrowser control's host over it.
+# The engine-neutral host logic (the WebBrowser control's host is not written yet).
 add_library(varnosk_browser STATIC ${browser_sources})
 target_link_libraries(varnosk_browser PUBLIC varnosk_settings)
-add_subdirectory(browser/mshtml)
+
+# The WebBrowser control's host: our container, its event sinks, window.external for
+# trusted callers.
+file(GLOB mshtml_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/browser/mshtml/*.cpp)
+add_library(varnosk_browser_mshtml STATIC ${mshtml_sources})
+target_link_libraries(varnosk_browser_mshtml PUBLIC varnosk_browser PRIVATE ole32 oleaut32 uuid)
 
 # What of ui/ the tests reach without windows.
 add_library(varnosk_ui STATIC ui/DownloadProgressText.cpp ui/SpeedMeter.cpp)
-target_link_libraries(varnosk_ui PUBLIC varnosk_launch varnosk_browser)
+target_link_libraries(varnosk_ui PUBLIC varnosk_launch varnosk_browser_mshtml)
 
 if(NOT VARNOSK_BUILD_TESTS)
   return()
@@ -111,7 +104,10 @@ varnosk_windows_tests(unit
   tests/unit/HostReportsTest.cpp tests/unit/RefusalsTest.cpp tests/unit/ResultTest.cpp
   tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
-  tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/CommandLineQuotingTest.cpp
+  tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/BeforeNavigateTest.cpp
+  tests/unit/win32/CommandLineQuotingTest.cpp
+  tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
+  tests/unit/mshtml/PageJudgeTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
 
 # Started by the process tests: writes down the words it was given.
@@ -124,13 +120,4 @@ varnosk_windows_tests(integration
 add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
-  ${VARNOSK_RESOURCES_RC})
-
-# The WebBrowser control's host: its decisions with fakes of the control's side, and the
-# real control in our container (no HTML engine under Wine: nothing past the request).
-target_sources(unit_tests PRIVATE
-  tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
-  tests/unit/mshtml/PageJudgeTest.cpp)
-target_link_libraries(unit_tests PRIVATE browser_mshtml)
-target_sources(integration_tests PRIVATE tests/integration/mshtml/WebBrowserHostTest.cpp)
-target_link_libraries(integration_tests PRIVATE browser_mshtml)
+  tests/ui/win32/WebBrowserHostTest.cpp ${VARNOSK_RESOURCES_RC})

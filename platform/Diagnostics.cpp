@@ -57,13 +57,17 @@ void Diagnose(std::string_view event) {
 }
 
 void Warn(const char* format, ...) {
-    char text[2048];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    if (n < 0) return;
-    std::fputs(text, stderr);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    if (n <= 0) return;
+    std::fputs(text.c_str(), stderr);
     std::string_view line(text);
     if (line.substr(0, 9) == "varnosk: ") line.remove_prefix(9);
     while (!line.empty() && line.back() == '\n') line.remove_suffix(1);

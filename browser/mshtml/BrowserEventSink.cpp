@@ -4,6 +4,7 @@
 #include <exdispid.h>
 #include <shobjidl.h>
 
+#include "browser/mshtml/BeforeNavigate.h"
 #include "browser/mshtml/Variants.h"
 
 namespace mshtml {
@@ -66,11 +67,15 @@ long LongArgument(const DISPPARAMS* params, unsigned index) {
                                    ::DISPPARAMS* p, ::VARIANT*, ::EXCEPINFO*, ::UINT*) {
     switch (dispIdMember) {
         case DISPID_BEFORENAVIGATE2: {
-            // pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel
-            const std::optional<std::u16string> url = TextArgument(p, 5);
+            const std::optional<BeforeNavigateRequest> request =
+                p ? ReadBeforeNavigate2(*p) : std::nullopt;
             // An address that cannot be read goes nowhere.
-            const bool cancel = !url || m_handler.OnBeforeNavigate2(ObjectArgument(p, 6), *url);
-            SetBoolArgument(p, 0, cancel);
+            if (!request) {
+                SetBoolArgument(p, 0, true);
+                break;
+            }
+            const bool cancel = m_handler.OnBeforeNavigate2(request->browser, request->url);
+            *request->cancel = cancel ? VARIANT_TRUE : VARIANT_FALSE;
             break;
         }
         case DISPID_NAVIGATECOMPLETE2:

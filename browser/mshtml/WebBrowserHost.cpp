@@ -3,6 +3,7 @@
 #include <oleidl.h>
 
 #include "browser/PageScripts.h"
+#include "browser/mshtml/BeforeNavigate.h"
 #include "browser/mshtml/ControlSite.h"
 #include "browser/mshtml/ExternalDispatch.h"
 #include "browser/mshtml/LinkEventSink.h"
@@ -47,12 +48,6 @@ void AppendFrames(::IDispatch* document, int depth, std::vector<std::string>& ou
         if (SUCCEEDED(frame->get_Document(inner.Out())) && inner)
             AppendFrames(inner.Get(), depth + 1, out);
     }
-}
-
-ComPtr<::IUnknown> Identity(::IUnknown* object) {
-    ComPtr<::IUnknown> identity;
-    if (object) object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.Out()));
-    return identity;
 }
 
 ComPtr<::IHTMLDocument2> TopDocument(::IWebBrowser2* browser) {
@@ -227,13 +222,14 @@ void WebBrowserHost::Resize() {
     inPlace->SetObjectRects(&rect, &rect);
 }
 
-void WebBrowserHost::Navigate(std::u16string_view url) {
-    if (!m_browser) return;
+bool WebBrowserHost::Navigate(std::u16string_view url) {
+    if (!m_browser) return false;
     ::BSTR address = platform::BstrFromText(url);
     ::VARIANT empty;
     ::VariantInit(&empty);
-    m_browser->Navigate(address, &empty, &empty, &empty, &empty);
+    const ::HRESULT hr = m_browser->Navigate(address, &empty, &empty, &empty, &empty);
     ::SysFreeString(address);
+    return SUCCEEDED(hr);
 }
 
 void WebBrowserHost::SetStartAddress(std::u16string_view url) {
@@ -245,8 +241,7 @@ std::weak_ptr<DocumentLinks> WebBrowserHost::Links() const {
 }
 
 bool WebBrowserHost::IsTop(::IDispatch* frame) const {
-    const auto self = Identity(m_browser.Get());
-    return self && self.Get() == Identity(frame).Get();
+    return IsSameObject(frame, m_browser.Get());
 }
 
 std::vector<std::string> WebBrowserHost::PageDocuments(::IDispatch* first) const {
@@ -269,7 +264,9 @@ bool WebBrowserHost::OnBeforeNavigate2(::IDispatch* frame, const std::u16string&
     const NavigateAction action =
         m_judge.BeforeNavigate(address, IsTop(frame), PageDocuments(frame));
     if (action == NavigateAction::CancelAndOpenInBrowser) platform::OpenInDefaultBrowser(address);
-    return action != NavigateAction::Proceed;
+    const bool cancel = action != NavigateAction::Proceed;
+    if (m_beforeNavigateObserver) m_beforeNavigateObserver(url, cancel);
+    return cancel;
 }
 
 void WebBrowserHost::OnNavigateComplete2(::IDispatch* frame, const std::u16string& url) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,10 +38,17 @@ public:
     bool Create(::HWND window, CImpIDispatch* external);
     // Follows the host window's client area.
     void Resize();
-    void Navigate(std::u16string_view url);
+    bool Navigate(std::u16string_view url);
+    // Every BeforeNavigate2 the control reported, and whether the host cancelled it.
+    using BeforeNavigateObserver = std::function<void(const std::u16string& url, bool cancelled)>;
+    void SetBeforeNavigateObserver(BeforeNavigateObserver observer) {
+        m_beforeNavigateObserver = std::move(observer);
+    }
     // Where the error page's retry goes.
     void SetStartAddress(std::u16string_view url);
     PageJudge& Judge() { return m_judge; }
+    // The control, once made; not referenced.
+    ::IWebBrowser2* Browser() const { return m_browser.Get(); }
     // The top-level document's links, for HtmlDocument (DocumentOver).
     std::weak_ptr<DocumentLinks> Links() const;
 
@@ -71,6 +79,7 @@ private:
     ComPtr<::IConnectionPoint> m_eventsPoint;
     ::DWORD m_eventsCookie = 0;
     PageJudge m_judge;
+    BeforeNavigateObserver m_beforeNavigateObserver;
     bool m_errorPagePending = false;
     std::shared_ptr<TopLinks> m_links;
 };

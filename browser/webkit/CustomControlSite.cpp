@@ -69,6 +69,9 @@ void CCustomControlSite::ApplySettings(WebKitWebView* view) const {
     // There is no way back in the launcher, and a page restored from the back-forward
     // cache would skip the document-start scripts that report its events.
     webkit_settings_set_enable_page_cache(settings, FALSE);
+    // The launcher has no full-screen mode: a frame given allowfullscreen would cover the
+    // page and move both windows.
+    webkit_settings_set_enable_fullscreen(settings, FALSE);
 }
 
 void CCustomControlSite::ApplyHostInfo(WebKitWebView* view) const {

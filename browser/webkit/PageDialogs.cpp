@@ -50,6 +50,9 @@ void PageDialogs::Attach(WebKitWebView* view) {
     g_signal_connect(view, "script-dialog", G_CALLBACK(OnScriptDialog), this);
     g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
     g_signal_connect(view, "authenticate", G_CALLBACK(OnAuthenticate), nullptr);
+    g_signal_connect(view, "run-file-chooser", G_CALLBACK(OnFileChooser), this);
+    g_signal_connect(view, "run-color-chooser", G_CALLBACK(OnColorChooser), this);
+    g_signal_connect(view, "enter-fullscreen", G_CALLBACK(OnFullscreen), nullptr);
 
     m_content =
         WEBKIT_USER_CONTENT_MANAGER(g_object_ref(webkit_web_view_get_user_content_manager(view)));
@@ -66,8 +69,14 @@ void PageDialogs::OnDialogMessage(WebKitUserContentManager*, WebKitJavascriptRes
     auto* dialogs = static_cast<PageDialogs*>(self);
     const auto report =
         host_reports::ReadDialogReport(JsJson(webkit_javascript_result_get_js_value(result)));
+    using Event = host_reports::DialogReport::Event;
+    if (report && report->event == Event::Chooser) {
+        dialogs->m_trustedChooserAt =
+            host_reports::IsTrustedChooser(report) ? g_get_monotonic_time() : -1;
+        return;
+    }
     // A void report announces a stranger's dialog.
-    if (report && !report->begin)
+    if (report && report->event == Event::End)
         dialogs->m_announced.reset();
     else
         dialogs->m_announced = host_reports::IsTrustedDialog(report);
@@ -127,5 +136,40 @@ gboolean PageDialogs::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest
     refusals::Report(refusals::Kind::Password,
                      "cancelled a password request of a host that is not trusted");
     webkit_authentication_request_cancel(request);
+    return TRUE;
+}
+
+bool PageDialogs::TakeTrustedChooser() {
+    // The click that opens a chooser comes just before it; an older one (a click whose
+    // chooser never came) stands for nothing.
+    constexpr std::int64_t kClickToChooser = G_USEC_PER_SEC;
+    const bool trusted =
+        m_trustedChooserAt >= 0 && g_get_monotonic_time() - m_trustedChooserAt < kClickToChooser;
+    m_trustedChooserAt = -1;
+    return trusted;
+}
+
+// WebKit's own chooser, for a trusted frame, is a dialog of the program's window; a
+// stranger's file chooser would hand the advert the player's file.
+gboolean PageDialogs::OnFileChooser(WebKitWebView*, WebKitFileChooserRequest* request,
+                                    gpointer self) {
+    if (static_cast<PageDialogs*>(self)->TakeTrustedChooser()) return FALSE;
+    refusals::Report(refusals::Kind::Chooser,
+                     "refused a file chooser of a page outside the trusted hosts");
+    webkit_file_chooser_request_cancel(request);
+    return TRUE;
+}
+
+gboolean PageDialogs::OnColorChooser(WebKitWebView*, WebKitColorChooserRequest* request,
+                                     GdkRectangle*, gpointer self) {
+    if (static_cast<PageDialogs*>(self)->TakeTrustedChooser()) return FALSE;
+    refusals::Report(refusals::Kind::Chooser,
+                     "refused a colour chooser of a page outside the trusted hosts");
+    webkit_color_chooser_request_cancel(request);
+    return TRUE;
+}
+
+gboolean PageDialogs::OnFullscreen(WebKitWebView*, gpointer) {
+    refusals::Report(refusals::Kind::Fullscreen, "refused a page's request for full screen");
     return TRUE;
 }

@@ -9,11 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzFiles.h"
 #include "launch/DownloadRetry.h"
 #include "launch/LauncherTransfer.h"
 #include "platform/Sha256.h"
@@ -25,24 +25,13 @@ namespace fs = std::filesystem;
 constexpr const char* kObject = "/halvexdir/vkr_web/sorvan_vkr_launch_1.exe";
 
 const fs::path& Dir() {
-    static const fs::path dir = [] {
-        std::string name = (fs::temp_directory_path() / "varnosk-fuzz-resume-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) std::abort();
-        return fs::path(name);
-    }();
+    static const fs::path dir = FuzzDirectory("resume");
     return dir;
 }
 
 testsupport::HttpServer& Server() {
     static testsupport::HttpServer server;
     return server;
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string Hex(const std::string& body) {
@@ -125,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         left.push_back(e.path().filename().string());
     if (result.Succeeded()) {
         FUZZ_CHECK(left == std::vector<std::string>{"sorvan_vkr_launch.exe"});
-        FUZZ_CHECK(Read(target) == body);
+        FUZZ_CHECK(FuzzReadFile(target) == body);
     } else {
         FUZZ_CHECK(left.empty());
     }

@@ -84,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const auto dialog = ReadDialogReport(json);
-    FUZZ_CHECK(IsTrustedDialog(dialog) ==
-               (dialog && dialog->begin && IsTrustedFrame(dialog->origin, dialog->ancestors)));
+    FUZZ_CHECK(IsTrustedDialog(dialog) == (dialog && dialog->event == DialogReport::Event::Begin &&
+                                           IsTrustedFrame(dialog->origin, dialog->ancestors)));
+    FUZZ_CHECK(!(IsTrustedDialog(dialog) && IsTrustedChooser(dialog)));
     if (IsTrustedDialog(dialog)) {
         CheckTrustedFrame(dialog->origin, dialog->ancestors);
         Json::Value v(Json::objectValue);

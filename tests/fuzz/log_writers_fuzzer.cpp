@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzFiles.h"
 #include "platform/TextLog.h"
 
 namespace {
@@ -23,19 +23,8 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kCap = 300;
 
 const fs::path& Dir() {
-    static const fs::path dir = [] {
-        std::string name = (fs::temp_directory_path() / "varnosk-fuzz-log-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) std::abort();
-        return fs::path(name);
-    }();
+    static const fs::path dir = FuzzDirectory("log");
     return dir;
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 int Hex(char c) {
@@ -105,14 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             written.push_back(line);
             const std::uint64_t now = fs::file_size(file);
             FUZZ_CHECK(now <= kCap || now == record.size());
-            FUZZ_CHECK(Read(file).ends_with(record));
+            FUZZ_CHECK(FuzzReadFile(file).ends_with(record));
         }
     }
     if (written.empty()) return 0;
     std::vector<std::string> kept = fs::exists(Dir() / "log.txt.1")
-                                        ? Records(Read(Dir() / "log.txt.1"))
+                                        ? Records(FuzzReadFile(Dir() / "log.txt.1"))
                                         : std::vector<std::string>{};
-    for (std::string& r : Records(Read(file))) kept.push_back(std::move(r));
+    for (std::string& r : Records(FuzzReadFile(file))) kept.push_back(std::move(r));
     FUZZ_CHECK(!kept.empty() && kept.size() <= written.size());
     // The newest lines, in their order, each as given (a line is cut only past 4 KiB,
     // longer than any here).

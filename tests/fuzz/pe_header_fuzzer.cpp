@@ -3,14 +3,13 @@
 // the "MZ" header points to within the file; and before a start through Debian's Wine
 // without its 32-bit loader, only a launcher for i386 is refused.
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "FuzzCheck.h"
+#include "FuzzFiles.h"
 #include "launch/RunnerParts.h"
 #include "launch/WindowsExecutable.h"
 
@@ -21,9 +20,7 @@ namespace fs = std::filesystem;
 // A Wine laid out as Debian lays it out, with only the 64-bit loader.
 const fs::path& Root() {
     static const fs::path root = [] {
-        std::string name = (fs::temp_directory_path() / "varnosk-fuzz-pe-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) std::abort();
-        const fs::path dir(name);
+        const fs::path dir = FuzzDirectory("pe");
         fs::create_directories(dir / "bin");
         fs::create_directories(dir / "lib/wine");
         std::ofstream(dir / "bin/wine") << "#!/bin/sh\n";

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzFiles.h"
 #include "platform/AtomicFile.h"
 
 namespace {
@@ -26,11 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& Dir() {
-    static const fs::path dir = [] {
-        std::string name = (fs::temp_directory_path() / "varnosk-fuzz-stale-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) std::abort();
-        return fs::path(name);
-    }();
+    static const fs::path dir = FuzzDirectory("stale");
     return dir;
 }
 

@@ -33,6 +33,12 @@ constexpr int kBrowserX = 560, kBrowserY = 177, kBrowserW = 631, kBrowserH = 446
 constexpr const char* kPortal = "/url/weiduan.php";
 constexpr const char* kCallback = "/plumo/codeCallback.htm";
 const std::string kReportScript = std::string("<script>") + kReportFunction + "</script>";
+// A click asks for full screen; the page reports whether it got it.
+constexpr const char* kFullScreenOnClick =
+    "addEventListener('click', () => { const r = document.documentElement.requestFullscreen;"
+    "  if (!r) return report('fullscreen no');"
+    "  document.documentElement.requestFullscreen().then(() => report('fullscreen yes'),"
+    "                                                     () => report('fullscreen no')); });";
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -687,6 +693,70 @@ INSTANTIATE_TEST_SUITE_P(
                    "prompt 默认"},
         PageDialog{"TrustedFrameAlert", Where::TrustedFrame, "alert('公告'); report('alert|done');",
                    "Return", "alert"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The program's own windows: choosers and full screen ----------------------------
+
+struct OwnWindow {
+    const char* name;
+    bool inAdvert;        // the element is the stranger's (filling its frame) or the portal's
+    const char* element;  // an element with id=out
+    const char* seen;     // the program's refusal line; "" when a chooser must show
+};
+
+class OwnWindows : public HostilePortal, public testing::WithParamInterface<OwnWindow> {};
+
+TEST_P(OwnWindows, OnlyTheTrustedPagesClickOpensAChooserAndNoPageGoesFullScreen) {
+    const OwnWindow& w = GetParam();
+    server.Serve("/ad/banner", Page("<p>广告</p>"), "text/html");
+    server.Serve("/ad/own",
+                 Page(std::string(w.element) + "<script>" + kFullScreenOnClick + "</script>"),
+                 "text/html");
+    const std::string portalElement = "<div style='position:absolute;left:320px;top:0'>" +
+                                      std::string(w.element) + "</div>" + "<script>" +
+                                      kFullScreenOnClick + "</script>" +
+                                      ReportCentre("out", "document.getElementById('out')");
+    ServePortal(
+        Stranger(w.inAdvert ? "/ad/own" : "/ad/banner"),
+        w.inAdvert ? ReportCentre("advert", "document.getElementById('advert')") : portalElement);
+    Start();
+    const ScreenRect before = x.Geometry(main);
+    ClickReported(w.inAdvert ? "advert" : "out");
+    if (*w.seen == '\0') {
+        std::vector<::Window> shown;
+        ASSERT_TRUE(WaitUntil([&] { return !(shown = OtherWindows()).empty(); }, 20s))
+            << run.Output();
+        x.Wait(300ms);
+        x.Key("Escape");
+        EXPECT_TRUE(WaitUntil([&] { return OtherWindows().empty(); }, 5s));
+    } else {
+        const std::string seen = w.seen;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return seen.rfind("report:", 0) == 0 ? Reported(seen.substr(7))
+                                                     : run.Output().find(seen) != std::string::npos;
+            },
+            20s))
+            << run.Output() << testing::PrintToString(Reports());
+        EXPECT_TRUE(OtherWindows().empty());
+        EXPECT_FALSE(Reported("fullscreen yes"));
+    }
+    const ScreenRect after = x.Geometry(main);
+    EXPECT_EQ(std::make_pair(after.x, after.y), std::make_pair(before.x, before.y));
+    EXPECT_TRUE(run.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OwnWindows,
+    testing::Values(
+        OwnWindow{"AdvertFileChooser", true,
+                  "<input id=out type=file style='display:block;width:300px;height:60px'>",
+                  "refused a file chooser"},
+        OwnWindow{"AdvertFullScreen", true,
+                  "<div id=out style='width:300px;height:60px'>广告</div>", "report:fullscreen no"},
+        OwnWindow{"PortalFullScreen", false, "<button id=out>全屏</button>",
+                  "report:fullscreen no"},
+        OwnWindow{"PortalFileChooser", false, "<input id=out type=file>", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // HTTP authentication from a frame: a stranger's request is cancelled; a trusted host

@@ -66,6 +66,15 @@ TEST(HostReports, AVoidOrUnannouncedDialogIsNeverTrusted) {
     EXPECT_FALSE(IsTrustedDialog(ReadDialogReport(R"({"event":"end"})")));
     EXPECT_TRUE(ReadDialogReport(R"({"event":"end"})"));
     EXPECT_FALSE(IsTrustedDialog(std::nullopt));
+    // A chooser is announced by its own event, and only that one.
+    const auto chooser = ReadDialogReport(
+        R"({"event":"chooser","origin":"http://portal.example:8080","ancestors":[]})");
+    EXPECT_TRUE(IsTrustedChooser(chooser));
+    EXPECT_FALSE(IsTrustedDialog(chooser));
+    EXPECT_FALSE(IsTrustedChooser(begin("http://portal.example:8080", "[]")));
+    EXPECT_FALSE(IsTrustedChooser(ReadDialogReport(
+        R"({"event":"chooser","origin":"http://portal.example:8080","ancestors":["http://ads.example"]})")));
+    EXPECT_FALSE(IsTrustedChooser(std::nullopt));
 }
 
 TEST(HostReports, ALinkCookieIsAnIntegerOf32Bits) {
