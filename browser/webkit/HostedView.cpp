@@ -4,6 +4,7 @@
 #include "browser/PageScripts.h"
 #include "browser/webkit/CustomControlSite.h"
 #include "browser/webkit/ToplevelInputMethod.h"
+#include "browser/webkit/WebContext.h"
 #include "platform/InputMethod.h"
 
 WebKitWebView* MakeHostedView(platform::Window* container) {
@@ -11,8 +12,10 @@ WebKitWebView* MakeHostedView(platform::Window* container) {
     // WebKit's defaults.
     CCustomOccManager* manager = AfxGetControlContainer();
     CCustomControlSite* site = manager != nullptr ? manager->CreateSite(container) : nullptr;
-    WebKitWebView* view =
-        site != nullptr ? site->CreateControl() : WEBKIT_WEB_VIEW(webkit_web_view_new());
+    WebKitWebView* view = site != nullptr
+                              ? site->CreateControl()
+                              : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                                             ProgramWebContext(), nullptr));
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_in_world(
         content, page_scripts::kFrameHandler, page_scripts::kWorld);
