@@ -105,7 +105,8 @@ varnosk_windows_tests(unit
   tests/unit/HostReportsTest.cpp tests/unit/RefusalsTest.cpp tests/unit/ResultTest.cpp
   tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
-  tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/CommandLineQuotingTest.cpp
+  tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/BeforeNavigateTest.cpp
+  tests/unit/win32/CommandLineQuotingTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
 
 # Started by the process tests: writes down the words it was given.

@@ -1,7 +1,6 @@
 // The WebBrowser control in our container, under Wine (which has no HTML engine here: the
 // control starts its requests and reports BeforeNavigate2, nothing is rendered). What
 // the rules refuse is cancelled before it is asked for.
-#include "browser/mshtml/BeforeNavigate.h"
 #include "browser/mshtml/WebBrowserHost.h"
 
 #include <windows.h>
@@ -79,17 +78,6 @@ TEST(WebBrowserHost, ThePortalIsRequestedAndWhatTheRulesRefuseIsNever) {
     }
     DestroyWindow(parent);
     OleUninitialize();
-}
-
-TEST(BeforeNavigate, TheTopFrameKeepsToWhereTheMainFrameMayShow) {
-    const testsupport::ScopedEnv portalHost("VARNOSK_PORTAL_HOST", "127.0.0.1:47110");
-    const testsupport::ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", nullptr);
-    const std::string start = "http://127.0.0.1:47110/portal";
-    EXPECT_FALSE(RefuseBeforeNavigate(u"http://127.0.0.1:47110/login", true, start));
-    EXPECT_TRUE(RefuseBeforeNavigate(u"http://localhost:47110/", true, start));
-    EXPECT_FALSE(RefuseBeforeNavigate(u"http://ads.example/frame", false, start));  // a frame
-    EXPECT_TRUE(RefuseBeforeNavigate(u"file:///C:/x", false, start));
-    EXPECT_FALSE(RefuseBeforeNavigate(u"about:blank", true, start));
 }
 
 }  // namespace
