@@ -4,6 +4,8 @@
 #include "browser/mshtml/WebBrowserHost.h"
 
 #include <windows.h>
+// IDocHostUIHandler
+#include <mshtmhst.h>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,27 @@ TEST(WebBrowserHost, ThePortalIsRequestedAndWhatTheRulesRefuseIsNever) {
         host.SetBeforeNavigateObserver(
             [&](const std::u16string& url, bool cancelled) { asked.emplace_back(url, cancelled); });
         ASSERT_TRUE(host.Create(parent, {0, 0, 400, 300}, portal.Url("/portal")));
+
+        // The page's host, as the control asks its client site for it.
+        IOleObject* object = nullptr;
+        ASSERT_TRUE(SUCCEEDED(
+            host.Browser()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object))));
+        IOleClientSite* site = nullptr;
+        object->GetClientSite(&site);
+        object->Release();
+        ASSERT_NE(site, nullptr);
+        IDocHostUIHandler* ui = nullptr;
+        ASSERT_TRUE(
+            SUCCEEDED(site->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(&ui))));
+        site->Release();
+        DOCHOSTUIINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_EQ(ui->GetHostInfo(&info), S_OK);
+        EXPECT_EQ(info.dwFlags & (DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO),
+                  static_cast<DWORD>(DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO));
+        POINT at{10, 10};
+        EXPECT_EQ(ui->ShowContextMenu(0, &at, nullptr, nullptr), S_OK);  // shown: none
+        ui->Release();
 
         const std::u16string portalUrl = platform::FromUtf8(portal.Url("/portal"));
         ASSERT_TRUE(host.Navigate(portalUrl));
