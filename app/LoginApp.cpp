@@ -36,7 +36,7 @@ bool CLoginApp::InitInstance() {
     platform::StartImageLayer(&m_gdiplusToken);
     // The browser keeps its site data in the program's data directory (both follow the
     // program's name) and would make it readable by all; it is made private first.
-    platform::MakePrivateDirectory(launch::DataDir());
+    static_cast<void>(platform::MakePrivateDirectory(launch::DataDir()));
 
     {
         // The portal page starts loading, and WebKit's processes with it, before the

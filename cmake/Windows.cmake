@@ -16,19 +16,8 @@ target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 
 # The Win32 backend of the faces: its objects go into varnosk_platform, its system
 # libraries to whatever links that.
-add_library(varnosk_platform_win32 OBJECT
-  platform/win32/AtomicFile.cpp platform/win32/CompareString.cpp platform/win32/DefaultBrowser.cpp
-  platform/win32/DialogFontMetrics.cpp platform/win32/DialogMemory.cpp
-  platform/win32/ErrorNumber.cpp platform/win32/ExitStatus.cpp platform/win32/LayeredSurface.cpp
-  platform/win32/LoopWindow.cpp
-  platform/win32/MessageLoop.cpp platform/win32/ModulePath.cpp platform/win32/PathAccess.cpp
-  platform/win32/Process.cpp platform/win32/ProgramSearch.cpp platform/win32/ReadOnlyFile.cpp
-  platform/win32/Resource.cpp platform/win32/Sha256.cpp platform/win32/SingleInstance.cpp
-  platform/win32/StartEnvironment.cpp
-  platform/win32/SystemError.cpp platform/win32/TextConv.cpp platform/win32/TextLog.cpp
-  platform/win32/Timer.cpp platform/win32/Uri.cpp platform/win32/UserDirs.cpp
-  platform/win32/WideCommandLine.cpp platform/win32/WidePath.cpp platform/win32/WideText.cpp
-  platform/win32/WinHttpTransport.cpp)
+file(GLOB win32_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/*.cpp)
+add_library(varnosk_platform_win32 OBJECT ${win32_sources})
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform_win32 INTERFACE
   bcrypt gdi32 normaliz ole32 shell32 user32 winhttp)
@@ -73,9 +62,15 @@ target_link_libraries(varnosk_launch PUBLIC varnosk_settings)
 add_library(varnosk_browser STATIC ${browser_sources})
 target_link_libraries(varnosk_browser PUBLIC varnosk_settings)
 
+# The WebBrowser control's host: as far as it goes yet, its container and the rules at
+# BeforeNavigate2.
+file(GLOB mshtml_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/browser/mshtml/*.cpp)
+add_library(varnosk_browser_mshtml STATIC ${mshtml_sources})
+target_link_libraries(varnosk_browser_mshtml PUBLIC varnosk_browser PRIVATE ole32 oleaut32 uuid)
+
 # What of ui/ the tests reach without windows.
 add_library(varnosk_ui STATIC ui/DownloadProgressText.cpp ui/SpeedMeter.cpp)
-target_link_libraries(varnosk_ui PUBLIC varnosk_launch varnosk_browser)
+target_link_libraries(varnosk_ui PUBLIC varnosk_launch varnosk_browser_mshtml)
 
 if(NOT VARNOSK_BUILD_TESTS)
   return()
@@ -110,7 +105,8 @@ varnosk_windows_tests(unit
   tests/unit/HostReportsTest.cpp tests/unit/RefusalsTest.cpp tests/unit/ResultTest.cpp
   tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
-  tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/CommandLineQuotingTest.cpp
+  tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/BeforeNavigateTest.cpp
+  tests/unit/win32/CommandLineQuotingTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
 
 # Started by the process tests: writes down the words it was given.
@@ -123,4 +119,4 @@ varnosk_windows_tests(integration
 add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
-  ${VARNOSK_RESOURCES_RC})
+  tests/ui/win32/WebBrowserHostTest.cpp ${VARNOSK_RESOURCES_RC})

@@ -96,9 +96,9 @@ void BodySink::Process(Reader who, const std::vector<char>& chunk, std::uint64_t
         m_sha.Update(chunk.data(), chunk.size());
         return;
     }
-    if (const int error = m_file.Write(chunk.data(), chunk.size())) {
+    if (const platform::Result<void> written = m_file.Write(chunk.data(), chunk.size()); !written) {
         std::lock_guard lock(m_mutex);
-        if (m_error == 0) m_error = error;
+        if (m_error == 0) m_error = written.Error().code;
         return;
     }
     *unflushed += chunk.size();

@@ -26,7 +26,7 @@ std::u16string LauncherDir(const std::u16string& programDir) {
 
 std::string LogFilePath(std::string_view name) {
     const std::string dir = StateDir();
-    platform::MakePrivateDirectory(dir);
+    static_cast<void>(platform::MakePrivateDirectory(dir));
     return dir + "/" + std::string(name);
 }
 

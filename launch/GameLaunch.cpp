@@ -43,7 +43,7 @@ platform::Result<LaunchPlan, Notice> PlanLaunch(std::string_view launchArgs,
 }
 
 void MakeLauncherDir(const LaunchPlan& plan) {
-    platform::MakePrivateDirectory(platform::WideToNarrow(plan.launcherDir));
+    static_cast<void>(platform::MakePrivateDirectory(platform::WideToNarrow(plan.launcherDir)));
 }
 
 LaunchCommand ComposeLaunch(const LaunchPlan& plan, const LaunchSettings& settings) {

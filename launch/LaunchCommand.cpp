@@ -54,7 +54,7 @@ LaunchStart StartLaunchCommand(const LaunchCommand& command) {
     // Wine makes its prefix itself, but only inside a directory that exists.
     const char* prefix = platform::EnvironmentEntry(command.env, "WINEPREFIX");
     if (!command.runner.empty() && prefix != nullptr && prefix == WinePrefix())
-        platform::MakePrivateDirectory(DataDir());
+        static_cast<void>(platform::MakePrivateDirectory(DataDir()));
     const platform::StartResult started =
         platform::StartProcess(command.program, command.argv, command.env);
     if (started.code <= platform::kStartHighestFailure)

@@ -147,7 +147,8 @@ public:
         if (!CheckSpace()) return false;
         if (offset == 0) {
             owner.StartOver();
-            if (const int err = owner.m_file.Open()) return Stop(TransferError::File, err);
+            if (const platform::Result<void> opened = owner.m_file.Open(); !opened)
+                return Stop(TransferError::File, opened.Error().code);
         }
         sink.emplace(owner.m_file, *owner.m_sha);
         return true;
@@ -278,9 +279,9 @@ void LauncherTransfer::Judge(const Session& session, const platform::HttpResult&
         result->error = TransferError::Empty;
     } else if (m_sha->HexDigest() != m_expectedSha256) {
         result->error = TransferError::DigestMismatch;
-    } else if (const int err = m_file.Commit(kRunnable)) {
+    } else if (const platform::Result<void> placed = m_file.Commit(kRunnable); !placed) {
         result->error = TransferError::File;
-        result->fileError = err;
+        result->fileError = placed.Error().code;
     }
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace platform {
 
 // Seconds a temporary file must have stood unchanged before it may count as stale.
@@ -28,22 +30,22 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Each returns 0 or the errno of the failure.
+    // Each fails with the errno of the failure and what it was doing.
     // Creates a new, empty temporary file; one opened before is removed, and so are stale
     // ones (RemoveStaleTemporaries).
-    int Open();
+    Result<void> Open();
     // Takes over, to be added to, the largest temporary file of the target that an earlier
     // owner left: a name of the form RemoveStaleTemporaries removes, a regular file of this
     // user, not locked by a running owner, however old. Returns its size; 0 when there was
     // none (then nothing is open). One opened before is removed first.
     std::uint64_t AdoptLeftover();
-    int Write(const void* data, size_t size);
+    Result<void> Write(const void* data, size_t size);
     // Starts writing what was written so far to disk without waiting for it, so that the
     // flush in Commit finds little left to do.
     void StartWriteback();
     // Flushes the data to disk, gives the file mode, renames it onto the target and
     // flushes the directory entry.
-    int Commit(unsigned mode);
+    Result<void> Commit(unsigned mode);
     // Closes and removes the temporary file.
     void Discard();
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/Result.h"
+
 namespace platform {
 
 // $XDG_DATA_HOME, or $HOME/.local/share when it is unset, empty or not absolute.
@@ -12,7 +14,7 @@ std::string UserDataHome();
 std::string UserStateHome();
 
 // Makes dir, and every missing directory above it, with mode 0700; a directory already
-// there is left as it is. 0 or the errno of the failure.
-int MakePrivateDirectory(const std::string& dir);
+// there is left as it is. Fails with the errno and the directory that could not be made.
+Result<void> MakePrivateDirectory(const std::string& dir);
 
 }  // namespace platform

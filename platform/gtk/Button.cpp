@@ -1,7 +1,6 @@
 #include "platform/Button.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/gtk/AlphaRegion.h"
 #include "platform/gtk/CairoCanvas.h"
@@ -30,8 +29,6 @@ Button::~Button() {
         g_signal_handlers_disconnect_by_data(widget, this);
 }
 
-void Button::DrawItem(const DRAWITEMSTRUCT&) {}
-
 NativeControl Button::CreateControlWidget(const DialogItem& item) {
     GtkWidget* area = gtk_drawing_area_new();
     gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
@@ -59,57 +56,6 @@ NativeControl Button::CreateControlWidget(const DialogItem& item) {
     return gtk::FromGtk(area);
 }
 
-int Button::TrackMouseEvent(unsigned flags, unsigned hoverTime) {
-    if (!IsWindow()) return 0;
-    if ((flags & TME_HOVER) != 0) {
-        m_tracking |= TME_HOVER;
-        m_hoverTime = hoverTime;
-        StartHoverTimer();
-    }
-    if ((flags & TME_LEAVE) != 0) {
-        m_tracking |= TME_LEAVE;
-        if (!m_pointerOver) ReportLeaveLater();
-    }
-    return 1;
-}
-
-void Button::OnMouseMove(Point point) {
-    UpdatePushed(point);
-}
-
-void Button::OnLButtonDown(Point point) {
-    // The press grabs the pointer (X's implicit grab): the release comes here wherever
-    // the pointer is then.
-    m_pressed = true;
-    m_pointerInPress = IsOver(point);
-    Invalidate();
-}
-
-void Button::OnLButtonUp(Point point) {
-    if (!m_pressed) return;
-    const bool click = IsOver(point);
-    m_pressed = false;
-    m_pointerInPress = false;
-    Invalidate();
-    // Last: the parent may run a modal loop, or end this button's life, in its handler.
-    if (click) NotifyParent(BN_CLICKED);
-}
-
-bool Button::IsOver(Point point) const {
-    const Rect r = GetClientRectInParent();
-    return m_pointerOver && point.x >= 0 && point.y >= 0 && point.x < r.Width() &&
-           point.y < r.Height();
-}
-
-void Button::UpdatePushed(Point point) {
-    if (!m_pressed) return;
-    const bool over = IsOver(point);
-    if (over != m_pointerInPress) {
-        m_pointerInPress = over;
-        Invalidate();
-    }
-}
-
 void Button::StartHoverTimer() {
     StopHoverTimer();
     m_hoverTimer = g_timeout_add(std::max(1u, m_hoverTime), Signals::OnHoverTimer, this);
@@ -120,22 +66,11 @@ void Button::StopHoverTimer() {
     m_hoverTimer = 0;
 }
 
-void Button::Leave() {
-    if ((m_tracking & TME_LEAVE) == 0) return;
-    m_tracking = 0;
-    StopHoverTimer();
-    OnMouseLeave();
-}
-
 void Button::ReportLeaveLater() {
     if (m_leaveIdle == 0) m_leaveIdle = g_idle_add(Signals::OnLeaveIdle, this);
 }
 
-Point Button::ToDesign(double x, double y) const {
-    return Point{static_cast<int>(std::floor(x / Scale())),
-                 static_cast<int>(std::floor(y / Scale()))};
-}
-
+// The focus shows as the owner draws it (ODS_FOCUS).
 DRAWITEMSTRUCT Button::DrawRequest(Canvas& canvas, int width, int height) const {
     DRAWITEMSTRUCT item;
     item.CtlID = GetDlgCtrlID();
@@ -146,16 +81,6 @@ DRAWITEMSTRUCT Button::DrawRequest(Canvas& canvas, int width, int height) const 
     item.rcItem = Rect{0, 0, width, height};
     item.hDC = &canvas;
     return item;
-}
-
-// The owner draws in design units, whatever the scale.
-void Button::Paint(Canvas& canvas) {
-    if ((GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW) return;
-    const Rect r = GetClientRectInParent();
-    canvas.Save();
-    canvas.Scale(Scale(), Scale());
-    DrawItem(DrawRequest(canvas, r.Width(), r.Height()));
-    canvas.Restore();
 }
 
 gboolean Button::Signals::OnDrawSignal(GtkWidget*, cairo_t* cr, gpointer self) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Scale.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
 #include "platform/gtk/Native.h"
@@ -52,21 +51,6 @@ void ChildWindow::DestroyWindow() {
     g_object_unref(widget);
 }
 
-double ChildWindow::Scale() const {
-    return m_parent != nullptr ? m_parent->Scale() : 1.0;
-}
-
-Rect ChildWindow::PlacedRect() const {
-    return ScaleRect(m_rect, Scale());
-}
-
-Rect ChildWindow::GetWindowRect() const {
-    const Rect parent = m_parent != nullptr ? m_parent->GetWindowRect() : Rect{};
-    const Rect r = PlacedRect();
-    return Rect{parent.left + r.left, parent.top + r.top, parent.left + r.right,
-                parent.top + r.bottom};
-}
-
 void ChildWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
     m_rect = Rect{x, y, x + width, y + height};
     if (m_widget == nullptr) return;
@@ -86,10 +70,6 @@ void ChildWindow::OnScaleChanged() {
     if (m_widget == nullptr) return;
     Place();
     Invalidate();
-}
-
-void ChildWindow::MoveWindow(const Rect& rect, bool repaint) {
-    MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), repaint);
 }
 
 void ChildWindow::BringToTop() {
@@ -135,17 +115,6 @@ void ChildWindow::Invalidate() {
     // Without a compositor the parent's shape follows what its controls paint.
     if (!IsCompositing()) m_parent->UpdateShape();
 }
-
-std::vector<Rect> ChildWindow::CreatePaintedRegion() {
-    const Rect r = PlacedRect();
-    return {Rect{0, 0, r.Width(), r.Height()}};
-}
-
-void ChildWindow::NotifyParent(int code) {
-    if (m_parent != nullptr) m_parent->OnCommand(m_id, code);
-}
-
-void ChildWindow::SetFont(const Font*, bool) {}
 
 void ChildWindow::SetCursor(const char* cursorName) {
     m_cursor = cursorName != nullptr ? cursorName : "";

@@ -124,17 +124,20 @@ gboolean Window::Native::OnKeyPressSignal(GtkWidget* widget, GdkEventKey* event,
     // leaves reaches the window, before GTK's own bindings could swallow Return.
     GtkWindow* window = GTK_WINDOW(widget);
     GtkWidget* focus = gtk_window_get_focus(window);
-    // The web view hands back a Tab it did not use after it has passed the focus on to the
-    // next control itself: the same key again, which would move the focus once more.
+    // The web view takes a Tab, and when the page has no further field it passes the focus
+    // on to the next control itself and hands the key back: the same key again, which
+    // would move the focus once more.
     Native& native = *static_cast<Window*>(self)->m_native;
     const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab ||
                      event->keyval == GDK_KEY_KP_Tab;
-    if (tab && event->time == native.lastTabTime && focus != native.lastTabFocus) return TRUE;
-    if (tab) {
-        native.lastTabTime = event->time;
-        native.lastTabFocus = focus;
+    if (tab && event->time == native.takenTabTime && focus != native.takenTabFocus) return TRUE;
+    if (focus != nullptr && gtk_window_propagate_key_event(window, event)) {
+        if (tab) {
+            native.takenTabTime = event->time;
+            native.takenTabFocus = focus;
+        }
+        return TRUE;
     }
-    if (focus != nullptr && gtk_window_propagate_key_event(window, event)) return TRUE;
     return static_cast<Window*>(self)->OnKeyDown(KeyOf(event->keyval), ModifiersOf(event->state));
 }
 

@@ -26,8 +26,8 @@ struct Window::Native {
     gtk::LayeredSurface layered;
     gtk::FirstFrame firstFrame;
     std::optional<int> showAfterOwner;  // the show command waiting for the owner's first frame
-    guint32 lastTabTime = 0;            // the last Tab's time, and the focus it found
-    GtkWidget* lastTabFocus = nullptr;
+    guint32 takenTabTime = 0;           // the last Tab a control took: its time and the control
+    GtkWidget* takenTabFocus = nullptr;
 
     // The window's own region (window pixels) the shape leaves, or null for all of it.
     static cairo_region_t* CreateShapeRegion(const Window& w);

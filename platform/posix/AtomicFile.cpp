@@ -14,6 +14,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/SystemError.h"
+
 namespace platform {
 namespace {
 
@@ -62,6 +64,11 @@ bool IsStale(int fd, std::time_t now) {
     return flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
+// A failure with its errno and what was being done.
+Result<void> FileFailure(int error, const char* doing, const std::string& path) {
+    return Fail(error, std::string(doing) + " " + path + ": " + ErrorText(error));
+}
+
 }  // namespace
 
 void RemoveStaleTemporaries(const std::string& target) {
@@ -86,17 +93,17 @@ AtomicFile::~AtomicFile() {
     Discard();
 }
 
-int AtomicFile::Open() {
+Result<void> AtomicFile::Open() {
     Discard();
     RemoveStaleTemporaries(m_target);
     std::string name = DirectoryOf(m_target) + "/." + FileNameOf(m_target) + ".XXXXXX";
     const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
+    if (fd < 0) return FileFailure(errno, "cannot create a temporary file beside", m_target);
     // Held until the file is closed: it tells a later run that the owner is alive.
     flock(fd, LOCK_EX | LOCK_NB);
     m_fd = fd;
     m_tempPath = std::move(name);
-    return 0;
+    return {};
 }
 
 std::uint64_t AtomicFile::AdoptLeftover() {
@@ -127,34 +134,36 @@ std::uint64_t AtomicFile::AdoptLeftover() {
     return size;
 }
 
-int AtomicFile::Write(const void* data, size_t size) {
-    if (m_fd < 0) return EBADF;
+Result<void> AtomicFile::Write(const void* data, size_t size) {
+    if (m_fd < 0) return FileFailure(EBADF, "cannot write", m_tempPath);
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t n = write(m_fd, p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return errno;
+            return FileFailure(errno, "cannot write", m_tempPath);
         }
         p += n;
         size -= static_cast<size_t>(n);
     }
-    return 0;
+    return {};
 }
 
 void AtomicFile::StartWriteback() {
     if (m_fd >= 0) sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-int AtomicFile::Commit(unsigned mode) {
-    if (m_fd < 0) return EBADF;
-    if (fsync(m_fd) != 0 || fchmod(m_fd, static_cast<mode_t>(mode)) != 0) return errno;
+Result<void> AtomicFile::Commit(unsigned mode) {
+    if (m_fd < 0) return FileFailure(EBADF, "cannot put in place", m_target);
+    if (fsync(m_fd) != 0 || fchmod(m_fd, static_cast<mode_t>(mode)) != 0)
+        return FileFailure(errno, "cannot put in place", m_target);
     const int fd = std::exchange(m_fd, -1);
-    if (close(fd) != 0) return errno;
-    if (rename(m_tempPath.c_str(), m_target.c_str()) != 0) return errno;
+    if (close(fd) != 0) return FileFailure(errno, "cannot put in place", m_target);
+    if (rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+        return FileFailure(errno, "cannot put in place", m_target);
     m_tempPath.clear();
     SyncDirectory(DirectoryOf(m_target));
-    return 0;
+    return {};
 }
 
 std::string AtomicFile::Directory() const {

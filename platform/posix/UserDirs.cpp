@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/SystemError.h"
+
 namespace platform {
 namespace {
 
@@ -49,18 +51,24 @@ std::string UserStateHome() {
     return BaseDirectory("XDG_STATE_HOME", ".local/state");
 }
 
-int MakePrivateDirectory(const std::string& dir) {
-    if (dir.empty()) return ENOENT;
+Result<void> MakePrivateDirectory(const std::string& dir) {
+    const auto failed = [&](int error) {
+        return Fail(error, "cannot make the directory " + dir + ": " + ErrorText(error));
+    };
+    if (dir.empty()) return failed(ENOENT);
     struct stat st {};
-    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (stat(dir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return {};
+        return failed(ENOTDIR);
+    }
     const size_t slash = dir.find_last_not_of('/') == std::string::npos
                              ? std::string::npos
                              : dir.rfind('/', dir.find_last_not_of('/'));
     if (slash != std::string::npos && slash > 0) {
-        if (const int error = MakePrivateDirectory(dir.substr(0, slash))) return error;
+        if (Result<void> above = MakePrivateDirectory(dir.substr(0, slash)); !above) return above;
     }
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    return 0;
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return failed(errno);
+    return {};
 }
 
 }  // namespace platform

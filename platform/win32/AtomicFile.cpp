@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <random>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "platform/TextConv.h"
@@ -46,6 +47,12 @@ long long AgeOf(const FILETIME& written) {
     return (ticks(now) - ticks(written)) / 10'000'000;
 }
 
+// A failure with its errno (in the C library's words) and what was being done.
+Result<void> FileFailure(int error, const char* doing, const std::string& path) {
+    return Fail(error,
+                std::string(doing) + " " + path + ": " + std::generic_category().message(error));
+}
+
 }  // namespace
 
 // A running owner holds its file open without sharing deletion, so DeleteFileW fails on
@@ -74,7 +81,7 @@ AtomicFile::~AtomicFile() {
     Discard();
 }
 
-int AtomicFile::Open() {
+Result<void> AtomicFile::Open() {
     Discard();
     RemoveStaleTemporaries(m_target);
     std::random_device random;
@@ -88,19 +95,20 @@ int AtomicFile::Open() {
                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return win32::LastErrno();
+            return FileFailure(win32::LastErrno(), "cannot create a temporary file beside",
+                               m_target);
         }
         const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
         if (fd < 0) {
             CloseHandle(file);
             DeleteFileW(Wide(WidePath(name)));
-            return EMFILE;
+            return FileFailure(EMFILE, "cannot create a temporary file beside", m_target);
         }
         m_fd = fd;
         m_tempPath = std::move(name);
-        return 0;
+        return {};
     }
-    return EEXIST;
+    return FileFailure(EEXIST, "cannot create a temporary file beside", m_target);
 }
 
 // As with the stale ones: a running owner holds its file open without sharing writes, so
@@ -144,17 +152,18 @@ std::uint64_t AtomicFile::AdoptLeftover() {
     return size;
 }
 
-int AtomicFile::Write(const void* data, size_t size) {
-    if (m_fd < 0) return EBADF;
+Result<void> AtomicFile::Write(const void* data, size_t size) {
+    if (m_fd < 0) return FileFailure(EBADF, "cannot write", m_tempPath);
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         const DWORD piece = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
         DWORD written = 0;
-        if (!WriteFile(HandleOf(m_fd), p, piece, &written, nullptr)) return win32::LastErrno();
+        if (!WriteFile(HandleOf(m_fd), p, piece, &written, nullptr))
+            return FileFailure(win32::LastErrno(), "cannot write", m_tempPath);
         p += written;
         size -= written;
     }
-    return 0;
+    return {};
 }
 
 // Windows has no call that starts the write-back without waiting for it; the cache
@@ -162,16 +171,18 @@ int AtomicFile::Write(const void* data, size_t size) {
 void AtomicFile::StartWriteback() {}
 
 // The mode's run bits have no meaning here: what runs is told by the file's name.
-int AtomicFile::Commit(unsigned) {
-    if (m_fd < 0) return EBADF;
-    if (!FlushFileBuffers(HandleOf(m_fd))) return win32::LastErrno();
-    if (_close(std::exchange(m_fd, -1)) != 0) return errno;
+Result<void> AtomicFile::Commit(unsigned) {
+    if (m_fd < 0) return FileFailure(EBADF, "cannot put in place", m_target);
+    if (!FlushFileBuffers(HandleOf(m_fd)))
+        return FileFailure(win32::LastErrno(), "cannot put in place", m_target);
+    if (_close(std::exchange(m_fd, -1)) != 0)
+        return FileFailure(errno, "cannot put in place", m_target);
     // Write-through: the call returns once the new name is on disk.
     if (!MoveFileExW(Wide(WidePath(m_tempPath)), Wide(WidePath(m_target)),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return win32::LastErrno();
+        return FileFailure(win32::LastErrno(), "cannot put in place", m_target);
     m_tempPath.clear();
-    return 0;
+    return {};
 }
 
 std::string AtomicFile::Directory() const {

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "platform/TextConv.h"
 #include "platform/win32/ErrorNumber.h"
@@ -39,19 +40,25 @@ std::string UserStateHome() {
 
 // The new directories inherit the ACL of %LOCALAPPDATA%, which only the player (and the
 // system and administrators) may read: the counterpart of 0700.
-int MakePrivateDirectory(const std::string& dir) {
-    if (dir.empty()) return ENOENT;
+Result<void> MakePrivateDirectory(const std::string& dir) {
+    const auto failed = [&](int error) {
+        return Fail(error, "cannot make the directory " + dir + ": " +
+                               std::generic_category().message(error));
+    };
+    if (dir.empty()) return failed(ENOENT);
     const std::u16string wide = win32::WidePath(dir);
     const DWORD attributes = GetFileAttributesW(win32::Wide(wide));
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : ENOTDIR;
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return {};
+        return failed(ENOTDIR);
+    }
     const std::string parent = win32::DirectoryOf(dir);
     if (parent != "." && parent != dir && parent.size() < dir.size()) {
-        if (const int error = MakePrivateDirectory(parent)) return error;
+        if (Result<void> above = MakePrivateDirectory(parent); !above) return above;
     }
     if (!CreateDirectoryW(win32::Wide(wide), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        return win32::LastErrno();
-    return 0;
+        return failed(win32::LastErrno());
+    return {};
 }
 
 }  // namespace platform

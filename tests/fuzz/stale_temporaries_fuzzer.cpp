@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             adopted = fs::path(file.TempPath()).filename().string();
             FUZZ_CHECK(entries.count(adopted) == 1 && adoptable(entries.at(adopted)));
             FUZZ_CHECK(entries.at(adopted).size == taken);
-            FUZZ_CHECK(file.Write("!", 1) == 0);
+            FUZZ_CHECK(file.Write("!", 1).Ok());
             FUZZ_CHECK(fs::file_size(file.TempPath()) == taken + 1);
         }
         // Going without a commit, it takes what it took with it, and only that.

@@ -142,12 +142,12 @@ TEST(AtomicFile, OpenRemovesOnlyStaleTemporariesOfItsTarget) {
 
     // An owner still running holds its file locked, whatever its age.
     platform::AtomicFile running(target.string());
-    ASSERT_EQ(running.Open(), 0);
+    ASSERT_TRUE(running.Open().Ok());
     fs::last_write_time(running.TempPath(),
                         fs::file_time_type::clock::now() - std::chrono::minutes(5));
 
     platform::AtomicFile next(target.string());
-    ASSERT_EQ(next.Open(), 0);
+    ASSERT_TRUE(next.Open().Ok());
     EXPECT_FALSE(fs::exists(stale));
     for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
     EXPECT_TRUE(fs::is_directory(dir / ".sorvan_vkr_launch.exe.Dir123"));

@@ -51,18 +51,22 @@ TEST(Graphics, CopiesTheSourceRectangleOverWhatIsThere) {
 }
 
 // A button replaces its image before its drawing source: a draw in between still reads the
-// pixels the source was made from.
+// pixels the source was made from, which go with the source.
 TEST(Graphics, KeepsTheImagesPixels) {
     std::unique_ptr<Image> image = TwoBandImage();
-    const std::unique_ptr<Graphics> g = Graphics::FromImage(*image);
+    const std::weak_ptr<std::uint32_t[]> pixels = image->SharedPixels();
+    std::unique_ptr<Graphics> g = Graphics::FromImage(*image);
     ASSERT_NE(g, nullptr);
     image.reset();
+    ASSERT_FALSE(pixels.expired());
     const SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4));
     cairo_t* cr = cairo_create(target.get());
     gtk::CairoCanvas canvas(cr);
     g->DrawImageRectRect(canvas, Rect{0, 0, 4, 4}, Rect{0, 0, 4, 4});  // the red band
     cairo_destroy(cr);
     EXPECT_EQ(PixelAt(target.get(), 1, 1), 0xFFFF0000u);
+    g.reset();
+    EXPECT_TRUE(pixels.expired());
 }
 
 TEST(Graphics, NeedsAnImageWithPixels) {

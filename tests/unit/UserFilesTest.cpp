@@ -60,19 +60,19 @@ TEST(UserDirs, WithoutHomeThePasswordDatabaseKnowsIt) {
 TEST(UserDirs, PrivateDirectoriesAreMadeWithTheirParentsAndExistingOnesLeftAlone) {
     testsupport::TempDir dir;
     const mode_t old = umask(022);
-    EXPECT_EQ(platform::MakePrivateDirectory((dir / "a/b/c/").string()), 0);
+    EXPECT_TRUE(platform::MakePrivateDirectory((dir / "a/b/c/").string()).Ok());
     umask(old);
     for (const char* made : {"a", "a/b", "a/b/c"})
         EXPECT_EQ(testsupport::PermissionBits(dir / made), 0700u) << made;
 
     fs::create_directory(dir / "open");
     fs::permissions(dir / "open", fs::perms(0755));
-    EXPECT_EQ(platform::MakePrivateDirectory((dir / "open").string()), 0);
+    EXPECT_TRUE(platform::MakePrivateDirectory((dir / "open").string()).Ok());
     EXPECT_EQ(testsupport::PermissionBits(dir / "open"), 0755u);
 
     std::ofstream(dir / "file") << "x";
-    EXPECT_EQ(platform::MakePrivateDirectory((dir / "file").string()), ENOTDIR);
-    EXPECT_EQ(platform::MakePrivateDirectory((dir / "file/below").string()), ENOTDIR);
+    EXPECT_EQ(platform::MakePrivateDirectory((dir / "file").string()).Error().code, ENOTDIR);
+    EXPECT_EQ(platform::MakePrivateDirectory((dir / "file/below").string()).Error().code, ENOTDIR);
 }
 
 TEST(FileLocations, LogsGoToThePrivateStateDirectoryMadeForThem) {

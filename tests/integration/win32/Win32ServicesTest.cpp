@@ -75,12 +75,12 @@ TEST_F(Win32Services, AtomicFileReplacesTheTargetOnlyOnCommit) {
     const std::string target = Path("launch.exe");
     std::ofstream(target, std::ios::binary) << "old";
     platform::AtomicFile file(target);
-    ASSERT_EQ(file.Open(), 0);
+    ASSERT_TRUE(file.Open().Ok());
     const std::vector<std::string> temporaries = Temporaries("launch.exe");
     ASSERT_EQ(temporaries.size(), 1u);
     EXPECT_EQ(temporaries[0].size(), std::string(".launch.exe.").size() + 6);
-    EXPECT_EQ(file.Write("new ", 4), 0);
-    EXPECT_EQ(file.Write("body", 4), 0);
+    EXPECT_TRUE(file.Write("new ", 4).Ok());
+    EXPECT_TRUE(file.Write("body", 4).Ok());
     EXPECT_EQ(Read(target), "old");
     // Nobody deletes it under its owner.
     EXPECT_FALSE(DeleteFileA(file.TempPath().c_str()));
@@ -88,7 +88,7 @@ TEST_F(Win32Services, AtomicFileReplacesTheTargetOnlyOnCommit) {
     EXPECT_GT(*file.FreeSpace(), 0u);
     EXPECT_EQ(file.Directory(), m_dir.string());
 
-    EXPECT_EQ(file.Commit(0755), 0);
+    EXPECT_TRUE(file.Commit(0755).Ok());
     EXPECT_EQ(Read(target), "new body");
     EXPECT_TRUE(Temporaries("launch.exe").empty());
     EXPECT_FALSE(file.IsOpen());
@@ -98,23 +98,23 @@ TEST_F(Win32Services, AtomicFileDiscardsAndLeavesNothing) {
     const std::string target = Path("launch.exe");
     {
         platform::AtomicFile file(target);
-        ASSERT_EQ(file.Open(), 0);
-        ASSERT_EQ(file.Write("part", 4), 0);
-        ASSERT_EQ(file.Open(), 0);  // again: the first one goes
+        ASSERT_TRUE(file.Open().Ok());
+        ASSERT_TRUE(file.Write("part", 4).Ok());
+        ASSERT_TRUE(file.Open().Ok());  // again: the first one goes
         EXPECT_EQ(Temporaries("launch.exe").size(), 1u);
     }
     EXPECT_TRUE(Temporaries("launch.exe").empty());
     EXPECT_FALSE(fs::exists(target));
 
     platform::AtomicFile missing(Path("no-such-dir\\launch.exe"));
-    EXPECT_NE(missing.Open(), 0);
+    EXPECT_FALSE(missing.Open().Ok());
     EXPECT_FALSE(missing.IsOpen());
 }
 
 TEST_F(Win32Services, OnlyStaleTemporariesOfNoRunningOwnerAreRemoved) {
     const std::string target = Path("launch.exe");
     platform::AtomicFile held(target);
-    ASSERT_EQ(held.Open(), 0);
+    ASSERT_TRUE(held.Open().Ok());
     MakeOld(held.TempPath());
     const std::string stale = Path(".launch.exe.AbC123");
     const std::string young = Path(".launch.exe.xyz789");
@@ -156,11 +156,11 @@ TEST_F(Win32Services, PathsAndPlaces) {
     EXPECT_EQ(platform::UserStateHome(), local);
 
     const std::string nested = Path("a\\b/c");
-    EXPECT_EQ(platform::MakePrivateDirectory(nested), 0);
+    EXPECT_TRUE(platform::MakePrivateDirectory(nested).Ok());
     EXPECT_TRUE(fs::is_directory(nested));
-    EXPECT_EQ(platform::MakePrivateDirectory(nested), 0);
+    EXPECT_TRUE(platform::MakePrivateDirectory(nested).Ok());
     std::ofstream(Path("file")) << "x";
-    EXPECT_NE(platform::MakePrivateDirectory(Path("file")), 0);
+    EXPECT_FALSE(platform::MakePrivateDirectory(Path("file")).Ok());
 
     const std::u16string self = platform::GetModuleFileNameW();
     EXPECT_TRUE(self.ends_with(u"\\integration_tests.exe")) << fs::path(self).string();
