@@ -33,10 +33,11 @@ extern const char* const kDisconnectLinks;
 
 // Script dialogs: a page's alert, confirm and prompt carry no word of the frame that
 // opened them, and neither do file and colour choosers (kDialogWatch reports a click on
-// their inputs as {event: "chooser", origin, ancestors}). kDialogAnnounce, in the page's own world of every frame, has each of them
-// announce itself with DOM events first and after; kDialogWatch, in the host's world,
-// hears those and reports the frame's origin and its ancestors' origins. A dialog that
-// no report announced (a page that found another way to call it) counts as a stranger's.
+// their inputs as {event: "chooser", origin, ancestors}). kDialogAnnounce, in the page's own world
+// of every frame, has each of them announce itself with DOM events first and after; kDialogWatch,
+// in the host's world, hears those and reports the frame's origin and its ancestors' origins. A
+// dialog that no report announced (a page that found another way to call it) counts as a
+// stranger's.
 extern const char* const kDialogWatch;
 extern const char* const kDialogAnnounce;
 
@@ -51,9 +52,9 @@ struct SecureConnectionProblem {
 };
 
 // What the browser shows instead of a page that could not be loaded at all (no
-// connection, unknown host, a certificate that is refused: then tls says what is wrong
-// with it): the player's language, the launcher's look, and a way to try again, from the
-// portal's start address.
+// connection, unknown host; a certificate that is refused, or a page that kept stopping:
+// then tls says what is wrong): the player's language, the launcher's look, and a way to
+// try again, from the portal's start address.
 std::string LoadErrorPage(std::string_view retryAddress,
                           const SecureConnectionProblem* tls = nullptr);
 

@@ -9,6 +9,7 @@
 #include "browser/webkit/DownloadRefusal.h"
 #include "browser/webkit/ExternalBridge.h"
 #include "browser/webkit/TlsFailure.h"
+#include "browser/webkit/WebContext.h"
 #include "platform/Diagnostics.h"
 
 namespace {
@@ -38,7 +39,8 @@ CCustomControlSite* CCustomControlSite::SiteOf(WebKitWebView* view) {
 CCustomControlSite::~CCustomControlSite() = default;
 
 WebKitWebView* CCustomControlSite::CreateControl() {
-    WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    WebKitWebView* view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ProgramWebContext(), nullptr));
     g_object_set_data_full(G_OBJECT(view), kSiteKey, this, [](gpointer site) {
         delete static_cast<CCustomControlSite*>(site);  // NOLINT(cppcoreguidelines-owning-memory)
     });

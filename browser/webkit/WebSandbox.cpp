@@ -1,4 +1,5 @@
 #include "browser/WebSandbox.h"
+#include "browser/webkit/WebContext.h"
 #include "platform/Diagnostics.h"
 
 #include <fcntl.h>
@@ -146,7 +147,7 @@ const std::string& WebSandboxProbe::Problem() {
 }
 
 void EnableWebSandbox(WebSandboxProbe& probe) {
-    WebKitWebContext* context = webkit_web_context_get_default();
+    WebKitWebContext* context = ProgramWebContext();
     if (webkit_web_context_get_sandbox_enabled(context)) return;
     const std::string& problem = probe.Problem();
     if (problem.empty()) {

@@ -39,6 +39,7 @@ for (const id of ["a", "b"]) {
   const field = document.getElementById(id);
   field.addEventListener("focus", () => report("focus=" + id));
   field.addEventListener("blur", () => report("focus=none"));
+  field.addEventListener("input", () => report("typed=" + id + field.value));
 }
 </script></body></html>)";
 
@@ -150,9 +151,10 @@ TEST(Keyboard, AWindowManagersCloseOfEitherWindowAsksFirst) {
     EXPECT_EQ(launcher.WaitForExit(), std::optional<int>(16)) << launcher.Output();
 }
 
-// Tab leaves the page's last field for the close button, then goes on to the minimise
-// button. Space on the close button asks, Enter on the minimise button minimises.
-TEST(Keyboard, TabReachesBothButtonsAndTheirKeysAct) {
+// Tab leaves the page's last field for the close button, then the minimise button, then
+// comes back to the page's first field; Shift+Tab leaves it the other way. Space on the
+// close button asks, Enter on the minimise button minimises.
+TEST(Keyboard, TabGoesRoundThePageAndBothButtonsWhichActOnTheirKeys) {
     Launcher launcher;
     ASSERT_TRUE(launcher.Start()) << launcher.Output();
     const auto focusIs = [&](const std::string& where) {
@@ -168,6 +170,12 @@ TEST(Keyboard, TabReachesBothButtonsAndTheirKeysAct) {
     ASSERT_TRUE(launcher.QuestionGone());
 
     launcher.x.Key("Tab");  // to the minimise button
+    launcher.x.Key("Tab");  // back to the page's first field
+    launcher.x.Key("x");
+    EXPECT_TRUE(WaitUntil([&] { return launcher.Last("typed") == "ax"; }, 5s))
+        << "the key went to '" << launcher.Last("typed") << "'";
+    launcher.x.Key("Tab", {"Shift_L"});  // back out of the page, to the minimise button
+    ASSERT_TRUE(focusIs("none")) << "Shift+Tab did not leave the page";
     launcher.x.Key("Return");
     EXPECT_TRUE(
         WaitUntil([&] { return launcher.x.HasState(launcher.main, "_NET_WM_STATE_HIDDEN"); }, 5s))

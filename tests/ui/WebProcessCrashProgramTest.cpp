@@ -153,3 +153,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, WebProcessCrashProgram, testing::ValuesIn(kCases
                          testsupport::CaseName{});
 
 }  // namespace
+
+namespace {
+
+// A page that hangs (a busy loop) is ended once its process has not answered for a
+// while, and the portal comes back by itself.
+TEST(WebProcessHang, APageThatHangsIsEndedAndThePortalComesBack) {
+    testsupport::HttpServer server;
+    testsupport::ProgramRun run{VARNOSK_BINARY};
+    run.UseServer(server.HostPort());
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    server.Handle(testsupport::kPortalPage, [first](const HttpRequest&) {
+        HttpResponse page;
+        page.body = "<!doctype html><body style='background:#246;color:#fff'>portal";
+        if (first->exchange(false))
+            page.body +=
+                "<script>setTimeout(() => { const x = new XMLHttpRequest();"
+                " x.open('GET', '/looping', false); x.send(); for (;;) {} }, 300);</script>";
+        return page;
+    });
+    server.Serve("/looping", "", "text/plain");
+    run.Start();
+    ASSERT_TRUE(WaitUntil([&] { return server.RequestCount("/looping") == 1; }, 30s))
+        << run.Output();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return run.Output().find("stopped responding") != std::string::npos; }, 40s))
+        << run.Output();
+    EXPECT_TRUE(WaitUntil([&] { return server.RequestCount(testsupport::kPortalPage) == 2; }, 20s))
+        << run.Output();
+    EXPECT_TRUE(run.Running());
+}
+
+}  // namespace
