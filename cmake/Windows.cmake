@@ -116,7 +116,7 @@ target_link_options(argv_recorder PRIVATE -municode)
 varnosk_windows_tests(integration
   tests/integration/MessageLoopTest.cpp tests/integration/win32/Win32LoopTest.cpp
   tests/integration/win32/SingleInstanceTest.cpp tests/integration/win32/Win32ServicesTest.cpp
-  tests/integration/win32/WinHttpDownloadTest.cpp)
+  tests/integration/win32/WinHttpDownloadTest.cpp tests/integration/mshtml/HtmlDocumentTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
