@@ -10,7 +10,7 @@ add_library(varnosk_platform STATIC
   platform/AsciiNumber.cpp platform/Bitmap.cpp platform/Diagnostics.cpp platform/Dialog.cpp
   platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp platform/MemoryBlock.cpp
   platform/PngImage.cpp platform/Resource.cpp platform/Scale.cpp platform/StartupTrace.cpp
-  platform/TextLog.cpp platform/Utf8.cpp)
+  platform/TextLog.cpp platform/Utf8.cpp platform/Window.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 
@@ -20,7 +20,7 @@ file(GLOB win32_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/*
 add_library(varnosk_platform_win32 OBJECT ${win32_sources})
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform_win32 INTERFACE
-  bcrypt gdi32 normaliz ole32 shell32 user32 winhttp)
+  bcrypt gdi32 msimg32 normaliz ole32 shell32 user32 winhttp)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 # The program's resources: the files as they are, under types of our own (platform/win32/
