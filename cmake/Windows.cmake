@@ -120,4 +120,4 @@ varnosk_windows_tests(integration
 add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
-  tests/ui/win32/WebBrowserHostTest.cpp ${VARNOSK_RESOURCES_RC})
+  tests/ui/win32/WebBrowserHostTest.cpp tests/ui/win32/WindowTest.cpp ${VARNOSK_RESOURCES_RC})

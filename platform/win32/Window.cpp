@@ -107,7 +107,7 @@ void Window::Destroyed() {
         auto& list = m_owner->m_ownedPopups;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
-    for (ChildWindow* child : std::vector<ChildWindow*>(m_children)) child->DestroyWindow();
+    // The controls' windows are children of this one: Windows destroys them with it.
     m_children.clear();
     m_native->hwnd = nullptr;
     m_native->firstFrameShown = false;
@@ -173,7 +173,13 @@ bool Window::ShowWindow(int showCommand) {
     // A layered window shows nothing until it has an appearance.
     if ((m_exStyle & WS_EX_LAYERED) != 0 && m_native->layered.IsSet())
         m_native->layered.ApplyTo(m_native->hwnd, POINT{m_rect.left, m_rect.top});
+    // As the system menu's Minimize and Restore do: the owned pop-ups go and come back with
+    // their owner.
+    const bool iconic = ::IsIconic(m_native->hwnd) != FALSE;
+    if (showCommand == SW_MINIMIZE && !iconic) ShowOwnedPopups(m_native->hwnd, FALSE);
     const bool wasVisible = ::ShowWindow(m_native->hwnd, showCommand) != FALSE;
+    if ((showCommand == SW_RESTORE || showCommand == SW_SHOWNORMAL) && iconic)
+        ShowOwnedPopups(m_native->hwnd, TRUE);
     if (showCommand != SW_HIDE && !m_native->firstFrameShown)
         PostMessageW(m_native->hwnd, kFirstFrameMessage, 0, 0);
     return wasVisible;

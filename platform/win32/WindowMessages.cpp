@@ -51,7 +51,9 @@ LRESULT Window::Native::Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM 
             // HTCAPTION lets the system drag the window, as by a title bar.
             return w.OnNcHitTest(Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         case WM_WINDOWPOSCHANGED: {
+            // A minimised window keeps the place and size it comes back to.
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (::IsIconic(hwnd)) return 0;
             if ((pos->flags & SWP_NOSIZE) == 0) {
                 w.m_rect.right = w.m_rect.left + pos->cx;
                 w.m_rect.bottom = w.m_rect.top + pos->cy;
