@@ -5,12 +5,17 @@
 //   bench_download [--runs N]
 //
 // The times are taken twice: in the temporary directory (on disk: our download ends with
-// a flush to disk, which plain curl -o does not do, so curl -o + sync is shown too) and in
-// /dev/shm (memory: the flush is free and only the transfer itself is compared).
-// Targets: our speed at least 0.9 of curl's; the two peaks within 5 MiB of each other.
+// a flush to disk before the rename, which plain curl -o does not do, so there the target
+// is against curl -o + sync) and in /dev/shm (memory: the flush is free and only the
+// transfer itself is compared, against plain curl -o). The body is written and hashed off
+// the transfer thread (launch/BodySink).
+// Targets: in memory at least curl -o's speed; on disk at least 0.9 of curl -o + sync's;
+// memory flat (the two peaks within 5 MiB of each other).
 
 #include <glib.h>
+#include <linux/magic.h>
 #include <sys/resource.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +143,12 @@ long PeakKiB(const std::string& url, const fs::path& target, const std::string& 
     return usage.ru_maxrss;
 }
 
+// Whether the directory lies in memory (tmpfs), where a flush costs nothing.
+bool IsTmpfs(const std::string& dir) {
+    struct statfs fs {};
+    return statfs(dir.c_str(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -169,14 +180,18 @@ int main(int argc, char** argv) {
             curlFlushed.push_back(TimeCurl(server.Url("/256"), target, true));
         }
         const double o = Median(ours), c = Median(curl), cf = Median(curlFlushed);
+        const bool inMemory = IsTmpfs(base);
         std::printf("256 MiB into %s, median of %d runs (ours verifies and flushes to disk):\n",
                     base.c_str(), runs);
         std::printf("  ours            %.3f s (%4.0f MiB/s)\n", o, 256 / o);
         std::printf("  curl -o         %.3f s (%4.0f MiB/s)\n", c, 256 / c);
         std::printf("  curl -o + sync  %.3f s (%4.0f MiB/s)\n", cf, 256 / cf);
-        std::printf(
-            "  speed ratio ours/curl -o: %.2f (target >= 0.90); ours/curl -o + sync: %.2f\n", c / o,
-            cf / o);
+        const double ratio = inMemory ? c / o : cf / o;
+        const double wanted = inMemory ? 1.0 : 0.9;
+        std::printf("  speed ratio ours/curl -o: %.2f; ours/curl -o + sync: %.2f\n", c / o, cf / o);
+        std::printf("  target (%s): ours/%s >= %.2f: %.2f, %s\n", inMemory ? "tmpfs" : "disk",
+                    inMemory ? "curl -o" : "curl -o + sync", wanted, ratio,
+                    ratio >= wanted ? "met" : "not met");
         fs::remove_all(name);
     }
 
@@ -191,7 +206,8 @@ int main(int argc, char** argv) {
         std::printf("peak memory for %3llu MiB: %.1f MiB\n",
                     static_cast<unsigned long long>(sizes[i] / kMiB), peaks[i] / 1024.0);
     }
-    std::printf("peak difference: %.2f MiB (target within 5 MiB)\n",
-                (peaks[1] - peaks[0]) / 1024.0);
+    const double grown = (peaks[1] - peaks[0]) / 1024.0;
+    std::printf("peak difference: %.2f MiB (target within 5 MiB): %s\n", grown,
+                grown <= 5.0 ? "met" : "not met");
     return 0;
 }

@@ -2,7 +2,9 @@
 // same run:
 //  - the engine's floor, bench_floor_browser: a plain GTK window holding one WebKit view on
 //    the same portal page, run alternately with varnosk, run by run, in the same renderer
-//    setting (WebKit's DMA-BUF renderer off, then on);
+//    setting (WebKit's DMA-BUF renderer off, then on), three ways: WebKit's default window
+//    (sandbox off), the sandboxed one, and the tight one (sandbox on, GDK_GL=disable, as
+//    varnosk runs);
 //  - for the skin on screen, the physical references bench_skin_xlib (a bare Xlib + cairo
 //    window) and bench_skin_gtk (a bare GTK window), each showing the skin's PNG alone;
 //  - for the ticket road, a bare posix_spawn of the same launcher file from here.
@@ -19,8 +21,10 @@
 // Ticket road: AppLogin's arrival to the launcher's process started (trace marks), the
 // launcher next to the program.
 //
+// Every run starts from a clean root window: GTK leaves its GL probe's answer there
+// (GDK_VISUALS), and a later client that finds it shows its first frame late.
 // Run inside an X session with a window manager and a compositor (scripts/bench does):
-//     scripts/with-x build/bench/bench_startup [runs per setting, default 9]
+//     scripts/with-x build/bench/bench_startup [runs per setting, default 15]
 // Prints markdown for bench/RESULTS.md; BENCH_VERBOSE=1 adds each run to standard error.
 // For measuring a change: BENCH_ALT_BINARY=path[:path...] and/or BENCH_ALT_ENV="NAME=VALUE
 // ..." (NAME alone removes it) add further varnosks, run in the same rounds in turns and
@@ -173,6 +177,20 @@ struct StartupSample {
     double onceMib = 0;  // resident pages of the tree, each counted once
 };
 
+// What an earlier client left on the root window that changes how the next one starts.
+void CleanRoot(XSession& x) {
+    Display* d = x.display();
+    XDeleteProperty(d, x.root(), XInternAtom(d, "GDK_VISUALS", False));
+    XSync(d, False);
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 double Ms(long long fromUs, long long toUs) {
     return static_cast<double>(toUs - fromUs) / 1000.0;
 }
@@ -222,12 +240,35 @@ void Stop(ProgramRun& run) {
             if (Alive(p)) kill(p, SIGKILL);
 }
 
-StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer, bool sandbox = false) {
+enum class FloorKind {
+    Default,    // WebKit's defaults, sandbox off
+    Sandboxed,  // WebKit's bubblewrap sandbox on
+    Tight,      // the sandbox on and no GL in the GUI process, as varnosk runs
+};
+
+const char* FloorName(FloorKind kind) {
+    switch (kind) {
+        case FloorKind::Default:
+            return "floor";
+        case FloorKind::Sandboxed:
+            return "floor-sandboxed";
+        case FloorKind::Tight:
+            return "floor-tight";
+    }
+    return "floor";
+}
+
+StartupSample RunFloor(XSession& x, const HttpServer& portal, const Renderer& renderer,
+                       FloorKind kind = FloorKind::Default) {
+    const bool sandbox = kind != FloorKind::Default;
     ProgramRun run(VARNOSK_FLOOR_BROWSER);
     run.SetEnv("GDK_BACKEND", "x11");
     run.SetEnv("GTK_THEME", kDesktopTheme);
     run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER",
                renderer.dmabuf ? std::nullopt : std::optional<std::string>("1"));
+    run.SetEnv("GDK_GL",
+               kind == FloorKind::Tight ? std::optional<std::string>("disable") : std::nullopt);
+    CleanRoot(x);
     const long long t0 = NowUs();
     std::vector<std::string> args{portal.Url(testsupport::kPortalPageAddress)};
     if (sandbox) args.emplace_back("--sandbox");
@@ -250,7 +291,7 @@ StartupSample RunFloor(const HttpServer& portal, const Renderer& renderer, bool 
         sample.pssMib = TreePssKib(run.Pid()) / 1024.0;
         sample.onceMib = TreeResidentOnceKib(run.Pid()) / 1024.0;
     }
-    LogRun(sandbox ? "floor-sandboxed" : "floor", run, t0);
+    LogRun(FloorName(kind), run, t0);
     marks = Marks(run.Output(), "floor-trace: ");
     if (marks.count("main")) sample.mainMs = Ms(t0, marks["main"]);
     if (marks.count("window-shown")) sample.frameMs = Ms(t0, marks["window-shown"]);
@@ -301,6 +342,7 @@ StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& 
     run.SetEnv("GTK_THEME", kDesktopTheme);
     for (const auto& [name, value] : variant.env) run.SetEnv(name, value);
     const std::vector<SkinProbe> probes = SkinProbes(x);
+    CleanRoot(x);
     const long long t0 = NowUs();
     run.Start();
     StartupSample sample;
@@ -340,6 +382,7 @@ std::optional<double> RunReference(XSession& x, const char* binary) {
     run.SetEnv("GDK_BACKEND", "x11");
     run.SetEnv("GTK_THEME", kDesktopTheme);
     const std::vector<SkinProbe> probes = SkinProbes(x);
+    CleanRoot(x);
     const long long t0 = NowUs();
     run.Start({VARNOSK_SKIN_PNG});
     std::optional<double> shown;
@@ -414,15 +457,21 @@ void Row(const char* what, const std::vector<double>& ours, const std::vector<do
                 Figure(floor, unit).c_str(), ratio.c_str(), targetText, met.c_str());
 }
 
-// The physical references' skin on screen, read back, in ms, and the floor with WebKit's
-// sandbox on.
+// The physical references' skin on screen, read back, in ms, and the floor's other two
+// ways.
 struct References {
     std::vector<std::optional<double>> xlib, gtk;
-    std::vector<StartupSample> sandboxedFloor;
+    std::vector<StartupSample> sandboxedFloor, tightFloor;
 };
 
-void ReportStartup(const std::string& title, int runs, const std::vector<StartupSample>& ours,
-                   const std::vector<StartupSample>& floor, const References& refs) {
+// The page and memory rows against one floor; targets where given.
+struct FloorTargets {
+    std::optional<double> committed, finished, pss, once;
+};
+
+void ReportStartup(const std::string& title, int runs, const std::string& load,
+                   const std::vector<StartupSample>& ours, const std::vector<StartupSample>& floor,
+                   const References& refs) {
     const auto pick = [](const std::vector<StartupSample>& s, auto field) {
         std::vector<std::optional<double>> v;
         for (const auto& x : s) v.push_back(x.*field);
@@ -434,47 +483,52 @@ void ReportStartup(const std::string& title, int runs, const std::vector<Startup
             if (x.*field > 0) v.push_back(x.*field);
         return v;
     };
+    const auto against = [&](const std::string& which, const std::vector<StartupSample>& other,
+                             const FloorTargets& t) {
+        if (other.empty()) return;
+        Row(("against " + which + ": first navigation committed").c_str(),
+            pick(ours, &StartupSample::committedMs), pick(other, &StartupSample::committedMs), "ms",
+            t.committed);
+        Row(("against " + which + ": load finished").c_str(),
+            pick(ours, &StartupSample::finishedMs), pick(other, &StartupSample::finishedMs), "ms",
+            t.finished);
+        Row(("against " + which + ": PSS, program and its WebKit processes").c_str(),
+            memory(ours, &StartupSample::pssMib), memory(other, &StartupSample::pssMib), "MiB",
+            t.pss);
+        Row(("against " + which + ": the same processes' resident pages, each counted once")
+                .c_str(),
+            memory(ours, &StartupSample::onceMib), memory(other, &StartupSample::onceMib), "MiB",
+            t.once);
+    };
     std::printf("\n#### %s\n\n", title.c_str());
-    std::printf("Median (min–max) of %d runs each, varnosk and the floor alternating%s.\n\n", runs,
-                refs.xlib.empty() ? "" : " with the two references");
-    std::printf("| figure | varnosk | floor | ratio | target | met |\n|---|---|---|---|---|---|\n");
-    Row("skin on screen, read back from the screen, against the floor's page load",
-        pick(ours, &StartupSample::shownMs), pick(floor, &StartupSample::finishedMs), "ms", 0.30);
-    Row("skin's first frame handed to the X server (program's mark), against the floor's page "
-        "load",
-        pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::finishedMs), "ms", 0.30);
-    Row("main() reached (the program's libraries loaded)", pick(ours, &StartupSample::mainMs),
-        pick(floor, &StartupSample::mainMs), "ms", std::nullopt);
-    Row("first frame handed to the X server: the skin (varnosk), the browser window (floor)",
+    std::printf(
+        "Median (min–max) of %d rounds, varnosk and the three floors taking turns%s; each run "
+        "from a clean root window. Load average at the start and the end of the rounds: %s.\n\n",
+        runs, refs.xlib.empty() ? "" : " with the two references", load.c_str());
+    std::printf(
+        "| figure | varnosk | reference | ratio | target | met |\n|---|---|---|---|---|---|\n");
+    Row("skin on screen, read back from the screen, against the default window's page load",
+        pick(ours, &StartupSample::shownMs), pick(floor, &StartupSample::finishedMs), "ms", 0.25);
+    Row("skin's first frame handed to the X server (program's mark), against the default "
+        "window's page load",
+        pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::finishedMs), "ms",
+        std::nullopt);
+    Row("main() reached (the program's libraries loaded), against the default window's",
+        pick(ours, &StartupSample::mainMs), pick(floor, &StartupSample::mainMs), "ms",
+        std::nullopt);
+    Row("first frame handed to the X server: the skin (varnosk), the default browser window",
         pick(ours, &StartupSample::frameMs), pick(floor, &StartupSample::frameMs), "ms",
         std::nullopt);
-    Row("portal page: first navigation committed", pick(ours, &StartupSample::committedMs),
-        pick(floor, &StartupSample::committedMs), "ms", 0.90);
-    Row("portal page: load finished", pick(ours, &StartupSample::finishedMs),
-        pick(floor, &StartupSample::finishedMs), "ms", 0.95);
-    Row("PSS, program and its WebKit processes", memory(ours, &StartupSample::pssMib),
-        memory(floor, &StartupSample::pssMib), "MiB", 0.95);
-    Row("the same processes' resident pages, each counted once",
-        memory(ours, &StartupSample::onceMib), memory(floor, &StartupSample::onceMib), "MiB", 1.0);
-    const std::vector<StartupSample>& boxed = refs.sandboxedFloor;
-    if (!boxed.empty()) {
-        Row("against the floor with WebKit's sandbox on: first navigation committed",
-            pick(ours, &StartupSample::committedMs), pick(boxed, &StartupSample::committedMs), "ms",
-            std::nullopt);
-        Row("against the floor with WebKit's sandbox on: load finished",
-            pick(ours, &StartupSample::finishedMs), pick(boxed, &StartupSample::finishedMs), "ms",
-            std::nullopt);
-        Row("against the floor with WebKit's sandbox on: PSS", memory(ours, &StartupSample::pssMib),
-            memory(boxed, &StartupSample::pssMib), "MiB", std::nullopt);
-        Row("against the floor with WebKit's sandbox on: resident pages counted once",
-            memory(ours, &StartupSample::onceMib), memory(boxed, &StartupSample::onceMib), "MiB",
-            std::nullopt);
-    }
+    against("WebKit's default window (sandbox off)", floor, {std::nullopt, 0.90, 0.95, 1.00});
+    against("the tight floor (sandbox on, `GDK_GL=disable`)", refs.tightFloor,
+            {std::nullopt, 1.00, std::nullopt, std::nullopt});
+    against("the sandboxed floor (sandbox on, WebKit's defaults)", refs.sandboxedFloor, {});
     if (refs.xlib.empty()) return;
-    Row("reference: a bare Xlib + cairo window showing the skin, read back, against the floor's "
-        "page load",
+    Row("reference: a bare Xlib + cairo window showing the skin, read back, against the default "
+        "window's page load",
         Values(refs.xlib), pick(floor, &StartupSample::finishedMs), "ms", std::nullopt);
-    Row("reference: a bare GTK window showing the skin, read back, against the floor's page load",
+    Row("reference: a bare GTK window showing the skin, read back, against the default window's "
+        "page load",
         Values(refs.gtk), pick(floor, &StartupSample::finishedMs), "ms", std::nullopt);
     Row("varnosk's skin on screen against the bare GTK window's",
         pick(ours, &StartupSample::shownMs), Values(refs.gtk), "ms", std::nullopt);
@@ -483,7 +537,7 @@ void ReportStartup(const std::string& title, int runs, const std::vector<Startup
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "bench_startup needs an X display (scripts/with-x)\n");
         return 1;
@@ -503,9 +557,11 @@ int main(int argc, char** argv) {
         "so it includes the compositor's own delay; \"handed to the X server\" is the end of "
         "the program's first frame (its trace mark, as the floor's). Memory is taken 1.5 s "
         "after the page finished loading; PSS moves with other programs that map the same "
-        "libraries, the resident pages counted once do not. The floor also runs with WebKit's "
-        "bubblewrap sandbox on (`--sandbox`), as varnosk runs its pages wherever bubblewrap "
-        "works: the rows against it show what of a difference is the sandbox's own.\n");
+        "libraries, the resident pages counted once do not. The floor runs three ways: "
+        "WebKit's default window (sandbox off), the sandboxed one (`--sandbox`), as varnosk "
+        "runs its pages wherever bubblewrap works, and the tight one (sandbox on and "
+        "`GDK_GL=disable`, no GL in the GUI process, as varnosk). Before each run the root "
+        "window loses what an earlier GTK client left there (`GDK_VISUALS`).\n");
     const Renderer renderers[] = {
         {"DMA-BUF renderer off (`VARNOSK_WEBKIT_DMABUF=0`; the floor with "
          "`WEBKIT_DISABLE_DMABUF_RENDERER=1`)",
@@ -519,14 +575,17 @@ int main(int argc, char** argv) {
     for (const Renderer& renderer : renderers) {
         if (quick && renderer.dmabuf) continue;
         // One round first to warm the caches; it is not counted.
-        RunFloor(portal, renderer);
+        for (FloorKind kind : {FloorKind::Default, FloorKind::Sandboxed, FloorKind::Tight})
+            RunFloor(x, portal, renderer, kind);
         for (const Variant& v : varnosks) RunVarnosk(x, portal, renderer, v);
         std::vector<std::vector<StartupSample>> ours(varnosks.size());
         std::vector<StartupSample> floor;
         References refs;
+        const std::string loadBefore = LoadAverage();
         for (int i = 0; i < runs; ++i) {
-            floor.push_back(RunFloor(portal, renderer));
-            refs.sandboxedFloor.push_back(RunFloor(portal, renderer, true));
+            floor.push_back(RunFloor(x, portal, renderer));
+            refs.sandboxedFloor.push_back(RunFloor(x, portal, renderer, FloorKind::Sandboxed));
+            refs.tightFloor.push_back(RunFloor(x, portal, renderer, FloorKind::Tight));
             // The varnosks take turns at going first.
             for (std::size_t k = 0; k < varnosks.size(); ++k) {
                 const std::size_t v = (k + i) % varnosks.size();
@@ -537,10 +596,12 @@ int main(int argc, char** argv) {
             refs.xlib.push_back(RunReference(x, VARNOSK_SKIN_XLIB));
             refs.gtk.push_back(RunReference(x, VARNOSK_SKIN_GTK));
         }
-        ReportStartup(std::string("Renderer: ") + renderer.name, runs, ours[0], floor, refs);
+        const std::string load = loadBefore + " / " + LoadAverage();
+        ReportStartup(std::string("Renderer: ") + renderer.name, runs, load, ours[0], floor, refs);
         for (std::size_t v = 1; v < varnosks.size(); ++v)
             ReportStartup("Alternative varnosk " + varnosks[v].binary + ", " + renderer.name, runs,
-                          ours[v], floor, References{{}, {}, refs.sandboxedFloor});
+                          load, ours[v], floor,
+                          References{{}, {}, refs.sandboxedFloor, refs.tightFloor});
     }
     if (quick) return 0;
 

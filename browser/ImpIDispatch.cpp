@@ -19,6 +19,12 @@ bool MatchesPrefix(LCID lcid, std::u16string_view literal, const char16_t* name)
     return CompareStringW(lcid, NORM_IGNOREWIDTH, literal.data(), 3, name, 3) == CSTR_EQUAL;
 }
 
+// A name as the caller wrote it: UTF-16 on every platform, whatever its character type.
+const char16_t* Utf16Name(LPOLESTR name) {
+    static_assert(sizeof(*name) == sizeof(char16_t));
+    return reinterpret_cast<const char16_t*>(name);
+}
+
 }  // namespace
 
 std::optional<std::u16string> AppLoginTicket(const DISPPARAMS* params) {
@@ -60,9 +66,9 @@ HRESULT CImpIDispatch::GetIDsOfNames(REFIID /*riid*/, LPOLESTR* rgszNames, UINT 
     if (cNames > 0 && (rgszNames == nullptr || rgDispId == nullptr)) return E_INVALIDARG;
     HRESULT result = S_OK;
     for (UINT i = 0; i < cNames; ++i) {
-        if (MatchesPrefix(lcid, u"xxyyzz", rgszNames[i])) {
+        if (MatchesPrefix(lcid, u"xxyyzz", Utf16Name(rgszNames[i]))) {
             rgDispId[i] = DISPID_XXYYZZ;
-        } else if (MatchesPrefix(lcid, u"AppLogin", rgszNames[i])) {
+        } else if (MatchesPrefix(lcid, u"AppLogin", Utf16Name(rgszNames[i]))) {
             rgDispId[i] = DISPID_APPLOGIN;
         } else {
             rgDispId[i] = DISPID_UNKNOWN;
@@ -79,7 +85,7 @@ HRESULT CImpIDispatch::Invoke(DISPID dispIdMember, REFIID /*riid*/, LCID /*lcid*
         if ((wFlags & DISPATCH_PROPERTYGET) != 0 && pVarResult != nullptr) {
             VariantInit(pVarResult);
             pVarResult->vt = VT_BSTR;
-            pVarResult->bstrVal = SysAllocString(u"Wibble");
+            pVarResult->bstrVal = BstrFromText(u"Wibble");
         }
     } else if (dispIdMember == DISPID_APPLOGIN && (wFlags & DISPATCH_METHOD) != 0) {
         platform::TraceMark("ticket-arrived");

@@ -37,12 +37,11 @@ file(CONFIGURE OUTPUT ${VARNOSK_RESOURCES_RC} CONTENT "${rc_text}")
 
 # settings/, launch/ and browser/'s own folder hold no toolkit or system code (LayerIncludes
 # and the MinGW check of scripts/test see to it), so all of their files are built here,
-# but for the browser's scripting object, whose BSTRs are not char16_t here yet.
+# but for the script bridge's protocol, which only the WebKit host speaks.
 file(GLOB settings_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/settings/*.cpp)
 file(GLOB launch_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/launch/*.cpp)
 file(GLOB browser_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/browser/*.cpp)
-list(REMOVE_ITEM browser_sources ${PROJECT_SOURCE_DIR}/browser/ExternalProtocol.cpp
-  ${PROJECT_SOURCE_DIR}/browser/ImpIDispatch.cpp)
+list(REMOVE_ITEM browser_sources ${PROJECT_SOURCE_DIR}/browser/ExternalProtocol.cpp)
 
 # Windows has no runner: the game launcher is started itself.
 add_library(varnosk_settings STATIC ${settings_sources})
@@ -62,8 +61,8 @@ target_link_libraries(varnosk_launch PUBLIC varnosk_settings)
 add_library(varnosk_browser STATIC ${browser_sources})
 target_link_libraries(varnosk_browser PUBLIC varnosk_settings)
 
-# The WebBrowser control's host: as far as it goes yet, its container and the rules at
-# BeforeNavigate2.
+# The WebBrowser control's host: our container, its event sinks, window.external for
+# trusted callers.
 file(GLOB mshtml_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/browser/mshtml/*.cpp)
 add_library(varnosk_browser_mshtml STATIC ${mshtml_sources})
 target_link_libraries(varnosk_browser_mshtml PUBLIC varnosk_browser PRIVATE ole32 oleaut32 uuid)
@@ -107,6 +106,8 @@ varnosk_windows_tests(unit
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
   tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/BeforeNavigateTest.cpp
   tests/unit/win32/CommandLineQuotingTest.cpp
+  tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
+  tests/unit/mshtml/PageJudgeTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
 
 # Started by the process tests: writes down the words it was given.
@@ -115,7 +116,7 @@ target_link_options(argv_recorder PRIVATE -municode)
 varnosk_windows_tests(integration
   tests/integration/MessageLoopTest.cpp tests/integration/win32/Win32LoopTest.cpp
   tests/integration/win32/SingleInstanceTest.cpp tests/integration/win32/Win32ServicesTest.cpp
-  tests/integration/win32/WinHttpDownloadTest.cpp)
+  tests/integration/win32/WinHttpDownloadTest.cpp tests/integration/mshtml/HtmlDocumentTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp

@@ -5,7 +5,13 @@
 namespace launch {
 namespace {
 
-constexpr std::size_t kRingSize = 16;
+constexpr std::size_t kRingSize = 8;
+// The network hands over whatever each read brought (often a few KiB); gathered into
+// slots of this size, the readers wake once per slot instead of once per read. A slow
+// body's slot is handed over after kSlotAge all the same, so that what arrived reaches
+// the file (and survives a killed program) soon.
+constexpr std::size_t kSlotBytes = 512 * 1024;
+constexpr auto kSlotAge = std::chrono::milliseconds(20);
 // Hand written data to the disk in steps of this size while the body is still arriving,
 // so that the final flush finds little left to do.
 constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
@@ -23,22 +29,41 @@ BodySink::~BodySink() {
 }
 
 bool BodySink::Push(const char* data, std::size_t size) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] {
-        return m_pushed - std::min(m_done[kWriter], m_done[kHasher]) < kRingSize || m_error != 0;
-    });
-    if (m_error != 0) return false;
-    // No reader looks at this slot until m_pushed moves past it.
-    std::vector<char>& slot = m_ring[m_pushed % kRingSize];
-    lock.unlock();
-    slot.assign(data, data + size);
-    lock.lock();
-    ++m_pushed;
-    m_changed.notify_all();
+    while (size > 0) {
+        if (m_filling == nullptr) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] {
+                return m_pushed - std::min(m_done[kWriter], m_done[kHasher]) < kRingSize ||
+                       m_error != 0;
+            });
+            if (m_error != 0) return false;
+            // No reader looks at this slot until m_pushed moves past it.
+            m_filling = &m_ring[m_pushed % kRingSize];
+            m_filling->clear();
+            m_filling->reserve(kSlotBytes);
+            m_filledSince = std::chrono::steady_clock::now();
+        }
+        const std::size_t take = std::min(size, kSlotBytes - m_filling->size());
+        m_filling->insert(m_filling->end(), data, data + take);
+        data += take;
+        size -= take;
+        const bool full = m_filling->size() == kSlotBytes;
+        if ((full || std::chrono::steady_clock::now() - m_filledSince >= kSlotAge) && !Publish())
+            return false;
+    }
     return true;
 }
 
+bool BodySink::Publish() {
+    std::lock_guard lock(m_mutex);
+    m_filling = nullptr;
+    ++m_pushed;
+    m_changed.notify_all();
+    return m_error == 0;
+}
+
 int BodySink::Finish() {
+    if (m_filling != nullptr) Publish();
     {
         std::lock_guard lock(m_mutex);
         m_closing = true;

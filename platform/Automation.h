@@ -12,5 +12,7 @@ namespace platform {
 
 // The text of a string, the null string reading as empty.
 std::u16string_view BstrText(const BSTR& s);
+// A newly allocated string with this text; the receiver owns it.
+BSTR BstrFromText(std::u16string_view text);
 
 }  // namespace platform

@@ -1,8 +1,5 @@
 #include "browser/mshtml/BeforeNavigate.h"
 
-#include "browser/NavigationRules.h"
-#include "platform/Utf8.h"
-
 namespace {
 
 // A VARIANT as the event passes it: by reference to a VARIANT, or itself.
@@ -25,12 +22,6 @@ std::optional<BeforeNavigateRequest> ReadBeforeNavigate2(const DISPPARAMS& param
     return BeforeNavigateRequest{
         std::u16string(reinterpret_cast<const char16_t*>(text), text ? SysStringLen(text) : 0),
         V_DISPATCH(browser), V_BOOLREF(&cancel)};
-}
-
-bool RefuseBeforeNavigate(std::u16string_view url, bool topFrame, std::string_view startAddress) {
-    const std::string address = platform::ToUtf8(url);
-    if (DecideNavigation({address, false, false}) != NavigationVerdict::Allow) return true;
-    return topFrame && !MayShowInMainFrame(address, startAddress);
 }
 
 bool IsSameObject(IUnknown* a, IUnknown* b) {

@@ -18,4 +18,8 @@ std::u16string_view BstrText(const BSTR& s) {
     return s ? std::u16string_view(*s) : std::u16string_view();
 }
 
+BSTR BstrFromText(std::u16string_view text) {
+    return SysAllocString(text);
+}
+
 }  // namespace platform

@@ -49,10 +49,11 @@ TEST(WebBrowserHost, ThePortalIsRequestedAndWhatTheRulesRefuseIsNever) {
     ASSERT_NE(parent, nullptr);
     std::vector<std::pair<std::u16string, bool>> asked;
     {
-        WebBrowserHost host;
+        mshtml::WebBrowserHost host;
         host.SetBeforeNavigateObserver(
             [&](const std::u16string& url, bool cancelled) { asked.emplace_back(url, cancelled); });
-        ASSERT_TRUE(host.Create(parent, {0, 0, 400, 300}, portal.Url("/portal")));
+        host.SetStartAddress(platform::FromUtf8(portal.Url("/portal")));
+        ASSERT_TRUE(host.Create(parent, nullptr));
 
         // The page's host, as the control asks its client site for it.
         IOleObject* object = nullptr;
@@ -80,11 +81,13 @@ TEST(WebBrowserHost, ThePortalIsRequestedAndWhatTheRulesRefuseIsNever) {
         EXPECT_TRUE(PumpUntil([&] { return portal.RequestCount("/portal") > 0; },
                               std::chrono::seconds(15)));
 
-        // Another host in the main frame, and a local file: refused before any request.
+        // Another host in the main frame, a local file, a scheme the launcher does not
+        // know: refused before any request.
         const std::u16string elsewhere =
             platform::FromUtf8("http://localhost:" + std::to_string(stranger.Port()) + "/page");
         host.Navigate(elsewhere);
         host.Navigate(u"file:///C:/windows/win.ini");
+        host.Navigate(u"ms-settings:privacy");
         PumpUntil([] { return false; }, std::chrono::milliseconds(1500));
         EXPECT_EQ(stranger.TotalRequests(), 0);
 
@@ -93,11 +96,12 @@ TEST(WebBrowserHost, ThePortalIsRequestedAndWhatTheRulesRefuseIsNever) {
                 if (seen == url) return refused;
             return false;
         };
-        ASSERT_EQ(asked.size(), 3u);
+        ASSERT_EQ(asked.size(), 4u);
         EXPECT_EQ(asked.front(), std::make_pair(portalUrl, false));
         EXPECT_TRUE(cancelled(elsewhere));
         // Wine reports the file as its DOS path; refused all the same.
-        EXPECT_TRUE(asked.back().second) << platform::ToUtf8(asked.back().first);
+        EXPECT_TRUE(asked[2].second) << platform::ToUtf8(asked[2].first);
+        EXPECT_TRUE(cancelled(u"ms-settings:privacy"));
     }
     DestroyWindow(parent);
     OleUninitialize();

@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+#include "browser/CallbackGate.h"
+#include "browser/mshtml/HostDecisions.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -110,11 +112,16 @@ TEST(BeforeNavigate, TheTopFrameKeepsToWhereTheMainFrameMayShow) {
     const testsupport::ScopedEnv portalHost("VARNOSK_PORTAL_HOST", "127.0.0.1:47110");
     const testsupport::ScopedEnv trusted("VARNOSK_TRUSTED_HOSTS", nullptr);
     const std::string start = "http://127.0.0.1:47110/portal";
-    EXPECT_FALSE(RefuseBeforeNavigate(u"http://127.0.0.1:47110/login", true, start));
-    EXPECT_TRUE(RefuseBeforeNavigate(u"http://localhost:47110/", true, start));
-    EXPECT_FALSE(RefuseBeforeNavigate(u"http://ads.example/frame", false, start));  // a frame
-    EXPECT_TRUE(RefuseBeforeNavigate(u"file:///C:/x", false, start));
-    EXPECT_FALSE(RefuseBeforeNavigate(u"about:blank", true, start));
+    const auto refused = [&](const char* url, bool topLevel) {
+        CallbackGate gate;
+        return mshtml::DecideBeforeNavigate(gate, {url, topLevel, false, {start}, start}) !=
+               mshtml::NavigateAction::Proceed;
+    };
+    EXPECT_FALSE(refused("http://127.0.0.1:47110/login", true));
+    EXPECT_TRUE(refused("http://localhost:47110/", true));
+    EXPECT_FALSE(refused("http://ads.example/frame", false));  // a frame
+    EXPECT_TRUE(refused("file:///C:/x", false));
+    EXPECT_FALSE(refused("about:blank", true));
 }
 
 }  // namespace
