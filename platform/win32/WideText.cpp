@@ -6,11 +6,13 @@
 
 namespace platform::win32 {
 
-std::string SystemMessage(unsigned long error) {
+std::string SystemMessage(unsigned long error, const wchar_t* module) {
+    const HMODULE source = module ? GetModuleHandleW(module) : nullptr;
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS |
+                           (source ? FORMAT_MESSAGE_FROM_HMODULE : 0) | FORMAT_MESSAGE_FROM_SYSTEM,
+                       source, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::u16string message = FromWide(text, length);
     LocalFree(text);
     while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' ||

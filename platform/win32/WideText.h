@@ -20,7 +20,7 @@ inline std::u16string FromWide(const wchar_t* text) {
 }
 
 // The system's message for a GetLastError code (in the player's language), without its
-// line break and full stop.
-std::string SystemMessage(unsigned long error);
+// line break and full stop; a module's own codes (WinHTTP's) are looked up in it first.
+std::string SystemMessage(unsigned long error, const wchar_t* module = nullptr);
 
 }  // namespace platform::win32

@@ -56,16 +56,7 @@ HttpError FromWinHttp(DWORD error) {
 
 // WinHTTP's own words for its codes live in winhttp.dll, the rest in the system.
 std::string ErrorWords(DWORD error) {
-    wchar_t* text = nullptr;
-    const HMODULE winhttp = GetModuleHandleW(L"winhttp.dll");
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  winhttp, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0) return SystemMessage(error);
-    std::u16string words = FromWide(text, length);
-    LocalFree(text);
-    while (!words.empty() && (words.back() == u'\n' || words.back() == u'\r')) words.pop_back();
-    return ToUtf8(words);
+    return SystemMessage(error, L"winhttp.dll");
 }
 
 HttpResult Failure(HttpError error, long status, std::string detail) {

@@ -54,13 +54,24 @@ HWND MakeWindow(DWORD exStyle, int x, int y, int size, HBRUSH background) {
     return window;
 }
 
-void Pump(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
+// Handles messages until done() or the time is up; the compositor and the X server take
+// their time on a busy machine.
+template <typename Done>
+bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
         MSG m;
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return done();
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return pixel;
 }
 
 bool Near(COLORREF c, int r, int g, int b) {
@@ -86,24 +97,23 @@ TEST(LayeredWindow, PixelsBlendOverWhatIsBelowAndAlphaZeroLetsTheMouseThrough) {
     HWND layered = MakeWindow(WS_EX_LAYERED | WS_EX_TOPMOST, kX, kY, 40, nullptr);
     ASSERT_TRUE(surface.ApplyTo(layered, {kX, kY}));
     ShowWindow(layered, SW_SHOWNOACTIVATE);
-    Pump(std::chrono::milliseconds(500));
 
-    HDC screen = GetDC(nullptr);
-    const COLORREF blended = GetPixel(screen, kX + 30, kY + 20);
-    const COLORREF clear = GetPixel(screen, kX + 5, kY + 20);
-    const COLORREF outside = GetPixel(screen, kX - 10, kY - 10);
-    ReleaseDC(nullptr, screen);
+    // The pixels once the compositor shows the window.
+    PumpUntil([&] { return Near(ScreenPixel(kX + 30, kY + 20), 127, 0, 128); });
+    const COLORREF blended = ScreenPixel(kX + 30, kY + 20);
     EXPECT_TRUE(Near(blended, 127, 0, 128)) << std::hex << blended;
+    const COLORREF clear = ScreenPixel(kX + 5, kY + 20);
     EXPECT_TRUE(Near(clear, 255, 0, 0)) << std::hex << clear;
+    const COLORREF outside = ScreenPixel(kX - 10, kY - 10);
     EXPECT_TRUE(Near(outside, 255, 0, 0)) << std::hex << outside;
 
     // The clicks last: one on the window below raises it.
     ASSERT_TRUE(ClickOnScreen(kX + 30, kY + 20));
-    Pump(std::chrono::milliseconds(300));
+    EXPECT_TRUE(PumpUntil([&] { return g_clicked != nullptr; }));
     EXPECT_EQ(g_clicked, layered);
     g_clicked = nullptr;
     ASSERT_TRUE(ClickOnScreen(kX + 5, kY + 20));  // through the clear half
-    Pump(std::chrono::milliseconds(300));
+    EXPECT_TRUE(PumpUntil([&] { return g_clicked != nullptr; }));
     EXPECT_EQ(g_clicked, below);
 
     DestroyWindow(layered);
