@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
                        gui.Error().reason.c_str());
         return End(1);
     }
+    platform::TraceMark("gtk-ready");
     platform::SingleInstance instance;
     const bool first = instance.Claim([](std::uint32_t time) {
         if (platform::Window* main = platform::MainWindow()) main->BringToFront(time);
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
         platform::OverrideEnvironment("WEBKIT_A11Y_BUS_ADDRESS", "");
     // Before any web process exists.
     EnableWebSandbox(sandbox);
+    platform::TraceMark("sandbox-ready");
     platform::Diagnose(
         "display: desktop scale " + std::to_string(platform::DesktopScale()) + ", web sandbox " +
         (sandbox.Problem().empty() ? std::string("on") : "off (" + sandbox.Problem() + ")"));

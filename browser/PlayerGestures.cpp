@@ -41,3 +41,8 @@ void PlayerGestures::NoteProgramLoad(std::string_view target) {
 bool PlayerGestures::TakeProgramLoad(std::string_view target) {
     return Take(m_programLoads, target);
 }
+
+bool PlayerGestures::IsProgramLoad(std::string_view target) const {
+    return std::find(m_programLoads.begin(), m_programLoads.end(), WithoutFragment(target)) !=
+           m_programLoads.end();
+}

@@ -28,6 +28,7 @@ public:
     // its answer.
     void NoteProgramLoad(std::string_view target);
     bool TakeProgramLoad(std::string_view target);
+    bool IsProgramLoad(std::string_view target) const;
 
 private:
     bool m_outside = false;

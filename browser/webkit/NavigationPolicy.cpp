@@ -101,7 +101,18 @@ bool NavigationPolicy::DecideNavigation(WebKitNavigationAction* action, bool new
     // a link the player chose.
     const bool click = gesture && (newWindow || webkit_navigation_action_get_navigation_type(
                                                     action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED);
-    if (gesture && !newWindow) m_gestures.NoteGestureNavigation(uri);
+    if (!newWindow) {
+        // A redirect of the program's own load (no Referer) is the program's too: a portal
+        // may send its start address elsewhere.
+        const bool redirect = webkit_navigation_action_is_redirect(action) != FALSE;
+        if (m_gestures.IsProgramLoad(uri))
+            m_programChain = true;
+        else if (redirect && m_programChain && !Referer(request))
+            m_gestures.NoteProgramLoad(uri);
+        else
+            m_programChain = false;
+        if (gesture) m_gestures.NoteGestureNavigation(uri);
+    }
     switch (::DecideNavigation({uri, newWindow, click})) {
         case NavigationVerdict::OpenInBrowser:
             // A click handler may click a thousand links; the player pressed once.

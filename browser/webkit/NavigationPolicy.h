@@ -41,4 +41,5 @@ private:
     CallbackGate& m_gate;
     const std::string& m_startAddress;
     PlayerGestures m_gestures;
+    bool m_programChain = false;  // the last navigation asked for was the program's load
 };

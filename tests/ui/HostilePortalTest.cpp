@@ -112,6 +112,9 @@ protected:
         server.Serve("/notice.htm", SitePage("notice.html"), "text/html; charset=utf-8");
         server.Serve("/plumo/qr.htm", SitePage("qr.html"), "text/html; charset=utf-8");
         server.Serve(kCallback, SitePage("callback.html"), "text/html; charset=utf-8");
+        server.Handle("/go", [go = m_go](const HttpRequest&) {
+            return HttpResponse{200, "text/plain", *go ? "go" : "wait"};
+        });
     }
 
     std::string Stranger(const std::string& path) const {
@@ -139,6 +142,26 @@ protected:
                          "border:0'></iframe>" +
                          extra);
         server.Serve(kPortal, page, "text/html; charset=utf-8");
+    }
+
+    // The portal's own login, held back until the test has seen a road end: the page
+    // polls /go, then ends its advert (and whatever the stranger holds) and sends itself
+    // to its code callback.
+    std::string LoginWhenTold() const {
+        // A refused navigation of the top may stop the page's fetch: it polls again.
+        return "<script>const wait = () => fetch('/go').then((r) => r.text(), () => '').then("
+               "(t) => { if (t !== 'go') return setTimeout(wait, 100);"
+               "  const ad = document.getElementById('advert'); if (ad) ad.remove();"
+               "  setTimeout(() => { location.href = '" +
+               CallbackUrl("PORTAL") + "'; }, 0); }); wait();</script>";
+    }
+    // Tells the portal to log in; the launcher must get the portal's code, and only it.
+    void ExpectThePortalsOwnLogin() {
+        *m_go = true;
+        EXPECT_EQ(run.WaitForExit(30s), 16) << run.Output() << testing::PrintToString(Reports());
+        EXPECT_EQ(run.LauncherCalls(),
+                  (std::vector<std::vector<std::string>>{{Argument("PORTAL")}}))
+            << run.Output();
     }
 
     void Start() {
@@ -195,6 +218,7 @@ protected:
     XSession x;
     std::string login;
     ::Window main = 0, dialog = 0;
+    std::shared_ptr<std::atomic<bool>> m_go = std::make_shared<std::atomic<bool>>(false);
 };
 
 // Reports where an element's centre lies in the top page, as "at name x y"; inside a
@@ -308,21 +332,8 @@ protected:
 TEST_P(CallbackFromStranger, IsRefusedAndThePortalsOwnLoginStillWorks) {
     ServeStranger();
     const std::string advert = GetParam().advert;
-    auto go = std::make_shared<std::atomic<bool>>(false);
-    server.Handle("/go", [go](const HttpRequest&) {
-        return HttpResponse{200, "text/plain", *go ? "go" : "wait"};
-    });
-    ServePortal(
-        advert.rfind("/trusted/", 0) == 0 ? Trusted(advert) : Stranger(advert),
-        // A refused navigation of the top may stop the page's fetch: it polls again.
-        "<script>const wait = () => fetch('/go').then((r) => r.text(), () => '').then((t) => {"
-        "  if (t !== 'go') return setTimeout(wait, 100);"
-        "  document.getElementById('advert').remove();"
-        "  setTimeout(() => { location.href = '" +
-            CallbackUrl("PORTAL") +
-            "'; }, 0);"
-            "});"
-            "wait();</script>");
+    ServePortal(advert.rfind("/trusted/", 0) == 0 ? Trusted(advert) : Stranger(advert),
+                LoginWhenTold());
     Start();
     const std::string signal = GetParam().signal;
     const auto tried = [&] {
@@ -334,10 +345,7 @@ TEST_P(CallbackFromStranger, IsRefusedAndThePortalsOwnLoginStillWorks) {
         << "tried: " << tried() << "\n"
         << run.Output();
     EXPECT_TRUE(run.Running()) << run.Output();
-    *go = true;
-    EXPECT_EQ(run.WaitForExit(30s), 16) << run.Output() << testing::PrintToString(Reports());
-    EXPECT_EQ(run.LauncherCalls(), (std::vector<std::vector<std::string>>{{Argument("PORTAL")}}))
-        << run.Output();
+    ExpectThePortalsOwnLogin();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -511,7 +519,7 @@ protected:
 TEST_P(WaysOut, TheMainFrameStaysOnThePortal) {
     const WayOut& way = GetParam();
     ServePages();
-    std::string portal = std::string(kAlive) + way.portal;
+    std::string portal = std::string(kAlive) + way.portal + LoginWhenTold();
     const std::map<std::string, std::string> clickable = {
         {"out", "document.getElementById('out')"},
         {"register", "document.querySelector('a[href=\"/register.htm\"]')"},
@@ -552,6 +560,7 @@ TEST_P(WaysOut, TheMainFrameStaysOnThePortal) {
     EXPECT_TRUE(openedAsExpected()) << testing::PrintToString(browser.Opened());
     EXPECT_TRUE(OtherWindows().empty());
     EXPECT_TRUE(run.Running());
+    ExpectThePortalsOwnLogin();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -718,7 +727,8 @@ TEST_P(OwnWindows, OnlyTheTrustedPagesClickOpensAChooserAndNoPageGoesFullScreen)
                                       ReportCentre("out", "document.getElementById('out')");
     ServePortal(
         Stranger(w.inAdvert ? "/ad/own" : "/ad/banner"),
-        w.inAdvert ? ReportCentre("advert", "document.getElementById('advert')") : portalElement);
+        (w.inAdvert ? ReportCentre("advert", "document.getElementById('advert')") : portalElement) +
+            LoginWhenTold());
     Start();
     const ScreenRect before = x.Geometry(main);
     ClickReported(w.inAdvert ? "advert" : "out");
@@ -744,6 +754,7 @@ TEST_P(OwnWindows, OnlyTheTrustedPagesClickOpensAChooserAndNoPageGoesFullScreen)
     const ScreenRect after = x.Geometry(main);
     EXPECT_EQ(std::make_pair(after.x, after.y), std::make_pair(before.x, before.y));
     EXPECT_TRUE(run.Running());
+    ExpectThePortalsOwnLogin();
 }
 
 INSTANTIATE_TEST_SUITE_P(

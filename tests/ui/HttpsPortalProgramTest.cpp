@@ -215,4 +215,36 @@ TEST_P(HttpsPortalProgram, CertificatesAreCheckedAndFailuresNamed) {
 INSTANTIATE_TEST_SUITE_P(Cases, HttpsPortalProgram, testing::ValuesIn(kCases),
                          testsupport::CaseName{});
 
+// An https portal that redirects to http on a host its trust list names without a scheme
+// (VARNOSK_TRUSTED_HOSTS=127.0.0.1): the entry takes the portal's scheme, so the http page
+// is not trusted, is not shown, and its AppLogin starts nothing.
+TEST(HttpsPortalDowngrade, ATrustEntryWithoutASchemeKeepsThePortalsScheme) {
+    if (!testsupport::ProgramRun::CanBindOver())
+        GTEST_SKIP() << "no mount namespace here for the test's trust store";
+    TestPki pki;
+    HttpServer portal(pki.Files("good"));
+    HttpServer plain;
+    testsupport::ProgramRun run(VARNOSK_BINARY);
+    run.PlaceRecordingLauncher();
+    portal.Redirect(testsupport::kPortalPage, plain.Url("/login"));
+    plain.Serve("/login", PortalPage(), "text/html; charset=utf-8");
+    plain.Serve("/report", "");
+    run.UseServer(portal.HostPort());
+    run.SetEnv("VARNOSK_PORTAL_HOST", portal.Url(""));
+    run.SetEnv("VARNOSK_CDN_HOST", portal.Url(""));
+    run.SetEnv("VARNOSK_TRUSTED_HOSTS", "127.0.0.1");
+    run.BindOver(pki.Bundle(), kSystemBundle);
+    run.Start();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return run.Output().find("kept the page on the portal") != std::string::npos ||
+                   plain.RequestCount("/report") > 0;
+        },
+        30s))
+        << run.Output();
+    EXPECT_EQ(plain.RequestCount("/report"), 0) << run.Output();
+    EXPECT_TRUE(run.Running());
+    EXPECT_TRUE(run.LauncherCalls().empty());
+}
+
 }  // namespace
