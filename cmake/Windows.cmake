@@ -86,6 +86,11 @@ target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest
 # runs (under Wine), so building needs no Wine. The ui cases need the X server that
 # scripts/test-windows runs them with.
 function(varnosk_windows_tests label)
+  # The ui cases share the X server's one pointer: they take turns.
+  set(pointer "")
+  if(label STREQUAL ui)
+    set(pointer RESOURCE_LOCK x_pointer)
+  endif()
   add_executable(${label}_tests ${ARGN})
   target_link_libraries(${label}_tests PRIVATE varnosk_testsupport varnosk_ui)
   target_compile_definitions(${label}_tests PRIVATE
@@ -94,7 +99,7 @@ function(varnosk_windows_tests label)
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    PROPERTIES LABELS ${label} TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ${pointer})
 endfunction()
 
 varnosk_windows_tests(unit
