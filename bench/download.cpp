@@ -4,11 +4,11 @@
 //
 //   bench_download [--runs N]
 //
-// The times are taken twice: in the temporary directory (on disk: our download ends with
-// a flush to disk before the rename, which plain curl -o does not do, so there the target
-// is against curl -o + sync) and in /dev/shm (memory: the flush is free and only the
-// transfer itself is compared, against plain curl -o). The body is written and hashed off
-// the transfer thread (launch/BodySink).
+// The times are taken twice: on disk, in the temporary directory (or the current one when
+// that lies in memory), where our download ends with a flush before the rename, which
+// plain curl -o does not do, so the target there is against curl -o + sync; and in
+// /dev/shm, where the flush is free and only the transfer itself is compared, against
+// plain curl -o. The body is written and hashed off the transfer thread (launch/BodySink).
 // Targets: in memory at least curl -o's speed; on disk at least 0.9 of curl -o + sync's;
 // memory flat (the two peaks within 5 MiB of each other).
 
@@ -167,7 +167,10 @@ int main(int argc, char** argv) {
     server.ServeGenerated("/256", size, Fill);
     const std::string digest = Digest(size);
 
-    std::vector<std::string> dirs{fs::temp_directory_path().string()};
+    // One directory on disk (the build's, where the temporary one lies in memory) and one
+    // in memory.
+    const std::string temporary = fs::temp_directory_path().string();
+    std::vector<std::string> dirs{IsTmpfs(temporary) ? fs::current_path().string() : temporary};
     if (fs::is_directory("/dev/shm")) dirs.push_back("/dev/shm");
     for (const std::string& base : dirs) {
         std::string name = base + "/varnosk-bench-XXXXXX";
