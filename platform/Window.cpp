@@ -35,6 +35,27 @@ void Window::MoveWindow(const Rect& rect, bool repaint) {
     MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), repaint);
 }
 
+void Window::CenterWindow(Window* alternateOwner) {
+    Window* over = alternateOwner != nullptr         ? alternateOwner
+                   : m_kind != WindowKind::AppWindow ? m_owner
+                                                     : nullptr;
+    const Rect area = PrimaryWorkArea();
+    Rect target = area;
+    if (over != nullptr && over->IsWindowVisible() && !over->IsIconic())
+        target = over->GetWindowRect();
+    const int w = m_rect.Width();
+    const int h = m_rect.Height();
+    const Point at = CentreOver(target, area, {w, h});
+    MoveWindow(at.x, at.y, w, h, false);
+}
+
+void Window::CarryAlong(Window& follower) const {
+    if (!IsWindow() || !follower.IsWindow()) return;
+    const Rect leader = GetWindowRect();
+    const Rect rect = follower.GetWindowRect();
+    follower.MoveWindow(leader.left, leader.top, rect.Width(), rect.Height(), true);
+}
+
 Point CentreOver(const Rect& target, const Rect& area, Size size) {
     const int x = target.left + (target.Width() - size.cx) / 2;
     const int y = target.top + (target.Height() - size.cy) / 2;

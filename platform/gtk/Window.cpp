@@ -251,20 +251,6 @@ bool Window::IsIconic() const {
     return gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0;
 }
 
-void Window::CenterWindow(Window* alternateOwner) {
-    Window* over = alternateOwner != nullptr         ? alternateOwner
-                   : m_kind != WindowKind::AppWindow ? m_owner
-                                                     : nullptr;
-    const Rect area = PrimaryWorkArea();
-    Rect target = area;
-    if (over != nullptr && over->IsWindowVisible() && !over->IsIconic())
-        target = over->GetWindowRect();
-    const int w = m_rect.Width();
-    const int h = m_rect.Height();
-    const Point at = CentreOver(target, area, {w, h});
-    MoveWindow(at.x, at.y, w, h, false);
-}
-
 Rect PrimaryWorkArea() {
     GdkRectangle area{};
     GdkDisplay* display = gdk_display_get_default();

@@ -105,13 +105,6 @@ void Window::KeepAboveOwner() {
     g_list_free_full(stack, g_object_unref);
 }
 
-void Window::CarryAlong(Window& follower) const {
-    if (!IsWindow() || !follower.IsWindow()) return;
-    const Rect leader = GetWindowRect();
-    const Rect rect = follower.GetWindowRect();
-    follower.MoveWindow(leader.left, leader.top, rect.Width(), rect.Height(), true);
-}
-
 void Window::MoveWithOwner(bool on) {
     GtkWindow* owner = m_owner != nullptr ? m_owner->m_native->window : nullptr;
     if (m_native->ownerConfigureHandler != 0 && owner != nullptr)

@@ -201,20 +201,6 @@ void Window::BringToFront(std::uint32_t) {
     // Windows keeps the owned pop-ups above their owner.
 }
 
-void Window::CenterWindow(Window* alternateOwner) {
-    Window* over = alternateOwner != nullptr         ? alternateOwner
-                   : m_kind != WindowKind::AppWindow ? m_owner
-                                                     : nullptr;
-    const Rect area = PrimaryWorkArea();
-    Rect target = area;
-    if (over != nullptr && over->IsWindowVisible() && !over->IsIconic())
-        target = over->GetWindowRect();
-    const int w = m_rect.Width();
-    const int h = m_rect.Height();
-    const Point at = CentreOver(target, area, {w, h});
-    MoveWindow(at.x, at.y, w, h, false);
-}
-
 Rect PrimaryWorkArea() {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
@@ -289,13 +275,6 @@ void Window::RestackSoon() {
     if (hwnd == nullptr || owner == nullptr || m_kind != WindowKind::OwnedPopup) return;
     if (m_popupStacking == PopupStacking::AboveOwnerAndPopups && !ModalWindowShown())
         SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-void Window::CarryAlong(Window& follower) const {
-    if (!IsWindow() || !follower.IsWindow()) return;
-    const Rect leader = GetWindowRect();
-    const Rect rect = follower.GetWindowRect();
-    follower.MoveWindow(leader.left, leader.top, rect.Width(), rect.Height(), true);
 }
 
 void Window::MoveWithOwner(bool on) {
