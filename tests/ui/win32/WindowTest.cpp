@@ -64,7 +64,7 @@ COLORREF ScreenPixel(int x, int y) {
 class Recorder : public platform::Window {
 public:
     int OnNcHitTest(Point screen) override {
-        if (!DefaultHitTest(screen) || screen.y >= GetWindowRect().top + 20) return HTCLIENT;
+        if (!DefaultHitTest(screen) || screen.y >= GetWindowRect().top + 60) return HTCLIENT;
         return HTCAPTION;
     }
     void OnMove(int x, int y) override { moves.push_back({x, y}); }
@@ -93,17 +93,7 @@ HWND Hwnd(const platform::Window& w) {
     return reinterpret_cast<HWND>(w.GetSafeHwnd());
 }
 
-// The system commands the window is sent, seen by a hook of this thread.
-std::vector<WPARAM> g_sysCommands;
-
-LRESULT CALLBACK RecordSysCommand(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && message->message == WM_SYSCOMMAND)
-        g_sysCommands.push_back(message->wParam);
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-TEST(Win32Window, CaptionPressStartsTheSystemMoveAndMovesReachOnMove) {
+TEST(Win32Window, CaptionDragMovesTheWindowAndTheMovesReachOnMove) {
     Recorder w;
     ASSERT_TRUE(w.CreateEx(WindowKind::AppWindow, nullptr, Rect{600, 200, 760, 320}));
     w.ShowWindow(SW_SHOW);
@@ -111,32 +101,30 @@ TEST(Win32Window, CaptionPressStartsTheSystemMoveAndMovesReachOnMove) {
     EXPECT_TRUE(PumpUntil([] { return ScreenPixel(680, 260) == RGB(0, 160, 0); }))
         << std::hex << ScreenPixel(680, 260);
 
-    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordSysCommand, nullptr, GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
-    // A press in the client area starts nothing; one in the caption band the system's move.
-    ASSERT_TRUE(XdoTool(L"mousemove 680 280 mousedown 1 sleep 0.2 mouseup 1"));
+    // A press in the client area moves nothing; one in the caption band starts the
+    // system's move.
+    ASSERT_TRUE(XdoTool(L"mousemove 680 290 mousedown 1 sleep 0.2 mouseup 1"));
     PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-    EXPECT_TRUE(g_sysCommands.empty());
-    ASSERT_TRUE(
-        XdoTool(L"mousemove 680 210 mousedown 1 sleep 0.2 mousemove 700 230 sleep 0.2 "
-                L"mouseup 1"));
-    EXPECT_TRUE(PumpUntil([] { return !g_sysCommands.empty(); }));
-    UnhookWindowsHookEx(hook);
-    ASSERT_EQ(g_sysCommands.size(), 1u);
-    EXPECT_EQ(g_sysCommands[0], WPARAM{SC_MOVE | HTCAPTION});
-
-    // However the window is moved, by the system or another program, OnMove hears of it.
+    EXPECT_EQ(w.GetWindowRect(), (Rect{600, 200, 760, 320}));
+    // The window manager takes the drag over a moment after the press; a pointer that
+    // stays put sends no motion, so it steps off and back meanwhile.
     w.moves.clear();
-    SetWindowPos(Hwnd(w), nullptr, 700, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    std::wstring drag = L"mousemove 680 210 mousedown 1 sleep 0.2 mousemove 690 220 sleep 0.2";
+    for (int i = 0; i < 5; ++i) drag += L" mousemove 779 310 sleep 0.1 mousemove 780 310 sleep 0.1";
+    ASSERT_TRUE(XdoTool(drag + L" mouseup 1"));
+    EXPECT_TRUE(PumpUntil([&] { return w.GetWindowRect().left == 700; }));
     EXPECT_EQ(w.GetWindowRect(), (Rect{700, 300, 860, 420}));
-    EXPECT_EQ(w.moves, (std::vector<Point>{{700, 300}}));
-    // Our own moves too, once each.
+    ASSERT_FALSE(w.moves.empty());
+    EXPECT_EQ(w.moves.back(), (Point{700, 300}));
+
+    w.moves.clear();
+    // Our own moves reach it too, once each.
     w.MoveWindow(650, 250, 160, 120);
     RECT native{};
     GetWindowRect(Hwnd(w), &native);
     EXPECT_EQ(native.left, 650);
     EXPECT_EQ(native.top, 250);
-    EXPECT_EQ(w.moves, (std::vector<Point>{{700, 300}, {650, 250}}));
+    EXPECT_EQ(w.moves, (std::vector<Point>{{650, 250}}));
 }
 
 TEST(Win32Window, KeysCommandsAndCloseReachTheHandlers) {
