@@ -10,7 +10,7 @@ add_library(varnosk_platform STATIC
   platform/AsciiNumber.cpp platform/Bitmap.cpp platform/Diagnostics.cpp platform/Dialog.cpp
   platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp platform/MemoryBlock.cpp
   platform/PngImage.cpp platform/Resource.cpp platform/Scale.cpp platform/StartupTrace.cpp
-  platform/TextLog.cpp platform/Utf8.cpp)
+  platform/TextLog.cpp platform/Utf8.cpp platform/Window.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 
@@ -20,7 +20,7 @@ file(GLOB win32_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/*
 add_library(varnosk_platform_win32 OBJECT ${win32_sources})
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform_win32 INTERFACE
-  bcrypt gdi32 normaliz ole32 shell32 user32 winhttp)
+  bcrypt gdi32 msimg32 normaliz ole32 shell32 user32 winhttp)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 # The program's resources: the files as they are, under types of our own (platform/win32/
@@ -86,6 +86,11 @@ target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest
 # runs (under Wine), so building needs no Wine. The ui cases need the X server that
 # scripts/test-windows runs them with.
 function(varnosk_windows_tests label)
+  # The ui cases share the X server's one pointer: they take turns.
+  set(pointer "")
+  if(label STREQUAL ui)
+    set(pointer RESOURCE_LOCK x_pointer)
+  endif()
   add_executable(${label}_tests ${ARGN})
   target_link_libraries(${label}_tests PRIVATE varnosk_testsupport varnosk_ui)
   target_compile_definitions(${label}_tests PRIVATE
@@ -94,7 +99,7 @@ function(varnosk_windows_tests label)
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    PROPERTIES LABELS ${label} TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ${pointer})
 endfunction()
 
 varnosk_windows_tests(unit
@@ -120,4 +125,4 @@ varnosk_windows_tests(integration
 add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
-  tests/ui/win32/WebBrowserHostTest.cpp ${VARNOSK_RESOURCES_RC})
+  tests/ui/win32/WebBrowserHostTest.cpp tests/ui/win32/WindowTest.cpp ${VARNOSK_RESOURCES_RC})

@@ -1,0 +1,111 @@
+// The native window's messages, delivered to the window's handlers.
+
+#include <windowsx.h>
+
+#include "platform/Window.h"
+#include "platform/win32/GdiCanvas.h"
+#include "platform/win32/WindowNative.h"
+
+namespace platform {
+namespace {
+
+Key KeyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+        case VK_RETURN:
+            return Key::Return;
+        case VK_ESCAPE:
+            return Key::Escape;
+        default:
+            return Key::Other;
+    }
+}
+
+unsigned HeldModifiers() {
+    auto held = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    return (held(VK_SHIFT) ? kModifierShift : 0) | (held(VK_CONTROL) ? kModifierControl : 0) |
+           (held(VK_MENU) ? kModifierAlt : 0);
+}
+
+}  // namespace
+
+LRESULT CALLBACK Window::Native::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* w = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        w->m_native->hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
+    }
+    auto* w = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (w == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        w->Destroyed();
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return Dispatch(*w, message, wParam, lParam);
+}
+
+LRESULT Window::Native::Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = w.m_native->hwnd;
+    switch (message) {
+        case WM_NCHITTEST:
+            // HTCAPTION lets the system drag the window, as by a title bar.
+            return w.OnNcHitTest(Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_WINDOWPOSCHANGED: {
+            // A minimised window keeps the place and size it comes back to.
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (::IsIconic(hwnd)) return 0;
+            if ((pos->flags & SWP_NOSIZE) == 0) {
+                w.m_rect.right = w.m_rect.left + pos->cx;
+                w.m_rect.bottom = w.m_rect.top + pos->cy;
+            }
+            if ((pos->flags & SWP_NOMOVE) == 0 && !::IsIconic(hwnd))
+                w.SetPosition({pos->x, pos->y});
+            return 0;  // no WM_MOVE or WM_SIZE: handled here
+        }
+        case WM_PAINT:
+            Paint(w);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the paint fills the background
+        case WM_CLOSE:
+            w.OnClose();
+            return 0;
+        case WM_KEYDOWN:
+            if (w.OnKeyDown(KeyOf(wParam), HeldModifiers())) return 0;
+            break;
+        case WM_COMMAND:
+            w.OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_SHOWWINDOW:
+            w.m_hiddenWithOwner = wParam == FALSE && lParam == SW_PARENTCLOSING;
+            w.OnShowWindow(wParam != FALSE, static_cast<int>(lParam));
+            break;
+        case kFirstFrameMessage:
+            FirstFrameDrawn(w);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Window::Native::Paint(Window& w) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(w.m_native->hwnd, &paint);
+    if (dc == nullptr) return;
+    // A layered window's pixels are its layered appearance; only the others are painted.
+    if ((w.m_exStyle & WS_EX_LAYERED) == 0 || !w.m_native->layered.IsSet()) {
+        // Colour-keyed, the window is clear where it gives no background of its own.
+        const bool keyed = (w.m_exStyle & WS_EX_LAYERED) != 0 && w.m_colorKey;
+        const COLORREF background =
+            w.OnCtlColor(nullptr).value_or(keyed ? *w.m_colorKey : kDefaultBackground);
+        HBRUSH brush = CreateSolidBrush(background);
+        FillRect(dc, &paint.rcPaint, brush);
+        DeleteObject(brush);
+        win32::GdiCanvas canvas(dc);
+        w.OnPaint(canvas);
+    }
+    EndPaint(w.m_native->hwnd, &paint);
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// The Win32 side of a platform::Window: its HWND, the layered appearance and the callbacks
+// that wait for the window's first frame.
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Image.h"
+#include "platform/Window.h"
+#include "platform/win32/LayeredSurface.h"
+
+namespace platform {
+
+struct Window::Native {
+    HWND hwnd = nullptr;
+    win32::LayeredSurface layered;
+    std::unique_ptr<Image> layeredImage;  // the pixels given, at the window's size
+    bool firstFrameShown = false;
+    bool moveWithOwner = false;
+    std::vector<std::function<void()>> afterFirstFrame;
+
+    static HWND Of(const Window* w) { return w != nullptr ? w->m_native->hwnd : nullptr; }
+    static ATOM Class();
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM lParam);
+    static void Paint(Window& w);
+    static void FirstFrameDrawn(Window& w);
+};
+
+// Posted to a window once it has been shown: by then its first frame is on the screen.
+inline constexpr UINT kFirstFrameMessage = WM_APP + 0x22;
+
+}  // namespace platform

@@ -1,0 +1,207 @@
+// The window faces over Win32 as a player meets them, under Wine and a real X server: the
+// pointer of the X server (XTest) drags, the window manager minimises.
+#include "platform/Window.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using platform::WindowKind;
+
+// Handles messages until done() or the time is up; the window manager and the X server
+// take their time on a busy machine.
+template <typename Done>
+bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+// Runs xdotool with args, handling messages meanwhile: a drag runs the system's move loop
+// in this thread.
+bool XdoTool(const std::wstring& args) {
+    std::wstring command = L"start.exe /wait /unix /usr/bin/xdotool " + args;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return false;
+    const bool done =
+        PumpUntil([&] { return WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0; },
+                  std::chrono::seconds(15));
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return done;
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return pixel;
+}
+
+// The top band is the caption, the rest the client area; what reached the handlers is
+// written down.
+class Recorder : public platform::Window {
+public:
+    int OnNcHitTest(Point screen) override {
+        if (!DefaultHitTest(screen) || screen.y >= GetWindowRect().top + 20) return HTCLIENT;
+        return HTCAPTION;
+    }
+    void OnMove(int x, int y) override { moves.push_back({x, y}); }
+    void OnPaint(platform::Canvas& canvas) override {
+        ++paints;
+        canvas.Fill(RGB(0, 160, 0));
+    }
+    void OnClose() override {
+        ++closes;
+        Window::OnClose();
+    }
+    bool OnKeyDown(platform::Key key, unsigned) override {
+        keys.push_back(key);
+        return true;
+    }
+    void OnCommand(int id, int code) override { commands.push_back({id, code}); }
+    void OnDestroy() override { ++destroys; }
+
+    std::vector<Point> moves;
+    std::vector<platform::Key> keys;
+    std::vector<Point> commands;
+    int paints = 0, closes = 0, destroys = 0;
+};
+
+HWND Hwnd(const platform::Window& w) {
+    return reinterpret_cast<HWND>(w.GetSafeHwnd());
+}
+
+// The system commands the window is sent, seen by a hook of this thread.
+std::vector<WPARAM> g_sysCommands;
+
+LRESULT CALLBACK RecordSysCommand(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_SYSCOMMAND)
+        g_sysCommands.push_back(message->wParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(Win32Window, CaptionPressStartsTheSystemMoveAndMovesReachOnMove) {
+    Recorder w;
+    ASSERT_TRUE(w.CreateEx(WindowKind::AppWindow, nullptr, Rect{600, 200, 760, 320}));
+    w.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return w.FirstFrameShown() && w.paints > 0; }));
+    EXPECT_TRUE(PumpUntil([] { return ScreenPixel(680, 260) == RGB(0, 160, 0); }))
+        << std::hex << ScreenPixel(680, 260);
+
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordSysCommand, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    // A press in the client area starts nothing; one in the caption band the system's move.
+    ASSERT_TRUE(XdoTool(L"mousemove 680 280 mousedown 1 sleep 0.2 mouseup 1"));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(g_sysCommands.empty());
+    ASSERT_TRUE(
+        XdoTool(L"mousemove 680 210 mousedown 1 sleep 0.2 mousemove 700 230 sleep 0.2 "
+                L"mouseup 1"));
+    EXPECT_TRUE(PumpUntil([] { return !g_sysCommands.empty(); }));
+    UnhookWindowsHookEx(hook);
+    ASSERT_EQ(g_sysCommands.size(), 1u);
+    EXPECT_EQ(g_sysCommands[0], WPARAM{SC_MOVE | HTCAPTION});
+
+    // However the window is moved, by the system or another program, OnMove hears of it.
+    w.moves.clear();
+    SetWindowPos(Hwnd(w), nullptr, 700, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(w.GetWindowRect(), (Rect{700, 300, 860, 420}));
+    EXPECT_EQ(w.moves, (std::vector<Point>{{700, 300}}));
+    // Our own moves too, once each.
+    w.MoveWindow(650, 250, 160, 120);
+    RECT native{};
+    GetWindowRect(Hwnd(w), &native);
+    EXPECT_EQ(native.left, 650);
+    EXPECT_EQ(native.top, 250);
+    EXPECT_EQ(w.moves, (std::vector<Point>{{700, 300}, {650, 250}}));
+}
+
+TEST(Win32Window, KeysCommandsAndCloseReachTheHandlers) {
+    Recorder w;
+    ASSERT_TRUE(w.CreateEx(WindowKind::AppWindow, nullptr, Rect{100, 600, 200, 700}));
+    w.ShowWindow(SW_SHOW);
+    // Posted as the system queues them for the focused window: other cases run at the
+    // same time on this display and may hold the keyboard.
+    for (int key : {VK_ESCAPE, VK_RETURN, int('A')}) PostMessageW(Hwnd(w), WM_KEYDOWN, key, 1);
+    ASSERT_TRUE(PumpUntil([&] { return w.keys.size() == 3; }));
+    EXPECT_EQ(w.keys,
+              (std::vector{platform::Key::Escape, platform::Key::Return, platform::Key::Other}));
+
+    SendMessageW(Hwnd(w), WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0);
+    EXPECT_EQ(w.commands, (std::vector<Point>{{1002, BN_CLICKED}}));
+
+    // The window manager's close: the default OnClose destroys the window.
+    PostMessageW(Hwnd(w), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !w.IsWindow(); }));
+    EXPECT_EQ(w.closes, 1);
+    EXPECT_EQ(w.destroys, 1);
+}
+
+TEST(Win32Window, OwnedPopupGoesWithItsOwnersMinimiseAndRestore) {
+    Recorder owner, popup;
+    ASSERT_TRUE(owner.CreateEx(WindowKind::AppWindow, nullptr, Rect{300, 500, 500, 650}));
+    ASSERT_TRUE(popup.CreateEx(WindowKind::OwnedPopup, &owner, Rect{320, 520, 420, 600}));
+    EXPECT_EQ(GetWindow(Hwnd(popup), GW_OWNER), Hwnd(owner));
+    EXPECT_EQ(GetWindowLongPtrW(Hwnd(popup), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    owner.ShowWindow(SW_SHOW);
+    popup.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return owner.FirstFrameShown() && popup.FirstFrameShown(); }));
+
+    owner.ShowWindow(SW_MINIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return owner.IsIconic() && !popup.IsWindowVisible(); }));
+    // Its place is not lost on the way.
+    EXPECT_EQ(owner.GetWindowRect(), (Rect{300, 500, 500, 650}));
+
+    owner.ShowWindow(SW_RESTORE);
+    EXPECT_TRUE(PumpUntil([&] { return !owner.IsIconic() && popup.IsWindowVisible(); }));
+    EXPECT_EQ(popup.GetWindowRect(), (Rect{320, 520, 420, 600}));
+
+    // Destroyed with its owner.
+    owner.DestroyWindow();
+    EXPECT_FALSE(popup.IsWindow());
+}
+
+TEST(Win32Window, LayeredSurfaceIsTheWholeAppearance) {
+    platform::Image skin(60, 40);
+    ASSERT_TRUE(skin.HasPixels());
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) skin.Row(y)[x] = x < 30 ? 0xFF0000FFu : 0u;
+    Recorder w;
+    ASSERT_TRUE(w.CreateEx(WindowKind::AppWindow, nullptr, Rect{1000, 600, 1010, 610}));
+    w.SetExStyle(WS_EX_LAYERED);
+    ASSERT_TRUE(platform::UpdateLayeredWindow(&w, &skin, Point{1000, 600}, platform::Size{60, 40}));
+    EXPECT_EQ(w.GetWindowRect(), (Rect{1000, 600, 1060, 640}));
+    w.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(PumpUntil([] { return ScreenPixel(1010, 620) == RGB(0, 0, 255); }))
+        << std::hex << ScreenPixel(1010, 620);
+    EXPECT_EQ(w.paints, 0);
+    const std::unique_ptr<platform::Image> back = w.LayeredImage();
+    ASSERT_TRUE(back && back->HasPixels());
+    EXPECT_EQ(back->PixelAt(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(back->PixelAt(50, 10), 0u);
+}
+
+}  // namespace
