@@ -70,6 +70,12 @@ LRESULT Window::Native::Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM 
         case WM_CLOSE:
             w.OnClose();
             return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            // The session's end is a close; the process goes once the answer is given.
+            if (wParam != FALSE) w.OnClose();
+            return 0;
         case WM_KEYDOWN:
             if (w.OnKeyDown(KeyOf(wParam), HeldModifiers())) return 0;
             break;

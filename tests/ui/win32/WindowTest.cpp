@@ -127,7 +127,7 @@ TEST(Win32Window, CaptionDragMovesTheWindowAndTheMovesReachOnMove) {
     EXPECT_EQ(w.moves, (std::vector<Point>{{650, 250}}));
 }
 
-TEST(Win32Window, KeysCommandsAndCloseReachTheHandlers) {
+TEST(Win32Window, KeysCommandsCloseAndTheSessionsEndReachTheHandlers) {
     Recorder w;
     ASSERT_TRUE(w.CreateEx(WindowKind::AppWindow, nullptr, Rect{100, 600, 200, 700}));
     w.ShowWindow(SW_SHOW);
@@ -141,11 +141,21 @@ TEST(Win32Window, KeysCommandsAndCloseReachTheHandlers) {
     SendMessageW(Hwnd(w), WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0);
     EXPECT_EQ(w.commands, (std::vector<Point>{{1002, BN_CLICKED}}));
 
+    // The session's end is a close too; one that is called off is none.
+    EXPECT_EQ(SendMessageW(Hwnd(w), WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(Hwnd(w), WM_ENDSESSION, FALSE, 0);
+    EXPECT_EQ(w.closes, 0);
     // The window manager's close: the default OnClose destroys the window.
     PostMessageW(Hwnd(w), WM_CLOSE, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return !w.IsWindow(); }));
     EXPECT_EQ(w.closes, 1);
     EXPECT_EQ(w.destroys, 1);
+
+    Recorder ending;
+    ASSERT_TRUE(ending.CreateEx(WindowKind::AppWindow, nullptr, Rect{100, 600, 200, 700}));
+    SendMessageW(Hwnd(ending), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(ending.closes, 1);
+    EXPECT_FALSE(ending.IsWindow());
 }
 
 TEST(Win32Window, OwnedPopupGoesWithItsOwnersMinimiseAndRestore) {
