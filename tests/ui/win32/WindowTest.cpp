@@ -158,6 +158,47 @@ TEST(Win32Window, KeysCommandsCloseAndTheSessionsEndReachTheHandlers) {
     EXPECT_FALSE(ending.IsWindow());
 }
 
+bool Near(COLORREF c, int r, int g, int b) {
+    return std::abs(GetRValue(c) - r) <= 3 && std::abs(GetGValue(c) - g) <= 3 &&
+           std::abs(GetBValue(c) - b) <= 3;
+}
+
+// What a skinned window's paint draws: a premultiplied picture over the background and
+// the progress bar's round-ended gradient.
+class Painter : public platform::Window {
+public:
+    Painter() : picture(10, 10) {
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) picture.Row(y)[x] = 0x80000080u;  // blue, half
+    }
+    void OnPaint(platform::Canvas& canvas) override {
+        canvas.Fill(RGB(255, 255, 255));
+        canvas.DrawImage(picture, 0, 0);
+        const platform::GradientStop stops[] = {{0, RGB(255, 0, 0)}, {1, RGB(0, 0, 255)}};
+        canvas.Save();
+        canvas.Scale(2, 2);  // the bar in design units at twice the size
+        canvas.FillRoundBar(20, 0, 30, 10, stops);
+        canvas.Restore();
+        painted = true;
+    }
+    platform::Image picture;
+    bool painted = false;
+};
+
+TEST(Win32Window, PaintDrawsPicturesAndGradientBarsOverTheBackground) {
+    Painter w;
+    ASSERT_TRUE(w.CreateEx(WindowKind::AppWindow, nullptr, Rect{1000, 300, 1120, 340}));
+    w.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return w.painted && Near(ScreenPixel(1005, 305), 127, 127, 255); }))
+        << std::hex << ScreenPixel(1005, 305);
+    EXPECT_TRUE(Near(ScreenPixel(1015, 305), 255, 255, 255));
+    // Red at the bar's top, blue at its bottom, the corners outside its round ends clear.
+    EXPECT_GT(GetRValue(ScreenPixel(1070, 301)), 230) << std::hex << ScreenPixel(1070, 301);
+    EXPECT_GT(GetBValue(ScreenPixel(1070, 318)), 230) << std::hex << ScreenPixel(1070, 318);
+    EXPECT_TRUE(Near(ScreenPixel(1041, 301), 255, 255, 255)) << std::hex << ScreenPixel(1041, 301);
+    EXPECT_TRUE(Near(ScreenPixel(1105, 310), 255, 255, 255)) << std::hex << ScreenPixel(1105, 310);
+}
+
 TEST(Win32Window, OwnedPopupGoesWithItsOwnersMinimiseAndRestore) {
     Recorder owner, popup;
     ASSERT_TRUE(owner.CreateEx(WindowKind::AppWindow, nullptr, Rect{300, 500, 500, 650}));
