@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ChildWindow.h"
 #include "platform/win32/WindowNative.h"
@@ -133,8 +134,17 @@ void Window::SetIcon(const Image& icon, bool big) {
     const int size = big ? GetSystemMetrics(SM_CXICON) : GetSystemMetrics(SM_CXSMICON);
     std::unique_ptr<Image> sized = Resampled(icon, size, size);
     if (!sized->HasPixels()) return;
+    // An icon's colours take straight alpha.
+    for (std::uint32_t* p = sized->Pixels(); p != sized->Pixels() + size * size; ++p) {
+        const std::uint32_t alpha = *p >> 24;
+        if (alpha == 0 || alpha == 255) continue;
+        auto straight = [alpha](std::uint32_t c) { return std::min(255u, c * 255 / alpha); };
+        *p = (alpha << 24) | (straight((*p >> 16) & 0xFF) << 16) |
+             (straight((*p >> 8) & 0xFF) << 8) | straight(*p & 0xFF);
+    }
     HBITMAP colour = CreateBitmap(size, size, 1, 32, sized->Pixels());
-    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+    const std::vector<BYTE> opaque(static_cast<std::size_t>((size + 15) / 16 * 2) * size, 0);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, opaque.data());
     ICONINFO info{TRUE, 0, 0, mask, colour};
     HICON handle = CreateIconIndirect(&info);
     DeleteObject(colour);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -134,6 +135,18 @@ TEST(Win32Window, KeysCommandsCloseAndTheSessionsEndReachTheHandlers) {
     // Posted as the system queues them for the focused window: other cases run at the
     // same time on this display and may hold the keyboard.
     for (int key : {VK_ESCAPE, VK_RETURN, int('A')}) PostMessageW(Hwnd(w), WM_KEYDOWN, key, 1);
+    // The title and icons are the window's, for the task bar.
+    w.SetWindowText(u"Varnosk");
+    wchar_t title[16] = {};
+    GetWindowTextW(Hwnd(w), title, 16);
+    EXPECT_EQ(std::wstring(title), L"Varnosk");
+    platform::Image icon(48, 48);
+    ASSERT_TRUE(icon.HasPixels());
+    std::fill_n(icon.Pixels(), 48 * 48, 0x80400000u);
+    w.SetIcon(icon, true);
+    w.SetIcon(icon, false);
+    EXPECT_NE(SendMessageW(Hwnd(w), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(Hwnd(w), WM_GETICON, ICON_SMALL, 0), 0);
     ASSERT_TRUE(PumpUntil([&] { return w.keys.size() == 3; }));
     EXPECT_EQ(w.keys,
               (std::vector{platform::Key::Escape, platform::Key::Return, platform::Key::Other}));
