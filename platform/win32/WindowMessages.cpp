@@ -58,8 +58,7 @@ LRESULT Window::Native::Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM 
                 w.m_rect.right = w.m_rect.left + pos->cx;
                 w.m_rect.bottom = w.m_rect.top + pos->cy;
             }
-            if ((pos->flags & SWP_NOMOVE) == 0 && !::IsIconic(hwnd))
-                w.SetPosition({pos->x, pos->y});
+            if ((pos->flags & SWP_NOMOVE) == 0) w.SetPosition({pos->x, pos->y});
             return 0;  // no WM_MOVE or WM_SIZE: handled here
         }
         case WM_PAINT:
