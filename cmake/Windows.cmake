@@ -141,7 +141,7 @@ if(TARGET setup)
   varnosk_setup(setup_under_test ${setup_under_test})
   add_dependencies(integration_tests setup_under_test)
   set(previous "")
-  foreach(step refused install upgrade uninstall removedata end)
+  foreach(step refused install running upgrade uninstall removedata end)
     add_test(NAME Setup.${step}
       COMMAND ${PROJECT_SOURCE_DIR}/tests/integration/win32/check-setup.sh ${step}
         ${CMAKE_BINARY_DIR} ${setup_under_test} ${PROJECT_VERSION} ${VARNOSK_PUBLISHER})

@@ -4,12 +4,14 @@
 #   refused    the setup of a tree for the demo's servers and without a digest is refused
 #   install    a silent setup installs the program, its uninstaller, the Start-menu shortcut
 #              and the uninstall key (read back with wine reg query)
+#   running    while the installed program runs, a silent setup ends with 3 and changes
+#              nothing
 #   upgrade    a second setup replaces the program and keeps the player's data and the game
 #              launcher
 #   uninstall  a silent uninstall removes what setup put there and keeps the data
 #   removedata asked to (/REMOVEDATA), the uninstall also removes the program's data
 #              directory, and nothing beside it
-#   end        the prefix's server ends
+#   end        the prefix's server ends and the prefix goes
 # Usage: check-setup.sh <case> <build dir> <setup> <version> <publisher>
 set -euo pipefail
 case_name=$1 tree=$2 setup=$3 version=$4 publisher=$5
@@ -106,6 +108,24 @@ EOF
     [ $((size)) -eq $((bytes / 1024)) ] || fail "EstimatedSize is $((size)) KiB, the files $bytes bytes"
     ;;
 
+  running)
+    # The installed program, started as the shortcut starts it; its window shows once it
+    # holds the instance mutex.
+    (cd "$install_dir" && wine_quiet wine "$install_dir/varnosk.exe" &)
+    for _ in $(seq 150); do
+      xdotool search --onlyvisible --classname varnosk.exe >/dev/null 2>&1 && break
+      sleep 0.2
+    done
+    xdotool search --onlyvisible --classname varnosk.exe >/dev/null 2>&1 ||
+      fail "the installed program shows no window after 30 s"
+    before=$(sha256sum "$install_dir"/*)
+    code=0
+    wine_quiet wine "$setup" /S || code=$?
+    wine_quiet wine taskkill /f /im varnosk.exe || true
+    [ "$code" -eq 3 ] || fail "a silent setup while the launcher runs ended with $code, not 3"
+    [ "$(sha256sum "$install_dir"/*)" = "$before" ] || fail "setup changed the running launcher's files"
+    ;;
+
   upgrade)
     put_data
     data_before=$(data_digest)
@@ -147,6 +167,7 @@ EOF
 
   end)
     wine_quiet wineserver -k || true
+    rm -rf "$WINEPREFIX"
     ;;
 
   *) fail "no such case" ;;
