@@ -1,4 +1,4 @@
-# The player's setup (NSIS, res/setup/varnosk.nsi): varnosk-setup-<version>.exe in the build
+# The player's setup (NSIS, res/windows/setup.nsi): varnosk-setup-<version>.exe in the build
 # tree, a per-user installation of this tree's varnosk.exe. It carries the program's settings,
 # so `setup` refuses what cpack refuses (cmake/ReleaseSettings.cmake); scripts/package
 # --windows builds it in a tree of its own for the chosen servers and digest.
@@ -9,7 +9,7 @@ string(REGEX REPLACE " *<[^>]*> *$" "" VARNOSK_PUBLISHER "${VARNOSK_PACKAGE_CONT
 
 # Makes output from the program; the commands given first run before makensis.
 function(varnosk_setup target output)
-  set(script ${PROJECT_SOURCE_DIR}/res/setup/varnosk.nsi)
+  set(script ${PROJECT_SOURCE_DIR}/res/windows/setup.nsi)
   add_custom_command(OUTPUT ${output}
     ${ARGN}
     COMMAND ${VARNOSK_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
