@@ -22,6 +22,8 @@ public:
             WNDCLASSEXW c{};
             c.cbSize = sizeof c;
             c.lpfnWndProc = Proc;
+            // The host's pointer: the window's user data is the controls' own.
+            c.cbWndExtra = sizeof(LONG_PTR);
             c.hInstance = GetModuleHandleW(nullptr);
             c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
             c.lpszClassName = L"VarnoskBrowser";
@@ -32,7 +34,7 @@ public:
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* host = reinterpret_cast<BrowserHost*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* host = reinterpret_cast<BrowserHost*>(GetWindowLongPtrW(hwnd, 0));
         if (host != nullptr && host->m_started) {
             if (message == WM_SIZE) host->m_control->Resize();
             if (message == WM_DESTROY) host->Stop();
@@ -63,7 +65,7 @@ platform::NativeControl BrowserHost::CreateHolder() {
         CreateWindowExW(0, MAKEINTATOM(HolderClass::Atom()), L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0,
                         0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (holder == nullptr) return nullptr;
-    SetWindowLongPtrW(holder, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(holder, 0, reinterpret_cast<LONG_PTR>(this));
     m_holder = reinterpret_cast<platform::NativeControl>(holder);
     return m_holder;
 }
