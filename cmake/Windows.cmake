@@ -77,6 +77,10 @@ target_compile_definitions(varnosk PRIVATE VARNOSK_VERSION="${PROJECT_VERSION}")
 target_link_options(varnosk PRIVATE -municode -mwindows)
 target_link_libraries(varnosk PRIVATE varnosk_app)
 
+if(TARGET varnosk)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsSetup.cmake)
+endif()
+
 if(NOT VARNOSK_BUILD_TESTS)
   return()
 endif()
@@ -132,3 +136,25 @@ add_dependencies(integration_tests argv_recorder)
 
 varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
   tests/ui/win32/WebBrowserHostTest.cpp tests/ui/win32/WindowTest.cpp ${VARNOSK_RESOURCES_RC})
+
+# The setup under Wine, in a prefix of its own (tests/integration/win32/check-setup.sh): a
+# setup of this tree's program, without the check of its settings that the tree's own
+# setup target refuses for the demo's servers (the first case shows that refusal).
+if(TARGET setup)
+  set(setup_under_test ${CMAKE_BINARY_DIR}/tests/varnosk-setup-under-test.exe)
+  varnosk_setup(setup_under_test ${setup_under_test})
+  add_dependencies(integration_tests setup_under_test)
+  set(previous "")
+  foreach(step refused install upgrade uninstall removedata end)
+    add_test(NAME Setup.${step}
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/integration/win32/check-setup.sh ${step}
+        ${CMAKE_BINARY_DIR} ${setup_under_test} ${PROJECT_VERSION} ${VARNOSK_PUBLISHER})
+    set_tests_properties(Setup.${step} PROPERTIES LABELS integration TIMEOUT 120
+      ENVIRONMENT CMAKE=${CMAKE_COMMAND} DEPENDS "${previous}")
+    set(previous Setup.${step})
+  endforeach()
+  set_tests_properties(Setup.install PROPERTIES FIXTURES_SETUP setup_prefix)
+  set_tests_properties(Setup.upgrade Setup.uninstall Setup.removedata PROPERTIES
+    FIXTURES_REQUIRED setup_prefix)
+  set_tests_properties(Setup.end PROPERTIES FIXTURES_CLEANUP setup_prefix)
+endif()
