@@ -80,7 +80,8 @@ enable_testing()
 include(GoogleTest)
 
 add_library(varnosk_testsupport STATIC
-  tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp tests/support/win32/ScopedEnv.cpp)
+  tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp tests/support/win32/ScopedEnv.cpp
+  tests/support/win32/WineDesktop.cpp)
 target_include_directories(varnosk_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest::gtest_main ws2_32)
 
@@ -126,5 +127,6 @@ varnosk_windows_tests(integration
   tests/integration/win32/WinHttpDownloadTest.cpp tests/integration/mshtml/HtmlDocumentTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
-varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
+varnosk_windows_tests(ui tests/ui/win32/ControlsTest.cpp tests/ui/win32/DialogWindowTest.cpp
+  tests/ui/win32/LayeredWindowTest.cpp
   tests/ui/win32/WebBrowserHostTest.cpp tests/ui/win32/WindowTest.cpp ${VARNOSK_RESOURCES_RC})
