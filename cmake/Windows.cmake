@@ -131,7 +131,7 @@ add_dependencies(integration_tests argv_recorder)
 add_executable(dpi_probe tests/ui/win32/DpiProbe.cpp)
 target_link_libraries(dpi_probe PRIVATE varnosk_platform)
 varnosk_windows_tests(ui tests/ui/win32/ControlsTest.cpp tests/ui/win32/DialogWindowTest.cpp
-  tests/ui/win32/DpiTest.cpp
+  tests/ui/win32/DpiTest.cpp tests/ui/win32/MessageBoxTest.cpp
   tests/ui/win32/LayeredWindowTest.cpp
   tests/ui/win32/WebBrowserHostTest.cpp tests/ui/win32/WindowTest.cpp ${VARNOSK_RESOURCES_RC})
 add_executable(prefix_dpi_tests tests/ui/win32/PrefixDpiTest.cpp)
