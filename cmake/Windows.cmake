@@ -73,6 +73,10 @@ target_link_libraries(varnosk_browser_mshtml PUBLIC varnosk_browser PRIVATE ole3
 add_library(varnosk_ui STATIC ui/DownloadProgressText.cpp ui/SpeedMeter.cpp)
 target_link_libraries(varnosk_ui PUBLIC varnosk_launch varnosk_browser_mshtml)
 
+if(TARGET varnosk)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsSetup.cmake)
+endif()
+
 if(NOT VARNOSK_BUILD_TESTS)
   return()
 endif()
@@ -139,3 +143,25 @@ target_link_libraries(prefix_dpi_tests PRIVATE GTest::gtest GTest::gtest_main)
 add_dependencies(prefix_dpi_tests dpi_probe)
 gtest_discover_tests(prefix_dpi_tests NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS ui TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The setup under Wine, in a prefix of its own (tests/integration/win32/check-setup.sh): a
+# setup of this tree's program, without the check of its settings that the tree's own
+# setup target refuses for the demo's servers (the first case shows that refusal).
+if(TARGET setup)
+  set(setup_under_test ${CMAKE_BINARY_DIR}/tests/varnosk-setup-under-test.exe)
+  varnosk_setup(setup_under_test ${setup_under_test})
+  add_dependencies(integration_tests setup_under_test)
+  set(previous "")
+  foreach(step refused install upgrade uninstall removedata end)
+    add_test(NAME Setup.${step}
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/integration/win32/check-setup.sh ${step}
+        ${CMAKE_BINARY_DIR} ${setup_under_test} ${PROJECT_VERSION} ${VARNOSK_PUBLISHER})
+    set_tests_properties(Setup.${step} PROPERTIES LABELS integration TIMEOUT 120
+      ENVIRONMENT CMAKE=${CMAKE_COMMAND} DEPENDS "${previous}")
+    set(previous Setup.${step})
+  endforeach()
+  set_tests_properties(Setup.install PROPERTIES FIXTURES_SETUP setup_prefix)
+  set_tests_properties(Setup.upgrade Setup.uninstall Setup.removedata PROPERTIES
+    FIXTURES_REQUIRED setup_prefix)
+  set_tests_properties(Setup.end PROPERTIES FIXTURES_CLEANUP setup_prefix)
+endif()
