@@ -88,7 +88,8 @@ enable_testing()
 include(GoogleTest)
 
 add_library(varnosk_testsupport STATIC
-  tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp tests/support/win32/ScopedEnv.cpp)
+  tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp tests/support/win32/ScopedEnv.cpp
+  tests/support/win32/WineDesktop.cpp)
 target_include_directories(varnosk_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest::gtest_main ws2_32)
 
@@ -134,8 +135,18 @@ varnosk_windows_tests(integration
   tests/integration/win32/WinHttpDownloadTest.cpp tests/integration/mshtml/HtmlDocumentTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
-varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
+# Started by the DPI tests: what the scale makes of the prefix's DPI.
+add_executable(dpi_probe tests/ui/win32/DpiProbe.cpp)
+target_link_libraries(dpi_probe PRIVATE varnosk_platform)
+varnosk_windows_tests(ui tests/ui/win32/ControlsTest.cpp tests/ui/win32/DialogWindowTest.cpp
+  tests/ui/win32/DpiTest.cpp tests/ui/win32/MessageBoxTest.cpp
+  tests/ui/win32/LayeredWindowTest.cpp
   tests/ui/win32/WebBrowserHostTest.cpp tests/ui/win32/WindowTest.cpp ${VARNOSK_RESOURCES_RC})
+add_executable(prefix_dpi_tests tests/ui/win32/PrefixDpiTest.cpp)
+target_link_libraries(prefix_dpi_tests PRIVATE GTest::gtest GTest::gtest_main)
+add_dependencies(prefix_dpi_tests dpi_probe)
+gtest_discover_tests(prefix_dpi_tests NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS ui TIMEOUT 120 RUN_SERIAL TRUE)
 
 # The setup under Wine, in a prefix of its own (tests/integration/win32/check-setup.sh): a
 # setup of this tree's program, without the check of its settings that the tree's own
