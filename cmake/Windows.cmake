@@ -25,17 +25,10 @@ target_link_libraries(varnosk_platform_win32 INTERFACE
   bcrypt gdi32 msimg32 normaliz ole32 shell32 user32 winhttp)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
-# The program's resources: the files as they are, under types of our own (platform/win32/
-# Resource.cpp). windres compiles them; a program that finds resources lists this file.
+# The program's resources (VARNOSK_RESOURCES_RC, and the program's icon and manifest in
+# VARNOSK_PROGRAM_RC).
 enable_language(RC)
-set(VARNOSK_RESOURCES_RC ${CMAKE_BINARY_DIR}/varnosk_resources.rc)
-file(GLOB dialog_templates ${PROJECT_SOURCE_DIR}/res/dialogs/*.json)
-set(rc_text "")
-foreach(dialog ${dialog_templates})
-  get_filename_component(id ${dialog} NAME_WE)
-  string(APPEND rc_text "${id} DLGJSON \"${dialog}\"\n")
-endforeach()
-file(CONFIGURE OUTPUT ${VARNOSK_RESOURCES_RC} CONTENT "${rc_text}")
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsResources.cmake)
 
 # settings/, launch/ and browser/'s own folder hold no toolkit or system code (LayerIncludes
 # and the MinGW check of scripts/test see to it), so all of their files are built here,
@@ -69,9 +62,20 @@ file(GLOB mshtml_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/browser/mshtml/
 add_library(varnosk_browser_mshtml STATIC ${mshtml_sources})
 target_link_libraries(varnosk_browser_mshtml PUBLIC varnosk_browser PRIVATE ole32 oleaut32 uuid)
 
-# What of ui/ the tests reach without windows.
-add_library(varnosk_ui STATIC ui/DownloadProgressText.cpp ui/SpeedMeter.cpp)
+file(GLOB ui_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ui/*.cpp)
+add_library(varnosk_ui STATIC ${ui_sources})
 target_link_libraries(varnosk_ui PUBLIC varnosk_launch varnosk_browser_mshtml)
+
+add_library(varnosk_app STATIC app/LoginApp.cpp)
+target_link_libraries(varnosk_app PUBLIC varnosk_ui)
+
+# The program: one 64-bit GUI executable, linked statically (the toolchain's -static), its
+# resources inside it.
+add_executable(varnosk app/main.cpp app/WideEntryPoint.cpp ${VARNOSK_RESOURCES_RC}
+  ${VARNOSK_PROGRAM_RC})
+target_compile_definitions(varnosk PRIVATE VARNOSK_VERSION="${PROJECT_VERSION}")
+target_link_options(varnosk PRIVATE -municode -mwindows)
+target_link_libraries(varnosk PRIVATE varnosk_app)
 
 if(TARGET varnosk)
   include(${CMAKE_CURRENT_LIST_DIR}/WindowsSetup.cmake)
