@@ -7,7 +7,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyWindows.cmake)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 
 add_library(varnosk_platform STATIC
-  platform/AsciiNumber.cpp platform/Bitmap.cpp platform/CompareString.cpp platform/Diagnostics.cpp
+  platform/AsciiNumber.cpp platform/Bitmap.cpp platform/Button.cpp platform/ChildWindow.cpp
+  platform/CompareString.cpp platform/Diagnostics.cpp
   platform/Dialog.cpp platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp
   platform/MemoryBlock.cpp
   platform/PngImage.cpp platform/Resource.cpp platform/Scale.cpp platform/StartupTrace.cpp

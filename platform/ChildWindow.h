@@ -86,9 +86,10 @@ protected:
     virtual void PreSubclassWindow() {}
     // The native control that takes the keyboard for the control.
     virtual NativeControl FocusWidget() const { return m_widget; }
+    // The backend's handlers of the native control, which the control kinds share.
+    struct Signals;
 
 private:
-    struct Signals;
     void ApplyCursor();
     void Place();
 

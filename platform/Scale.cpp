@@ -32,4 +32,8 @@ std::optional<int> ScaleForDpi(const char* dpi) {
     return std::max(1, static_cast<int>(value / kDotsPerInchAtScale1));
 }
 
+int ArtScaleForDpi(unsigned dpi) {
+    return 2 * dpi > 3 * kDotsPerInchAtScale1 ? 2 : 1;
+}
+
 }  // namespace platform

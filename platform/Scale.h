@@ -5,6 +5,9 @@
 //   drawn at its device scale, with artwork drawn at 2x where it is 2 or more;
 // - a window's scale factor (Window::Scale), at most 1, by which the launcher is shown
 //   smaller where the monitor's work area cannot hold it, design units to logical pixels.
+// On Windows (per-monitor DPI aware) a window's pixels are the monitor's own: its factor
+// is the monitor's DPI scale, made smaller where the work area cannot hold the launcher,
+// and follows the window to a monitor of another DPI; artwork is drawn at 2x above 1.5.
 
 #include <optional>
 
@@ -26,10 +29,14 @@ void ChooseDesktopScaleBeforeGui();
 // 4 (a value below 96 asks for 1). Nothing for a value that is no positive number or asks
 // for more than 4 (a window that large is past what X can show).
 std::optional<int> ScaleForDpi(const char* dpi);
-// The desktop's integer scale (the primary monitor's). GUI thread only.
+// Pixels a design unit of the artwork for a monitor of that many dots per inch: 2 above
+// a scale of 1.5 (144 dots per inch), else 1.
+int ArtScaleForDpi(unsigned dpi);
+// The desktop's integer scale (the primary monitor's), the artwork's on Windows. GUI
+// thread only.
 int DesktopScale();
-// The largest factor, at most 1, at which a launcher of `design` fits the primary
-// monitor's work area.
+// The largest factor, at most 1 (on Windows at most the primary monitor's DPI scale), at
+// which a launcher of `design` fits the primary monitor's work area.
 double FitScale(Size design);
 
 }  // namespace platform

@@ -1,22 +1,13 @@
 #include "platform/ImageLayer.h"
 
 #include <cairo.h>
-#include <png.h>
+
+#include "platform/PngImage.h"
 
 namespace platform {
 namespace {
 
 constexpr std::uintptr_t kToken = 1;
-
-bool DecoderUsable() {
-    // libpng refuses (returns null) when the library present does not match the headers.
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    const bool ok = info != nullptr;
-    png_destroy_read_struct(&png, &info, nullptr);
-    return ok;
-}
 
 bool DrawingUsable() {
     if (cairo_version() < CAIRO_VERSION_ENCODE(1, 10, 0)) return false;
@@ -33,7 +24,7 @@ bool DrawingUsable() {
 
 ImageLayerStatus StartImageLayer(std::uintptr_t* token) {
     if (token != nullptr) *token = 0;
-    if (!DecoderUsable()) return ImageLayerStatus::DecoderUnavailable;
+    if (!PngDecoderUsable()) return ImageLayerStatus::DecoderUnavailable;
     if (!DrawingUsable()) return ImageLayerStatus::DrawingUnavailable;
     if (token != nullptr) *token = kToken;
     return ImageLayerStatus::Ok;

@@ -23,6 +23,12 @@ public:
     void FillRoundBar(double x, double y, double width, double height,
                       std::span<const GradientStop> gradient) override;
 
+    HDC Dc() const { return m_dc; }
+    // A rectangle of the canvas's coordinates in device pixels.
+    RECT ToDevice(const Rect& r) const {
+        return RECT{X(r.left), Y(r.top), X(r.right), Y(r.bottom)};
+    }
+
 private:
     struct State {
         int savedDc;

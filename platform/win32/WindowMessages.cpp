@@ -99,18 +99,21 @@ void Window::Native::Paint(Window& w) {
     HDC dc = BeginPaint(w.m_native->hwnd, &paint);
     if (dc == nullptr) return;
     // A layered window's pixels are its layered appearance; only the others are painted.
-    if ((w.m_exStyle & WS_EX_LAYERED) == 0 || !w.m_native->layered.IsSet()) {
-        // Colour-keyed, the window is clear where it gives no background of its own.
-        const bool keyed = (w.m_exStyle & WS_EX_LAYERED) != 0 && w.m_colorKey;
-        const COLORREF background =
-            w.OnCtlColor(nullptr).value_or(keyed ? *w.m_colorKey : kDefaultBackground);
-        HBRUSH brush = CreateSolidBrush(background);
-        FillRect(dc, &paint.rcPaint, brush);
-        DeleteObject(brush);
-        win32::GdiCanvas canvas(dc);
-        w.OnPaint(canvas);
-    }
+    if ((w.m_exStyle & WS_EX_LAYERED) == 0 || !w.m_native->layered.IsSet())
+        PaintClient(w, dc, paint.rcPaint);
     EndPaint(w.m_native->hwnd, &paint);
+}
+
+void Window::Native::PaintClient(Window& w, HDC dc, const RECT& area) {
+    // Colour-keyed, the window is clear where it gives no background of its own.
+    const bool keyed = (w.m_exStyle & WS_EX_LAYERED) != 0 && w.m_colorKey;
+    const COLORREF background =
+        w.OnCtlColor(nullptr).value_or(keyed ? *w.m_colorKey : kDefaultBackground);
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+    win32::GdiCanvas canvas(dc);
+    w.OnPaint(canvas);
 }
 
 }  // namespace platform

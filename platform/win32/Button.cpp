@@ -1,0 +1,221 @@
+// The push button's native side over Win32: its window, the mouse and keyboard messages,
+// the hover timer and the paint through the owner's DrawItem.
+
+#include "platform/Button.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "platform/win32/ControlNative.h"
+#include "platform/win32/GdiCanvas.h"
+#include "platform/win32/LoopWindow.h"
+
+namespace platform {
+namespace {
+
+constexpr wchar_t kButtonClass[] = L"VarnoskButton";
+// Posted to report a leave that TrackMouseEvent found already true.
+constexpr UINT kLeaveLater = WM_APP + 0x31;
+
+bool PointerOver(HWND hwnd) {
+    POINT at{};
+    return GetCursorPos(&at) && WindowFromPoint(at) == hwnd;
+}
+
+}  // namespace
+
+struct Button::Signals {
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static bool Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static void Moved(Button& b, HWND hwnd, Point point);
+    static void Left(Button& b);
+};
+
+Button::~Button() {
+    StopHoverTimer();
+    // The window forgets the button before it goes: its last messages reach no handler.
+    if (HWND hwnd = ChildWindow::Signals::Of(*this); hwnd != nullptr) {
+        if (GetCapture() == hwnd) ReleaseCapture();
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    }
+}
+
+NativeControl Button::CreateControlWidget(const DialogItem&) {
+    // No CS_DBLCLKS: the second press of a double click comes as a press.
+    return reinterpret_cast<NativeControl>(
+        ChildWindow::Signals::Create(kButtonClass, Signals::Proc, this));
+}
+
+void Button::StartHoverTimer() {
+    StopHoverTimer();
+    m_hoverTimer = static_cast<unsigned>(win32::AddTimer(std::max(1u, m_hoverTime), [this] {
+        StopHoverTimer();
+        if ((m_tracking & TME_HOVER) != 0 && m_pointerOver) {
+            m_tracking &= ~TME_HOVER;
+            OnMouseHover();
+        }
+    }));
+}
+
+void Button::StopHoverTimer() {
+    if (m_hoverTimer != 0) win32::RemoveTimer(m_hoverTimer);
+    m_hoverTimer = 0;
+}
+
+void Button::ReportLeaveLater() {
+    if (m_leaveIdle != 0) return;
+    if (HWND hwnd = ChildWindow::Signals::Of(*this))
+        m_leaveIdle = PostMessageW(hwnd, kLeaveLater, 0, 0) ? 1 : 0;
+}
+
+// The focus shows as the owner draws it (ODS_FOCUS); it comes by the keyboard only, as
+// a click leaves it where it is.
+DRAWITEMSTRUCT Button::DrawRequest(Canvas& canvas, int width, int height) const {
+    DRAWITEMSTRUCT item;
+    item.CtlID = GetDlgCtrlID();
+    item.itemState = IsPushed() ? ODS_SELECTED : 0;
+    if (HWND focus = reinterpret_cast<HWND>(FocusWidget()); focus != nullptr && GetFocus() == focus)
+        item.itemState |= ODS_FOCUS;
+    item.rcItem = Rect{0, 0, width, height};
+    item.hDC = &canvas;
+    return item;
+}
+
+// The pixels the paint leaves mostly opaque, over a clear buffer.
+std::vector<Rect> Button::CreatePaintedRegion() {
+    const Rect r = PlacedRect();
+    const int width = std::max(1, r.Width()), height = std::max(1, r.Height());
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) return {};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    {
+        win32::GdiCanvas canvas(dc);
+        Paint(canvas);
+    }
+    GdiFlush();
+    std::vector<Rect> rects;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width;) {
+            auto opaque = [&](int at) { return (pixels[y * width + at] >> 24) >= 128; };
+            if (!opaque(x)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && opaque(x)) ++x;
+            rects.push_back(Rect{start, y, x, y + 1});
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return rects;
+}
+
+void Button::Signals::Moved(Button& b, HWND hwnd, Point point) {
+    // Under a press the moves come from anywhere: over means the button's window is the
+    // one beneath the pointer.
+    const bool over = PointerOver(hwnd);
+    if (over && !b.m_pointerOver) {
+        b.m_pointerOver = true;
+        // The system says when the pointer leaves.
+        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, hwnd, 0};
+        ::TrackMouseEvent(&leave);
+    } else if (!over && b.m_pointerOver) {
+        b.m_pointerOver = false;
+        b.UpdatePushed(point);
+        b.Leave();
+        return;
+    }
+    // Hovering means resting: every move starts the hover time again.
+    if ((b.m_tracking & TME_HOVER) != 0) b.StartHoverTimer();
+    b.OnMouseMove(point);
+}
+
+void Button::Signals::Left(Button& b) {
+    if (!b.m_pointerOver) return;
+    b.m_pointerOver = false;
+    b.UpdatePushed(Point{-1, -1});
+    b.Leave();
+}
+
+bool Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto at = [&] { return b.ToDesign(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); };
+    switch (message) {
+        case WM_MOUSEMOVE:
+            Moved(b, hwnd, at());
+            return true;
+        case WM_MOUSELEAVE:
+            // A press holds the pointer: its moves say where it is.
+            if (GetCapture() != hwnd || !PointerOver(hwnd)) Left(b);
+            return true;
+        case kLeaveLater:
+            b.m_leaveIdle = 0;
+            if (!b.m_pointerOver) b.Leave();
+            return true;
+        case WM_LBUTTONDOWN:
+            SetCapture(hwnd);
+            if (!b.m_pointerOver) Moved(b, hwnd, at());
+            b.OnLButtonDown(at());
+            return true;
+        case WM_LBUTTONUP:
+            if (GetCapture() == hwnd) ReleaseCapture();
+            b.OnLButtonUp(at());
+            return true;
+        case WM_CAPTURECHANGED:
+            // Another window took the pointer: the press is over without a click.
+            if (b.m_pressed && reinterpret_cast<HWND>(lParam) != hwnd) {
+                b.m_pressed = false;
+                b.m_pointerInPress = false;
+                b.Invalidate();
+            }
+            return true;
+        case WM_KEYDOWN:
+            switch (wParam) {
+                case VK_RETURN:
+                case VK_SPACE:
+                    if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) return false;
+                    b.NotifyParent(BN_CLICKED);
+                    return true;
+                case VK_TAB: {
+                    HWND parent = ::GetParent(hwnd);
+                    const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+                    if (HWND next = GetNextDlgTabItem(parent, hwnd, back ? TRUE : FALSE))
+                        ::SetFocus(next);
+                    return true;
+                }
+                default:
+                    return false;
+            }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            b.Invalidate();
+            return false;
+        case WM_PAINT:
+            ChildWindow::Signals::PaintOverParent(b, [&b](HDC dc) {
+                win32::GdiCanvas canvas(dc);
+                b.Paint(canvas);
+            });
+            return true;
+        default:
+            return false;
+    }
+}
+
+LRESULT CALLBACK Button::Signals::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* b = static_cast<Button*>(ChildWindow::Signals::From(hwnd));
+    if (b != nullptr && Handle(*b, hwnd, message, wParam, lParam)) return 0;
+    return ChildWindow::Signals::Default(hwnd, message, wParam, lParam);
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// The Win32 side of a platform::ChildWindow: a child HWND of a class of our own whose
+// pointer names the control, and what the control kinds share (the messages every control
+// handles alike, a paint over the parent's own pixels).
+
+#include <windows.h>
+
+#include <functional>
+
+#include "platform/Canvas.h"
+#include "platform/ChildWindow.h"
+
+namespace platform {
+
+struct ChildWindow::Signals {
+    // A hidden, never shown control of a class registered for proc, under a parking
+    // window until Attach places it in its parent.
+    static HWND Create(const wchar_t* className, WNDPROC proc, ChildWindow* control);
+    static HWND Of(const ChildWindow& control) { return reinterpret_cast<HWND>(control.m_widget); }
+    // The control a window of ours stands for; null once it has gone.
+    static ChildWindow* From(HWND hwnd);
+    // What every control does with a message its kind leaves alone.
+    static LRESULT Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Paints the control in a buffer that first holds what its parent paints beneath it,
+    // then copies the buffer onto the screen: a control drawn with alpha shows the
+    // parent through.
+    static void PaintOverParent(ChildWindow& control, const std::function<void(HDC)>& paint);
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+}  // namespace platform
