@@ -131,20 +131,20 @@ gboolean Window::Native::OnKeyPressSignal(GtkWidget* widget, GdkEventKey* event,
     // leaves reaches the window, before GTK's own bindings could swallow Return.
     GtkWindow* window = GTK_WINDOW(widget);
     GtkWidget* focus = gtk_window_get_focus(window);
-    // The web view takes a Tab, and when the page has no further field it passes the focus
-    // on to the next control itself and hands the key back: the same key again, which
-    // would move the focus once more.
+    // The web view hands a Tab back to the window when the page leaves it: the same key
+    // again (same time), which would move the focus once more. It may have taken the key
+    // and passed the focus on itself, or left it to GTK; either way one Tab is one step.
+    // The buttons (drawing areas) handle their keys at once: two quick Tabs there, which
+    // may share a time, are two steps.
     Native& native = *static_cast<Window*>(self)->m_native;
     const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab ||
                      event->keyval == GDK_KEY_KP_Tab;
-    if (tab && event->time == native.takenTabTime && focus != native.takenTabFocus) return TRUE;
-    if (focus != nullptr && gtk_window_propagate_key_event(window, event)) {
-        if (tab) {
-            native.takenTabTime = event->time;
-            native.takenTabFocus = focus;
-        }
-        return TRUE;
+    if (tab && event->time == native.lastTabTime && focus != native.lastTabFocus) return TRUE;
+    if (tab && focus != nullptr && !GTK_IS_DRAWING_AREA(focus)) {
+        native.lastTabTime = event->time;
+        native.lastTabFocus = focus;
     }
+    if (focus != nullptr && gtk_window_propagate_key_event(window, event)) return TRUE;
     return static_cast<Window*>(self)->OnKeyDown(KeyOf(event->keyval), ModifiersOf(event->state));
 }
 

@@ -26,8 +26,8 @@ struct Window::Native {
     gtk::LayeredSurface layered;
     gtk::FirstFrame firstFrame;
     std::optional<int> showAfterOwner;  // the show command waiting for the owner's first frame
-    guint32 takenTabTime = 0;           // the last Tab a control took: its time and the control
-    GtkWidget* takenTabFocus = nullptr;
+    guint32 lastTabTime = 0;            // the last Tab: its time and where the focus was then
+    GtkWidget* lastTabFocus = nullptr;
     // An owned pop-up drawn as a part of its owner's window: its client area lies in the
     // owner's, and its own toplevel is never shown (WindowEmbedding.cpp).
     bool embedded = false;

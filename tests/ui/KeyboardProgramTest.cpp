@@ -187,6 +187,7 @@ TEST(Keyboard, TabGoesRoundThePageAndBothButtonsWhichActOnTheirKeys) {
         << "Shift+Tab from the close button did not reach the page's last field";
 
     launcher.x.Key("Tab");  // to the close button
+    ASSERT_TRUE(focusIs("none"));
     launcher.x.Key("Tab");  // to the minimise button
     launcher.x.Key("Return");
     EXPECT_TRUE(
