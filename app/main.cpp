@@ -1,7 +1,7 @@
-// Entry point: start the GUI platform, hand over to the application object, and end
-// the process with the quit request's code (0 when the main window closed itself). A
-// start on a display where a launcher already runs brings that one forward and ends
-// with 0.
+// The program's run from its entry point: start the GUI platform, hand over to the
+// application object, and end with the quit request's code (0 when the main window closed
+// itself). A start on a display where a launcher already runs brings that one forward and
+// ends with 0.
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/LoginApp.h"
+#include "app/RunLauncher.h"
 #include "browser/WebSandbox.h"
 #include "launch/FileLocations.h"
 #include "platform/AccessibilityBus.h"
@@ -59,7 +60,7 @@ int End(int code) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunLauncher(int argc, char** argv) {
     platform::TraceMark("main");
     platform::OpenDiagnosticLog(launch::LogFilePath(platform::kDiagnosticLogName));
     LogStart();

@@ -2,14 +2,10 @@
 # the program (in games/, as Debian keeps games), its manual page, its desktop entry, its
 # icon in the hicolor theme, its AppStream metadata, its changelog and copyright file.
 # cpack refuses a program built without the launcher's digest or for the demo's loopback
-# servers (cmake/PackageChecks.cmake); a build for development or tests may keep those.
+# servers (cmake/ReleaseSettings.cmake); a build for development or tests may keep those.
 include(GNUInstallDirs)
 
 set(VARNOSK_INSTALL_GAMESDIR games CACHE STRING "where the program is installed, under the prefix")
-option(VARNOSK_DEMO_PACKAGE "allow a package for the demo portal and CDN on 127.0.0.1" OFF)
-
-set(VARNOSK_PACKAGE_CONTACT "Varnosk launcher team <launcher@varnosk.com>" CACHE STRING
-  "maintainer of the Debian package (name <e-mail>)")
 configure_file(${CMAKE_SOURCE_DIR}/res/copyright.in ${CMAKE_BINARY_DIR}/res/copyright @ONLY)
 
 # The changelog's newest entry is this version: a release without its entry does not build.

@@ -25,17 +25,10 @@ target_link_libraries(varnosk_platform_win32 INTERFACE
   bcrypt gdi32 msimg32 normaliz ole32 shell32 user32 winhttp)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
-# The program's resources: the files as they are, under types of our own (platform/win32/
-# Resource.cpp). windres compiles them; a program that finds resources lists this file.
+# The program's resources (VARNOSK_RESOURCES_RC, and the program's icon and manifest in
+# VARNOSK_PROGRAM_RC).
 enable_language(RC)
-set(VARNOSK_RESOURCES_RC ${CMAKE_BINARY_DIR}/varnosk_resources.rc)
-file(GLOB dialog_templates ${PROJECT_SOURCE_DIR}/res/dialogs/*.json)
-set(rc_text "")
-foreach(dialog ${dialog_templates})
-  get_filename_component(id ${dialog} NAME_WE)
-  string(APPEND rc_text "${id} DLGJSON \"${dialog}\"\n")
-endforeach()
-file(CONFIGURE OUTPUT ${VARNOSK_RESOURCES_RC} CONTENT "${rc_text}")
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsResources.cmake)
 
 # settings/, launch/ and browser/'s own folder hold no toolkit or system code (LayerIncludes
 # and the MinGW check of scripts/test see to it), so all of their files are built here,
@@ -69,9 +62,24 @@ file(GLOB mshtml_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/browser/mshtml/
 add_library(varnosk_browser_mshtml STATIC ${mshtml_sources})
 target_link_libraries(varnosk_browser_mshtml PUBLIC varnosk_browser PRIVATE ole32 oleaut32 uuid)
 
-# What of ui/ the tests reach without windows.
-add_library(varnosk_ui STATIC ui/DownloadProgressText.cpp ui/SpeedMeter.cpp)
+file(GLOB ui_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ui/*.cpp)
+add_library(varnosk_ui STATIC ${ui_sources})
 target_link_libraries(varnosk_ui PUBLIC varnosk_launch varnosk_browser_mshtml)
+
+add_library(varnosk_app STATIC app/LoginApp.cpp)
+target_link_libraries(varnosk_app PUBLIC varnosk_ui)
+
+# The program: one 64-bit GUI executable, linked statically (the toolchain's -static), its
+# resources inside it.
+add_executable(varnosk app/main.cpp app/WideEntryPoint.cpp ${VARNOSK_RESOURCES_RC}
+  ${VARNOSK_PROGRAM_RC})
+target_compile_definitions(varnosk PRIVATE VARNOSK_VERSION="${PROJECT_VERSION}")
+target_link_options(varnosk PRIVATE -municode -mwindows)
+target_link_libraries(varnosk PRIVATE varnosk_app)
+
+if(TARGET varnosk)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsSetup.cmake)
+endif()
 
 if(NOT VARNOSK_BUILD_TESTS)
   return()
@@ -80,7 +88,8 @@ enable_testing()
 include(GoogleTest)
 
 add_library(varnosk_testsupport STATIC
-  tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp tests/support/win32/ScopedEnv.cpp)
+  tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp tests/support/win32/ScopedEnv.cpp
+  tests/support/win32/WineDesktop.cpp)
 target_include_directories(varnosk_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest::gtest_main ws2_32)
 
@@ -126,5 +135,37 @@ varnosk_windows_tests(integration
   tests/integration/win32/WinHttpDownloadTest.cpp tests/integration/mshtml/HtmlDocumentTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
-varnosk_windows_tests(ui tests/ui/win32/DialogWindowTest.cpp tests/ui/win32/LayeredWindowTest.cpp
+# Started by the DPI tests: what the scale makes of the prefix's DPI.
+add_executable(dpi_probe tests/ui/win32/DpiProbe.cpp)
+target_link_libraries(dpi_probe PRIVATE varnosk_platform)
+varnosk_windows_tests(ui tests/ui/win32/ControlsTest.cpp tests/ui/win32/DialogWindowTest.cpp
+  tests/ui/win32/DpiTest.cpp tests/ui/win32/MessageBoxTest.cpp
+  tests/ui/win32/LayeredWindowTest.cpp
   tests/ui/win32/WebBrowserHostTest.cpp tests/ui/win32/WindowTest.cpp ${VARNOSK_RESOURCES_RC})
+add_executable(prefix_dpi_tests tests/ui/win32/PrefixDpiTest.cpp)
+target_link_libraries(prefix_dpi_tests PRIVATE GTest::gtest GTest::gtest_main)
+add_dependencies(prefix_dpi_tests dpi_probe)
+gtest_discover_tests(prefix_dpi_tests NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS ui TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The setup under Wine, in a prefix of its own (tests/integration/win32/check-setup.sh): a
+# setup of this tree's program, without the check of its settings that the tree's own
+# setup target refuses for the demo's servers (the first case shows that refusal).
+if(TARGET setup)
+  set(setup_under_test ${CMAKE_BINARY_DIR}/tests/varnosk-setup-under-test.exe)
+  varnosk_setup(setup_under_test ${setup_under_test})
+  add_dependencies(integration_tests setup_under_test)
+  set(previous "")
+  foreach(step refused install upgrade uninstall removedata end)
+    add_test(NAME Setup.${step}
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/integration/win32/check-setup.sh ${step}
+        ${CMAKE_BINARY_DIR} ${setup_under_test} ${PROJECT_VERSION} ${VARNOSK_PUBLISHER})
+    set_tests_properties(Setup.${step} PROPERTIES LABELS integration TIMEOUT 120
+      ENVIRONMENT CMAKE=${CMAKE_COMMAND} DEPENDS "${previous}")
+    set(previous Setup.${step})
+  endforeach()
+  set_tests_properties(Setup.install PROPERTIES FIXTURES_SETUP setup_prefix)
+  set_tests_properties(Setup.upgrade Setup.uninstall Setup.removedata PROPERTIES
+    FIXTURES_REQUIRED setup_prefix)
+  set_tests_properties(Setup.end PROPERTIES FIXTURES_CLEANUP setup_prefix)
+endif()

@@ -38,6 +38,8 @@ public:
     bool Create(::HWND window, CImpIDispatch* external);
     // Follows the host window's client area.
     void Resize();
+    // Lets the control go, before its host window does.
+    void Close();
     bool Navigate(std::u16string_view url);
     // Every BeforeNavigate2 the control reported, and whether the host cancelled it.
     using BeforeNavigateObserver = std::function<void(const std::u16string& url, bool cancelled)>;
@@ -68,7 +70,6 @@ private:
     std::vector<std::string> PageDocuments(::IDispatch* first) const;
     void ShowErrorPage();
     void WriteErrorPage();
-    void Close();
 
     ::HWND m_window = nullptr;
     ComPtr<::IDispatch> m_external;

@@ -17,6 +17,8 @@ namespace {
 constexpr wchar_t kButtonClass[] = L"VarnoskButton";
 // Posted to report a leave that TrackMouseEvent found already true.
 constexpr UINT kLeaveLater = WM_APP + 0x31;
+// While a release lets the pointer go: that loss of the capture ends no press.
+thread_local bool t_releasing = false;
 
 bool PointerOver(HWND hwnd) {
     POINT at{};
@@ -169,12 +171,17 @@ bool Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, 
             b.OnLButtonDown(at());
             return true;
         case WM_LBUTTONUP:
-            if (GetCapture() == hwnd) ReleaseCapture();
+            // The capture goes first: the click's handler may run a loop of its own.
+            if (GetCapture() == hwnd) {
+                t_releasing = true;
+                ReleaseCapture();
+                t_releasing = false;
+            }
             b.OnLButtonUp(at());
             return true;
         case WM_CAPTURECHANGED:
             // Another window took the pointer: the press is over without a click.
-            if (b.m_pressed && reinterpret_cast<HWND>(lParam) != hwnd) {
+            if (b.m_pressed && !t_releasing) {
                 b.m_pressed = false;
                 b.m_pointerInPress = false;
                 b.Invalidate();
@@ -187,13 +194,12 @@ bool Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, 
                     if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) return false;
                     b.NotifyParent(BN_CLICKED);
                     return true;
-                case VK_TAB: {
-                    HWND parent = ::GetParent(hwnd);
-                    const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-                    if (HWND next = GetNextDlgTabItem(parent, hwnd, back ? TRUE : FALSE))
+                case VK_TAB:
+                    if (b.GetParent() == nullptr) return false;
+                    if (HWND next = win32::NextTabStop(*b.GetParent(), hwnd,
+                                                       (GetKeyState(VK_SHIFT) & 0x8000) != 0))
                         ::SetFocus(next);
                     return true;
-                }
                 default:
                     return false;
             }

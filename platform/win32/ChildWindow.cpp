@@ -4,6 +4,8 @@
 #include "platform/ChildWindow.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/Window.h"
 #include "platform/win32/ControlNative.h"
@@ -130,6 +132,29 @@ void ChildWindow::Signals::PaintOverParent(ChildWindow& control,
     DeleteObject(pixels);
     DeleteDC(buffer);
     EndPaint(hwnd, &ps);
+}
+
+HWND win32::NextTabStop(const Window& parent, HWND from, bool back) {
+    std::vector<const ChildWindow*> stops;
+    for (const ChildWindow* child : parent.Children())
+        if ((child->GetStyle() & WS_TABSTOP) != 0 && child->IsWindowVisible())
+            stops.push_back(child);
+    if (stops.empty()) return nullptr;
+    std::stable_sort(stops.begin(), stops.end(), [](const ChildWindow* a, const ChildWindow* b) {
+        const Rect ra = a->PlacedRect(), rb = b->PlacedRect();
+        return std::pair(ra.top, ra.left) < std::pair(rb.top, rb.left);
+    });
+    const auto at = std::find_if(stops.begin(), stops.end(), [from](const ChildWindow* c) {
+        return reinterpret_cast<HWND>(c->GetSafeHwnd()) == from;
+    });
+    std::size_t next = 0;
+    if (at == stops.end())
+        next = back ? stops.size() - 1 : 0;
+    else if (back)
+        next = (at - stops.begin() + stops.size() - 1) % stops.size();
+    else
+        next = (at - stops.begin() + 1) % stops.size();
+    return reinterpret_cast<HWND>(stops[next]->GetSafeHwnd());
 }
 
 ChildWindow::~ChildWindow() {

@@ -28,4 +28,12 @@ struct ChildWindow::Signals {
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
+namespace win32 {
+
+// The control that Tab (or, back, Shift+Tab) moves the focus to from `from` (none: from
+// outside the controls): the next visible tab stop, in rows from the top and left to
+// right within a row, round the end. Null when the window has none.
+HWND NextTabStop(const Window& parent, HWND from, bool back);
+
+}  // namespace win32
 }  // namespace platform

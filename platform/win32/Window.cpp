@@ -86,6 +86,7 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
                                 rect.left, rect.top, rect.Width(), rect.Height(), ownerHwnd,
                                 nullptr, GetModuleHandleW(nullptr), this);
     if (hwnd == nullptr) return false;
+    m_native->dpi = owner != nullptr ? owner->m_native->dpi : GetDpiForWindow(hwnd);
     if (ownerHwnd != nullptr && kind == WindowKind::OwnedPopup)
         owner->m_ownedPopups.push_back(this);
 
@@ -174,7 +175,10 @@ void Window::SetScale(double scale) {
     if (scale <= 0 || scale == m_scale) return;
     m_scale = scale;
     for (ChildWindow* child : m_children) child->OnScaleChanged();
-    for (Window* popup : m_ownedPopups) popup->SetScale(scale);
+    for (Window* popup : m_ownedPopups) {
+        popup->m_native->dpi = m_native->dpi;
+        popup->SetScale(scale);
+    }
     Invalidate();
 }
 
@@ -260,6 +264,8 @@ void Window::SetLayeredSurface(const Image& image, Point dst, Size size) {
                                         ? image.Copy()
                                         : Resampled(image, width, height);
     if (!pixels || !pixels->HasPixels()) return;
+    if (&image != m_native->layeredSource.get()) m_native->layeredSource = image.Copy();
+    m_native->layeredDesign = size;
     m_native->layered.Set(*pixels);
     m_native->layeredImage = std::move(pixels);
     MoveWindow(dst.x, dst.y, width, height, true);

@@ -2,7 +2,12 @@
 
 #include <windowsx.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "platform/Window.h"
+#include "platform/win32/ControlNative.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/WindowNative.h"
 
@@ -77,7 +82,16 @@ LRESULT Window::Native::Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_KEYDOWN:
             if (w.OnKeyDown(KeyOf(wParam), HeldModifiers())) return 0;
+            // Tab goes round the controls that are tab stops (a focused one moves it on).
+            if (wParam == VK_TAB) {
+                const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+                if (HWND next = win32::NextTabStop(w, GetFocus(), back)) SetFocus(next);
+                return 0;
+            }
             break;
+        case WM_DPICHANGED:
+            DpiChanged(w, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_COMMAND:
             w.OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
@@ -92,6 +106,37 @@ LRESULT Window::Native::Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM 
             break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The window takes the scale of the monitor it has come to, and its owned pop-ups with
+// it (theirs is their owner's: their own notice, when they cross, changes nothing). The
+// windows are made anew at the new size: a layered one from the pixels it was given.
+void Window::Native::DpiChanged(Window& w, unsigned dpi, const RECT& suggested) {
+    Native& n = *w.m_native;
+    if (dpi == 0 || dpi == n.dpi) return;
+    const unsigned before = std::exchange(n.dpi, dpi);
+    if (before == 0) return;
+    const double ratio = static_cast<double>(dpi) / before;
+    w.SetScale(w.m_scale * ratio);
+    for (Window* popup : std::vector<Window*>(w.m_ownedPopups)) {
+        const Rect r = popup->GetWindowRect();
+        Resize(*popup, ratio, Point{r.left, r.top});
+    }
+    if (n.layeredSource)
+        Resize(w, ratio, Point{suggested.left, suggested.top});
+    else
+        w.MoveWindow(suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, true);
+}
+
+void Window::Native::Resize(Window& w, double ratio, Point at) {
+    if (w.m_native->layeredSource) {
+        w.SetLayeredSurface(*w.m_native->layeredSource, at, w.m_native->layeredDesign);
+        return;
+    }
+    const Rect r = w.GetWindowRect();
+    w.MoveWindow(at.x, at.y, static_cast<int>(std::lround(r.Width() * ratio)),
+                 static_cast<int>(std::lround(r.Height() * ratio)), true);
 }
 
 void Window::Native::Paint(Window& w) {

@@ -17,7 +17,10 @@ namespace platform {
 struct Window::Native {
     HWND hwnd = nullptr;
     win32::LayeredSurface layered;
-    std::unique_ptr<Image> layeredImage;  // the pixels given, at the window's size
+    std::unique_ptr<Image> layeredImage;   // the pixels given, at the window's size
+    std::unique_ptr<Image> layeredSource;  // as they were given, made anew at another scale
+    Size layeredDesign;
+    unsigned dpi = 0;  // the monitor's that the window's scale is made for
     bool firstFrameShown = false;
     bool moveWithOwner = false;
     std::vector<std::function<void()>> afterFirstFrame;
@@ -30,6 +33,9 @@ struct Window::Native {
     // The window's background and OnPaint onto dc, over area (client coordinates).
     static void PaintClient(Window& w, HDC dc, const RECT& area);
     static void FirstFrameDrawn(Window& w);
+    static void DpiChanged(Window& w, unsigned dpi, const RECT& suggested);
+    // At a new scale: the layered appearance made anew, or the size by ratio; at `at`.
+    static void Resize(Window& w, double ratio, Point at);
 };
 
 // Posted to a window once it has been shown: by then its first frame is on the screen.

@@ -36,4 +36,13 @@ TEST(ScaleForDpi, AsksForScales1To4AndNothingElse) {
         EXPECT_EQ(platform::ScaleForDpi(c.dpi), c.scale) << '"' << c.dpi << '"';
 }
 
+// Windows' monitors come in steps of 25%: 2x art only above 150%.
+TEST(ArtScaleForDpi, TwiceTheArtOnlyAboveOneAndAHalf) {
+    const struct {
+        unsigned dpi;
+        int art;
+    } cases[] = {{0, 1}, {96, 1}, {120, 1}, {144, 1}, {145, 2}, {168, 2}, {192, 2}, {384, 2}};
+    for (const auto& c : cases) EXPECT_EQ(platform::ArtScaleForDpi(c.dpi), c.art) << c.dpi;
+}
+
 }  // namespace

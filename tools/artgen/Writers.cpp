@@ -150,3 +150,50 @@ void WriteBmp24(cairo_surface_t* surface, const std::string& path) {
 }
 
 }  // namespace artgen
+
+namespace artgen {
+
+void WriteIco(const std::vector<std::string>& pngPaths, const std::string& path) {
+    std::vector<std::vector<std::uint8_t>> images;
+    for (const std::string& png : pngPaths) {
+        std::FILE* in = std::fopen(png.c_str(), "rb");
+        if (!in) Fail(png, "cannot read the file");
+        std::vector<std::uint8_t> bytes;
+        std::uint8_t block[4096];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;)
+            bytes.insert(bytes.end(), block, block + n);
+        std::fclose(in);
+        // The size is in the header's IHDR chunk: width at 16, height at 20, big-endian.
+        if (bytes.size() < 24) Fail(png, "not a PNG file");
+        images.push_back(std::move(bytes));
+    }
+    std::vector<std::uint8_t> out;
+    Put16(out, 0);  // reserved
+    Put16(out, 1);  // an icon
+    Put16(out, static_cast<std::uint32_t>(images.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+    for (const std::vector<std::uint8_t>& image : images) {
+        const auto side = [&](int at) {
+            const std::uint32_t v = (std::uint32_t{image[at]} << 24) | (image[at + 1] << 16) |
+                                    (image[at + 2] << 8) | image[at + 3];
+            return v >= 256 ? 0u : v;  // 0 stands for 256
+        };
+        out.push_back(static_cast<std::uint8_t>(side(16)));
+        out.push_back(static_cast<std::uint8_t>(side(20)));
+        out.push_back(0);  // no palette
+        out.push_back(0);
+        Put16(out, 1);   // planes
+        Put16(out, 32);  // bits per pixel
+        Put32(out, static_cast<std::uint32_t>(image.size()));
+        Put32(out, offset);
+        offset += static_cast<std::uint32_t>(image.size());
+    }
+    for (const std::vector<std::uint8_t>& image : images)
+        out.insert(out.end(), image.begin(), image.end());
+    File file(path);
+    if (std::fwrite(out.data(), 1, out.size(), file.f) != out.size())
+        Fail(path, "cannot write the file");
+    file.Close(path);
+}
+
+}  // namespace artgen

@@ -1,10 +1,11 @@
 #pragma once
 // Files the program reads: PNG (rows stored unfiltered where decode time matters) and
-// 24-bit uncompressed BMP.
+// 24-bit uncompressed BMP; and the Windows build's icon file.
 
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 namespace artgen {
 
@@ -17,5 +18,8 @@ void WritePng(cairo_surface_t* surface, const std::string& path, PngChannels cha
               PngRows rows);
 // Writes the colour of a surface as a bottom-up 24-bit BI_RGB bitmap.
 void WriteBmp24(cairo_surface_t* surface, const std::string& path);
+// Packs PNG files, each a square of 256 pixels or less, into a Windows icon file (the
+// PNG form of its images).
+void WriteIco(const std::vector<std::string>& pngPaths, const std::string& path);
 
 }  // namespace artgen

@@ -3,10 +3,12 @@
 //   bitmap/181.bmp png/182.png (the download progress window), and each of them at twice
 //   the resolution under png@2x/ and bitmap@2x/
 //   icon/128.png (64 x 64) icon/varnosk-256.png (the desktop icon)
+//   icon/varnosk.ico (the Windows program's icon: 16, 32, 48, 64 and 256 pixels)
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Art.h"
 #include "Writers.h"
@@ -63,5 +65,14 @@ int main(int argc, char** argv) {
              PngRows::Filtered);
     WritePng(DrawIcon(256).get(), (out / "icon/varnosk-256.png").string(), PngChannels::Rgba,
              PngRows::Filtered);
+    std::vector<std::string> icoImages;
+    for (const int size : {16, 32, 48}) {
+        const std::string file = (out / ("icon/" + std::to_string(size) + ".png")).string();
+        WritePng(DrawIcon(size).get(), file, PngChannels::Rgba, PngRows::Filtered);
+        icoImages.push_back(file);
+    }
+    icoImages.push_back((out / "icon/128.png").string());
+    icoImages.push_back((out / "icon/varnosk-256.png").string());
+    WriteIco(icoImages, (out / "icon/varnosk.ico").string());
     return 0;
 }

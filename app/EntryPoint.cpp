@@ -1,0 +1,5 @@
+#include "app/RunLauncher.h"
+
+int main(int argc, char** argv) {
+    return RunLauncher(argc, argv);
+}

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The Windows setup as a player meets it, under Wine, in a prefix of its own: booted afresh by
+# the first case and shared by the others, in this order:
+#   refused    the setup of a tree for the demo's servers and without a digest is refused
+#   install    a silent setup installs the program, its uninstaller, the Start-menu shortcut
+#              and the uninstall key (read back with wine reg query)
+#   upgrade    a second setup replaces the program and keeps the player's data and the game
+#              launcher
+#   uninstall  a silent uninstall removes what setup put there and keeps the data
+#   removedata asked to (/REMOVEDATA), the uninstall also removes the program's data
+#              directory, and nothing beside it
+#   end        the prefix's server ends
+# Usage: check-setup.sh <case> <build dir> <setup> <version> <publisher>
+set -euo pipefail
+case_name=$1 tree=$2 setup=$3 version=$4 publisher=$5
+program=$tree/varnosk.exe
+export WINEPREFIX=$tree/setup-wine WINEARCH=win64 WINEDEBUG=-all
+log=$tree/setup-wine.log
+user_dir=$WINEPREFIX/drive_c/users/$(id -un)
+local_dir=$user_dir/AppData/Local
+install_dir=$local_dir/Programs/Varnosk
+data_dir=$local_dir/varnosk
+shortcut="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/瓦诺斯克.lnk"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Varnosk'
+windows_install_dir="C:\\users\\$(id -un)\\AppData\\Local\\Programs\\Varnosk"
+
+fail() {
+  echo "setup ($case_name): $*" >&2
+  exit 1
+}
+# Wine's programs, and the services the first one starts, write to the log: ctest's output
+# pipe must not be held by a service that outlives its test.
+wine_quiet() { "$@" </dev/null >>"$log" 2>&1; }
+
+# A value of the uninstall key as `wine reg query` shows it. In a Chinese locale reg writes
+# the code page 936, which is read back as UTF-8.
+key_value() {
+  LC_ALL=zh_CN.UTF-8 wine reg query "$key" /v "$1" </dev/null 2>>"$log" | iconv -f GBK -t UTF-8 |
+    tr -d '\r' | sed -n "s/^ *$1 \+REG_[A-Z_]\+ \+//p"
+}
+key_present() { wine reg query "$key" </dev/null >/dev/null 2>&1; }
+
+# The uninstaller runs from a copy of itself in %TEMP% and returns at once: the removal is
+# done when its own file is gone.
+uninstall_done() {
+  for _ in $(seq 150); do
+    [ -e "$install_dir/uninstall.exe" ] || key_present || return 0
+    sleep 0.2
+  done
+  fail "the uninstaller has not finished after 30 s"
+}
+
+# Every file under the data directory with its digest.
+data_digest() { (cd "$data_dir" && find . -type f -print0 | sort -z | xargs -0r sha256sum); }
+
+put_data() {
+  mkdir -p "$data_dir"
+  printf 'ticket line\r\n' >"$data_dir/log.txt"
+  printf 'launch line\r\n' >"$data_dir/mzlog5083_.txt"
+  printf 'MZ the game launcher kept in the data directory' >"$data_dir/sorvan_vkr_launch.exe"
+}
+
+case $case_name in
+  refused)
+    made=$tree/varnosk-setup-$version.exe
+    before=$(stat -c %Y "$made" 2>/dev/null || echo none)
+    out=$("${CMAKE:-cmake}" --build "$tree" --target setup 2>&1) && fail "a setup for the demo's servers without a digest was made"
+    tr -s '\n ' '  ' <<<"$out" | grep -qF "refusing to package a program without the game launcher's digest" ||
+      { echo "$out" >&2; fail "the refusal does not say why"; }
+    [ "$(stat -c %Y "$made" 2>/dev/null || echo none)" = "$before" ] || fail "the refused build wrote $made"
+    ;;
+
+  install)
+    : >"$log"
+    wine_quiet wineserver -k || true
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wine_quiet wineserver -p
+    WINEDLLOVERRIDES="mscoree,mshtml=" wine_quiet wineboot -i
+    wine_quiet wine "$setup" /S || fail "the silent setup ended with $?"
+    cmp -s "$program" "$install_dir/varnosk.exe" || fail "varnosk.exe is not the program"
+    [ -f "$install_dir/uninstall.exe" ] || fail "no uninstall.exe"
+    [ -f "$shortcut" ] || fail "no Start-menu shortcut"
+    # The link's target (its ANSI local path) and its icon (a UTF-16 string) are the
+    # installed program.
+    strings -a "$shortcut" | grep -qxF "$windows_install_dir\\varnosk.exe" ||
+      fail "the shortcut does not start the installed program"
+    strings -el "$shortcut" | grep -qF "$windows_install_dir\\varnosk.exe" ||
+      fail "the shortcut does not show the installed program's icon"
+    while IFS='|' read -r name expected; do
+      got=$(key_value "$name")
+      [ "$got" = "$expected" ] || fail "uninstall key: $name is \"$got\", not \"$expected\""
+    done <<EOF
+DisplayName|瓦诺斯克
+DisplayVersion|$version
+Publisher|$publisher
+DisplayIcon|$windows_install_dir\\varnosk.exe,0
+InstallLocation|$windows_install_dir
+UninstallString|"$windows_install_dir\\uninstall.exe"
+QuietUninstallString|"$windows_install_dir\\uninstall.exe" /S
+NoModify|0x1
+NoRepair|0x1
+EOF
+    size=$(key_value EstimatedSize)
+    bytes=$(cat "$install_dir"/* | wc -c)
+    [ $((size)) -eq $((bytes / 1024)) ] || fail "EstimatedSize is $((size)) KiB, the files $bytes bytes"
+    ;;
+
+  upgrade)
+    put_data
+    data_before=$(data_digest)
+    printf 'MZ the game launcher' >"$install_dir/sorvan_vkr_launch.exe"
+    printf 'MZ an older program' >"$install_dir/varnosk.exe"
+    wine_quiet wine "$setup" /S || fail "the second setup ended with $?"
+    cmp -s "$program" "$install_dir/varnosk.exe" || fail "the older program was not replaced"
+    [ "$(cat "$install_dir/sorvan_vkr_launch.exe")" = 'MZ the game launcher' ] ||
+      fail "the game launcher next to the program changed"
+    [ "$(data_digest)" = "$data_before" ] || fail "the player's data changed"
+    [ "$(key_value DisplayVersion)" = "$version" ] || fail "the uninstall key is gone"
+    ;;
+
+  uninstall)
+    put_data
+    data_before=$(data_digest)
+    wine_quiet wine "$install_dir/uninstall.exe" /S || fail "the silent uninstall ended with $?"
+    uninstall_done
+    ! key_present || fail "the uninstall key is left"
+    [ ! -e "$install_dir/varnosk.exe" ] || fail "varnosk.exe is left"
+    [ ! -e "$shortcut" ] || fail "the shortcut is left"
+    # The game's files are not setup's: they stay, and with them the directory.
+    [ "$(ls -A "$install_dir")" = sorvan_vkr_launch.exe ] ||
+      fail "the program's directory holds $(ls -A "$install_dir" | tr '\n' ' ')"
+    [ "$(data_digest)" = "$data_before" ] || fail "the player's data changed"
+    ;;
+
+  removedata)
+    wine_quiet wine "$setup" /S || fail "the setup ended with $?"
+    put_data
+    mkdir -p "$local_dir/Other"
+    printf 'not ours' >"$local_dir/Other/file"
+    wine_quiet wine "$install_dir/uninstall.exe" /S /REMOVEDATA || fail "the uninstall ended with $?"
+    uninstall_done
+    [ ! -e "$data_dir" ] || fail "the data directory is left: $(ls -A "$data_dir" | tr '\n' ' ')"
+    [ -f "$local_dir/Other/file" ] || fail "a file beside the data directory was removed"
+    [ -f "$install_dir/sorvan_vkr_launch.exe" ] || fail "the game launcher next to the program was removed"
+    ;;
+
+  end)
+    wine_quiet wineserver -k || true
+    ;;
+
+  *) fail "no such case" ;;
+esac
