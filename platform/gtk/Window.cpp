@@ -148,9 +148,7 @@ void Window::SetWindowText(std::u16string_view text) {
 
 void Window::SetAccessibleName(std::u16string_view name) {
     if (m_native->window == nullptr) return;
-    GtkWidget* named =
-        m_native->embedded ? GTK_WIDGET(m_native->client) : GTK_WIDGET(m_native->window);
-    atk_object_set_name(gtk_widget_get_accessible(named), ToUtf8(name).c_str());
+    atk_object_set_name(gtk_widget_get_accessible(Native::OwnWidget(*this)), ToUtf8(name).c_str());
 }
 
 void Window::SetIcon(const Image& icon, bool big) {
@@ -289,16 +287,11 @@ Rect PrimaryWorkArea() {
 }
 
 void Window::Invalidate() {
-    if (m_native->window != nullptr)
-        gtk_widget_queue_draw(m_native->embedded ? GTK_WIDGET(m_native->client)
-                                                 : GTK_WIDGET(m_native->window));
+    if (m_native->window != nullptr) gtk_widget_queue_draw(Native::OwnWidget(*this));
 }
 
 void Window::EnableWindow(bool enable) {
-    if (m_native->window != nullptr)
-        gtk_widget_set_sensitive(
-            m_native->embedded ? GTK_WIDGET(m_native->client) : GTK_WIDGET(m_native->window),
-            enable);
+    if (m_native->window != nullptr) gtk_widget_set_sensitive(Native::OwnWidget(*this), enable);
 }
 
 }  // namespace platform

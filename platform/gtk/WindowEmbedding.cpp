@@ -44,6 +44,10 @@ GtkWindow* Window::Native::ShownWindow(const Window& w) {
     return w.m_native->window;
 }
 
+GtkWidget* Window::Native::OwnWidget(const Window& w) {
+    return w.m_native->embedded ? GTK_WIDGET(w.m_native->client) : GTK_WIDGET(w.m_native->window);
+}
+
 void Window::Native::PlaceEmbedded(Window& w) {
     Window* owner = w.m_owner;
     if (owner == nullptr || owner->m_native->client == nullptr || w.m_native->client == nullptr)

@@ -42,6 +42,8 @@ struct Window::Native {
     static void EmbedInOwner(Window& w);
     // The toplevel that shows the window: the owner's for an embedded pop-up.
     static GtkWindow* ShownWindow(const Window& w);
+    // The widget that is the window's own on the screen: its client area when embedded.
+    static GtkWidget* OwnWidget(const Window& w);
     // The embedded pop-up's place and size in its owner, from its rectangle.
     static void PlaceEmbedded(Window& w);
     // The owner moved from `from`: its embedded pop-ups went with it.
