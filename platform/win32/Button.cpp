@@ -20,6 +20,12 @@ constexpr UINT kLeaveLater = WM_APP + 0x31;
 // While a release lets the pointer go: that loss of the capture ends no press.
 thread_local bool t_releasing = false;
 
+// The system's WM_MOUSELEAVE when the pointer leaves; a capture ends that tracking.
+void TrackLeave(HWND hwnd) {
+    TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, hwnd, 0};
+    ::TrackMouseEvent(&leave);
+}
+
 bool PointerOver(HWND hwnd) {
     POINT at{};
     return GetCursorPos(&at) && WindowFromPoint(at) == hwnd;
@@ -130,13 +136,9 @@ void Button::Signals::Moved(Button& b, HWND hwnd, Point point) {
     const bool over = PointerOver(hwnd);
     if (over && !b.m_pointerOver) {
         b.m_pointerOver = true;
-        // The system says when the pointer leaves.
-        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, hwnd, 0};
-        ::TrackMouseEvent(&leave);
+        TrackLeave(hwnd);
     } else if (!over && b.m_pointerOver) {
-        b.m_pointerOver = false;
-        b.UpdatePushed(point);
-        b.Leave();
+        Left(b);
         return;
     }
     // Hovering means resting: every move starts the hover time again.
@@ -176,6 +178,7 @@ bool Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, 
                 t_releasing = true;
                 ReleaseCapture();
                 t_releasing = false;
+                if (b.m_pointerOver) TrackLeave(hwnd);
             }
             b.OnLButtonUp(at());
             return true;

@@ -190,15 +190,31 @@ TEST(Win32Button, TabGivesTheFocusThatShowsAndEnterOrSpaceClicks) {
     EXPECT_EQ(panel.keys, (std::vector{platform::Key::Other, platform::Key::Escape}));
 }
 
-// Where the ink of a line of text lies across a control: the dark pixels' columns.
+// Where the ink of a line of text lies across a control: the dark pixels' columns, from
+// one copy of the screen's rectangle.
 std::vector<int> InkColumns(const Rect& screen) {
+    const int width = screen.Width(), height = screen.Height();
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC desktop = GetDC(nullptr);
+    HDC copy = CreateCompatibleDC(desktop);
+    HBITMAP pixels = CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(copy, pixels);
+    BitBlt(copy, 0, 0, width, height, desktop, screen.left, screen.top, SRCCOPY);
+    GdiFlush();
     std::vector<int> columns;
-    for (int x = screen.left; x < screen.right; ++x)
-        for (int y = screen.top; y < screen.bottom; ++y)
-            if (GetRValue(ScreenPixel(x, y)) < 100) {
-                columns.push_back(x - screen.left);
+    const auto* row = static_cast<const std::uint32_t*>(bits);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (((row[y * width + x] >> 16) & 0xFF) < 100) {  // red, of 0x00RRGGBB
+                columns.push_back(x);
                 break;
             }
+    SelectObject(copy, old);
+    DeleteObject(pixels);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, desktop);
     return columns;
 }
 
@@ -232,10 +248,15 @@ TEST(Win32StaticText, TextIsAlignedOnItsColourAndClicksReachTheWindowBeneath) {
     left.SetFont(&font);
     right.SetFont(&font);
     panel.ShowWindow(SW_SHOW);
-    ASSERT_TRUE(PumpUntil([] { return Near(ScreenPixel(850, 462), RGB(255, 255, 200)); }));
-
-    const std::vector<int> leftInk = InkColumns(Rect{700, 460, 1000, 485});
-    const std::vector<int> rightInk = InkColumns(Rect{700, 495, 1000, 520});
+    // Each control paints on its own.
+    std::vector<int> leftInk, rightInk;
+    ASSERT_TRUE(PumpUntil([&] {
+        leftInk = InkColumns(Rect{700, 460, 1000, 485});
+        rightInk = InkColumns(Rect{700, 495, 1000, 520});
+        return !leftInk.empty() && !rightInk.empty() &&
+               Near(ScreenPixel(850, 462), RGB(255, 255, 200)) &&
+               Near(ScreenPixel(850, 497), RGB(255, 255, 200));
+    }));
     ASSERT_FALSE(leftInk.empty());
     ASSERT_FALSE(rightInk.empty());
     EXPECT_LT(leftInk.back(), 100);
