@@ -22,7 +22,7 @@ file(GLOB win32_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/*
 add_library(varnosk_platform_win32 OBJECT ${win32_sources})
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform_win32 INTERFACE
-  bcrypt gdi32 msimg32 normaliz ole32 shell32 user32 winhttp)
+  bcrypt gdi32 msimg32 normaliz ole32 oleacc oleaut32 shell32 user32 winhttp)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 # The program's resources (VARNOSK_RESOURCES_RC, and the program's icon and manifest in

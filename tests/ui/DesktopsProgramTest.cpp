@@ -13,6 +13,7 @@
 #include "platform/Image.h"
 #include "platform/WinTypes.h"
 #include "support/CaseName.h"
+#include "support/Command.h"
 #include "support/DesktopShot.h"
 #include "support/HttpServer.h"
 #include "support/LauncherWindows.h"
@@ -60,6 +61,9 @@ std::uint32_t Over(std::uint32_t top, std::uint32_t below) {
 struct Desktop : NamedCase {
     const char* compositor;
     int runs;  // more where a fault came only now and then
+    // The browser dialog is a part of the main window's own toplevel: the window manager
+    // keeps no two toplevels together.
+    bool oneWindow = false;
 };
 
 class Desktops : public testing::TestWithParam<Desktop> {};
@@ -103,8 +107,23 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
         ProgramRun program{VARNOSK_BINARY};
         program.UseServer(portal.HostPort());
         program.Start();
-        const std::optional<LauncherWindows> windows =
-            WaitForLauncherWindows(x, program.Pid(), 20s);
+        std::optional<LauncherWindows> windows;
+        if (desktop.oneWindow) {
+            LauncherWindows found;
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    found.main = WindowOfPid(x, program.Pid(), "Varnosk");
+                    return found.main != 0 && x.Geometry(found.main).width == kLauncherW;
+                },
+                20s))
+                << program.Output();
+            for (::Window w : x.FindWindowsOfPid(program.Pid()))
+                EXPECT_TRUE(w == found.main || x.Geometry(w).width < kLauncherW)
+                    << "a second toplevel over the main window";
+            windows = found;
+        } else {
+            windows = WaitForLauncherWindows(x, program.Pid(), 20s);
+        }
         ASSERT_TRUE(windows) << program.Output();
         ScreenRect at = x.Geometry(windows->main);
         ASSERT_TRUE(empty->Contains(at)) << at.x << "," << at.y;
@@ -153,6 +172,39 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
             EXPECT_LT(changed, 100) << "pixels drawn around the skin";
         }
 
+        // A click on the skin starts a drag, and the window manager takes the clicked window
+        // up: the page stays shown over it.
+        if (desktop.oneWindow) {
+            x.Click(at.x + 300, at.y + 450);
+            x.Wait(500ms);
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    at = x.Geometry(windows->main);
+                    shot = TakeDesktopShot();
+                    return shot && shot->Contains(at) && Wrong(*shot, at, page, pageColour) == 0;
+                },
+                10s))
+                << "the page went under the skin at a click on the skin";
+
+            // The window manager's own move, as for the player's drag, carries the page.
+            const ScreenRect from = at;
+            const char* move = std::getenv("VARNOSK_DESKTOP_MOVE");
+            ASSERT_NE(move, nullptr);
+            const CommandResult moved =
+                RunCommand({move, std::to_string(windows->main), std::to_string(from.x - 150),
+                            std::to_string(from.y - 100)});
+            ASSERT_EQ(moved.exitCode, 0) << moved.output;
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    at = x.Geometry(windows->main);
+                    shot = TakeDesktopShot();
+                    return at.x == from.x - 150 && at.y == from.y - 100 && shot &&
+                           shot->Contains(at) && Wrong(*shot, at, page, pageColour) == 0;
+                },
+                15s))
+                << "the page did not come along to " << at.x << "," << at.y;
+        }
+
         // The pair moves as one: a move of the main window, as the window manager does it
         // for a drag, carries the page along.
         if (std::string(desktop.compositor) == "mutter" ||
@@ -176,7 +228,7 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Desktops,
-                         testing::Values(Desktop{{"sway"}, "sway", 1},
+                         testing::Values(Desktop{{"sway"}, "sway", 3, true},
                                          Desktop{{"weston"}, "weston", 1},
                                          Desktop{{"mutter"}, "mutter", 3},
                                          Desktop{{"kwin"}, "kwin", 1}),
