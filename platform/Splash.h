@@ -22,8 +22,8 @@ public:
 
     // After StartGui, in the instance that goes on: lets the child show the picture.
     // Nothing is shown without a compositing manager or a 32-bit visual (the picture's
-    // soft edges need both), nor where the main window is scaled. Without this call the
-    // child ends unseen.
+    // soft edges need both), nor where the main window is scaled, nor where the window
+    // manager places new windows itself. Without this call the child ends unseen.
     void Show();
 
 private:

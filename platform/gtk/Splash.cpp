@@ -22,6 +22,7 @@
 #include "platform/Scale.h"
 #include "platform/Window.h"
 #include "platform/gtk/CairoImage.h"
+#include "platform/gtk/WindowManager.h"
 
 namespace platform {
 namespace {
@@ -147,8 +148,11 @@ void Splash::Show() {
     const auto resource = FindProgramResource(kPngResource, m_id);
     const std::optional<Size> size = resource ? PngSize(resource->Bytes()) : std::nullopt;
     Order order;
+    // Nor where the window manager places the main window itself: the picture would show
+    // at one place and the window come at another.
     order.show = display != nullptr && GDK_IS_X11_DISPLAY(display) && IsCompositing() &&
-                 HasPerPixelAlpha() && size && DesktopScale() == 1 && FitScale(*size) >= 1;
+                 HasPerPixelAlpha() && size && DesktopScale() == 1 && FitScale(*size) >= 1 &&
+                 gtk::WindowManagerHonoursPlacement();
     if (order.show) {
         const Rect area = PrimaryWorkArea();
         order.at = CentreOver(area, area, *size);
