@@ -28,8 +28,8 @@
 // Prints markdown for bench/RESULTS.md; BENCH_VERBOSE=1 adds each run to standard error.
 // For measuring a change: BENCH_ALT_BINARY=path[:path...] and/or BENCH_ALT_ENV="NAME=VALUE
 // ..." (NAME alone removes it) add further varnosks, run in the same rounds in turns and
-// reported against the same floor runs; BENCH_QUICK=1 keeps to the DMA-BUF-off setting and leaves
-// out the ticket road.
+// reported against the same floor runs and, pair by pair, against the first varnosk; BENCH_QUICK=1
+// keeps to the DMA-BUF-off setting and leaves out the ticket road.
 
 #include <signal.h>
 #include <spawn.h>
@@ -41,6 +41,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -193,6 +194,18 @@ std::string LoadAverage() {
 
 double Ms(long long fromUs, long long toUs) {
     return static_cast<double>(toUs - fromUs) / 1000.0;
+}
+
+// Checks pred every millisecond until it holds or the time is up: the skin's read-back is
+// only as exact as this period (WaitUntil's 10 ms pause between checks made it a step of
+// about 12 ms).
+bool PollUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 // With BENCH_VERBOSE=1, each run's processes and marks go to standard error.
@@ -348,14 +361,13 @@ StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& 
     StartupSample sample;
     std::map<std::string, long long> marks;
     long long lastRead = 0;
-    WaitUntil(
+    PollUntil(
         [&] {
             if (!sample.shownMs && SkinShown(x, probes)) sample.shownMs = Ms(t0, NowUs());
             if (NowUs() - lastRead > 4000) {
                 marks = Marks(run.Output(), "varnosk-trace: ");
                 lastRead = NowUs();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return sample.shownMs && marks.count("document-completed") > 0;
         },
         kRunTimeout);
@@ -386,10 +398,9 @@ std::optional<double> RunReference(XSession& x, const char* binary) {
     const long long t0 = NowUs();
     run.Start({VARNOSK_SKIN_PNG});
     std::optional<double> shown;
-    WaitUntil(
+    PollUntil(
         [&] {
             if (SkinShown(x, probes)) shown = Ms(t0, NowUs());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return shown.has_value();
         },
         std::chrono::seconds(10));
@@ -534,6 +545,40 @@ void ReportStartup(const std::string& title, int runs, const std::string& load,
         pick(ours, &StartupSample::shownMs), Values(refs.gtk), "ms", std::nullopt);
 }
 
+// An alternative varnosk against the first one, round by round: the two ran back to back,
+// so the ratio of each pair holds when the machine's load drifts between rounds.
+void ReportPaired(const std::string& binary, const std::vector<StartupSample>& first,
+                  const std::vector<StartupSample>& alt) {
+    std::printf("\n#### %s against the first varnosk, pair by pair\n\n", binary.c_str());
+    std::printf("| figure | median ratio (min–max) | pairs |\n|---|---|---|\n");
+    const auto row = [&](const char* what, auto field) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < first.size() && i < alt.size(); ++i) {
+            const std::optional<double> a = alt[i].*field, b = first[i].*field;
+            if (a && b && *b > 0) ratios.push_back(*a / *b);
+        }
+        if (ratios.empty()) {
+            std::printf("| %s | not measured | 0 |\n", what);
+            return;
+        }
+        std::printf("| %s | %.3f (%.2f–%.2f) | %zu |\n", what, Median(ratios),
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()), ratios.size());
+    };
+    row("skin on screen, read back", &StartupSample::shownMs);
+    row("main() reached", &StartupSample::mainMs);
+    row("first navigation committed", &StartupSample::committedMs);
+    row("load finished", &StartupSample::finishedMs);
+    std::vector<double> pss;
+    for (std::size_t i = 0; i < first.size() && i < alt.size(); ++i)
+        if (alt[i].pssMib > 0 && first[i].pssMib > 0)
+            pss.push_back(alt[i].pssMib / first[i].pssMib);
+    if (!pss.empty())
+        std::printf("| PSS, program and its WebKit processes | %.3f (%.2f–%.2f) | %zu |\n",
+                    Median(pss), *std::min_element(pss.begin(), pss.end()),
+                    *std::max_element(pss.begin(), pss.end()), pss.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -602,6 +647,8 @@ int main(int argc, char** argv) {
             ReportStartup("Alternative varnosk " + varnosks[v].binary + ", " + renderer.name, runs,
                           load, ours[v], floor,
                           References{{}, {}, refs.sandboxedFloor, refs.tightFloor});
+        for (std::size_t v = 1; v < varnosks.size(); ++v)
+            ReportPaired(varnosks[v].binary, ours[0], ours[v]);
     }
     if (quick) return 0;
 

@@ -22,7 +22,7 @@ file(GLOB win32_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/*
 add_library(varnosk_platform_win32 OBJECT ${win32_sources})
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform_win32 INTERFACE
-  bcrypt gdi32 msimg32 normaliz ole32 shell32 user32 winhttp)
+  bcrypt gdi32 msimg32 normaliz ole32 oleacc oleaut32 shell32 user32 winhttp)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 # The program's resources (VARNOSK_RESOURCES_RC, and the program's icon and manifest in
@@ -121,7 +121,8 @@ varnosk_windows_tests(unit
   tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
   tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/BeforeNavigateTest.cpp
-  tests/unit/win32/CommandLineQuotingTest.cpp
+  tests/unit/win32/CommandLineQuotingTest.cpp tests/unit/win32/GdiGraphicsTest.cpp
+  tests/unit/MessageBoxTest.cpp tests/support/MessageBoxRecorder.cpp
   tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
   tests/unit/mshtml/PageJudgeTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})

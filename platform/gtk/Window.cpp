@@ -78,7 +78,7 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
 
     GtkWindow* ownerWindow = owner != nullptr ? Native::ShownWindow(*owner) : nullptr;
     const bool embed = ownerWindow != nullptr && kind == WindowKind::OwnedPopup &&
-                       !gtk::WindowManagerKeepsPopupsAtOwner();
+                       !gtk::WindowManagerKeepsPopupsAtOwner(gtk::WindowManagerName());
     if (embed) {
         owner->m_ownedPopups.push_back(this);
     } else if (ownerWindow != nullptr && kind != WindowKind::AppWindow) {

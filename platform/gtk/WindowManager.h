@@ -13,11 +13,15 @@
 //   (It also draws a shadow in its frame around every undecorated window that is not
 //   fullscreen; no hint of the window turns that off.)
 
+#include <string_view>
+
 namespace platform::gtk {
 
-// Whether the window manager keeps an owned pop-up over its owner as the program places it.
-bool WindowManagerKeepsPopupsAtOwner();
+// The window manager's name as GDK reads it; empty without one.
+std::string_view WindowManagerName();
+// Whether that window manager keeps an owned pop-up over its owner as the program places it.
+bool WindowManagerKeepsPopupsAtOwner(std::string_view name);
 // Whether a new window appears where the program places it.
-bool WindowManagerHonoursPlacement();
+bool WindowManagerHonoursPlacement(std::string_view name);
 
 }  // namespace platform::gtk

@@ -54,7 +54,8 @@ ChildWindow* ChildWindow::Signals::From(HWND hwnd) {
     return reinterpret_cast<ChildWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-LRESULT ChildWindow::Signals::Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ChildWindow::Signals::Default(HWND hwnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
     ChildWindow* control = From(hwnd);
     switch (message) {
         case WM_NCCREATE: {
@@ -98,10 +99,6 @@ LRESULT ChildWindow::Signals::Default(HWND hwnd, UINT message, WPARAM wParam, LP
             break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK ChildWindow::Signals::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Default(hwnd, message, wParam, lParam);
 }
 
 void ChildWindow::Signals::PaintOverParent(ChildWindow& control,
@@ -260,7 +257,7 @@ void ChildWindow::SetCursor(const char* cursorName) {
 void ChildWindow::ApplyCursor() {}
 
 NativeControl ChildWindow::CreateControlWidget(const DialogItem&) {
-    return reinterpret_cast<NativeControl>(Signals::Create(kControlClass, Signals::Proc, this));
+    return reinterpret_cast<NativeControl>(Signals::Create(kControlClass, Signals::Default, this));
 }
 
 }  // namespace platform
