@@ -132,17 +132,22 @@ add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
 target_link_options(argv_recorder PRIVATE -municode)
 varnosk_windows_tests(integration
   tests/integration/MessageLoopTest.cpp tests/integration/win32/Win32LoopTest.cpp
-  tests/integration/win32/SingleInstanceTest.cpp tests/integration/win32/Win32ServicesTest.cpp
+  tests/integration/win32/Win32ServicesTest.cpp
   tests/integration/win32/WinHttpDownloadTest.cpp tests/integration/mshtml/HtmlDocumentTest.cpp)
 add_dependencies(integration_tests argv_recorder)
 
 # Started by the DPI tests: what the scale makes of the prefix's DPI.
 add_executable(dpi_probe tests/ui/win32/DpiProbe.cpp)
 target_link_libraries(dpi_probe PRIVATE varnosk_platform)
+# The program's own runs are ui cases: they claim the session's one launcher, as the
+# single-instance case does, and take turns with it.
 varnosk_windows_tests(ui tests/ui/win32/ControlsTest.cpp tests/ui/win32/DialogWindowTest.cpp
   tests/ui/win32/DpiTest.cpp tests/ui/win32/MessageBoxTest.cpp
-  tests/ui/win32/LayeredWindowTest.cpp
+  tests/ui/win32/LayeredWindowTest.cpp tests/ui/win32/ProgramTest.cpp
+  tests/ui/win32/SingleInstanceTest.cpp
   tests/ui/win32/WebBrowserHostTest.cpp tests/ui/win32/WindowTest.cpp ${VARNOSK_RESOURCES_RC})
+target_compile_definitions(ui_tests PRIVATE VARNOSK_ART_DIR="${VARNOSK_ART_DIR}")
+add_dependencies(ui_tests varnosk)
 add_executable(prefix_dpi_tests tests/ui/win32/PrefixDpiTest.cpp)
 target_link_libraries(prefix_dpi_tests PRIVATE GTest::gtest GTest::gtest_main)
 add_dependencies(prefix_dpi_tests dpi_probe)
