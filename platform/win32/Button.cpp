@@ -204,9 +204,9 @@ std::optional<LRESULT> Button::Signals::Handle(Button& b, HWND hwnd, UINT messag
                     return 0;
                 case VK_TAB:
                     if (b.GetParent() == nullptr) return std::nullopt;
-                    if (HWND next = win32::NextTabStop(*b.GetParent(), hwnd,
-                                                       (GetKeyState(VK_SHIFT) & 0x8000) != 0))
-                        ::SetFocus(next);
+                    if (ChildWindow* next = win32::NextTabStop(
+                            *b.GetParent(), hwnd, (GetKeyState(VK_SHIFT) & 0x8000) != 0))
+                        next->SetFocus();
                     return 0;
                 default:
                     return std::nullopt;
