@@ -11,7 +11,7 @@ namespace platform {
 enum class ImageLayerStatus {
     Ok,
     DecoderUnavailable,  // libpng cannot be set up (a different version, or no memory)
-    DrawingUnavailable,  // cairo cannot make an image surface
+    DrawingUnavailable,  // cairo cannot make an image surface (on Windows: no AlphaBlend)
 };
 
 // Sets *token (nonzero) and returns Ok when both libraries work; on failure *token is 0.

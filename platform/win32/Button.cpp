@@ -6,7 +6,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/win32/ButtonAccessible.h"
 #include "platform/win32/ControlNative.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/LoopWindow.h"
@@ -35,7 +37,9 @@ bool PointerOver(HWND hwnd) {
 
 struct Button::Signals {
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static bool Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The answer to a message the button handles itself.
+    static std::optional<LRESULT> Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam,
+                                         LPARAM lParam);
     static void Moved(Button& b, HWND hwnd, Point point);
     static void Left(Button& b);
 };
@@ -153,25 +157,26 @@ void Button::Signals::Left(Button& b) {
     b.Leave();
 }
 
-bool Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
     const auto at = [&] { return b.ToDesign(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); };
     switch (message) {
         case WM_MOUSEMOVE:
             Moved(b, hwnd, at());
-            return true;
+            return 0;
         case WM_MOUSELEAVE:
             // A press holds the pointer: its moves say where it is.
             if (GetCapture() != hwnd || !PointerOver(hwnd)) Left(b);
-            return true;
+            return 0;
         case kLeaveLater:
             b.m_leaveIdle = 0;
             if (!b.m_pointerOver) b.Leave();
-            return true;
+            return 0;
         case WM_LBUTTONDOWN:
             SetCapture(hwnd);
             if (!b.m_pointerOver) Moved(b, hwnd, at());
             b.OnLButtonDown(at());
-            return true;
+            return 0;
         case WM_LBUTTONUP:
             // The capture goes first: the click's handler may run a loop of its own.
             if (GetCapture() == hwnd) {
@@ -181,7 +186,7 @@ bool Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, 
                 if (b.m_pointerOver) TrackLeave(hwnd);
             }
             b.OnLButtonUp(at());
-            return true;
+            return 0;
         case WM_CAPTURECHANGED:
             // Another window took the pointer: the press is over without a click.
             if (b.m_pressed && !t_releasing) {
@@ -189,41 +194,52 @@ bool Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, 
                 b.m_pointerInPress = false;
                 b.Invalidate();
             }
-            return true;
+            return 0;
         case WM_KEYDOWN:
             switch (wParam) {
                 case VK_RETURN:
                 case VK_SPACE:
-                    if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) return false;
+                    if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) return std::nullopt;
                     b.NotifyParent(BN_CLICKED);
-                    return true;
+                    return 0;
                 case VK_TAB:
-                    if (b.GetParent() == nullptr) return false;
-                    if (HWND next = win32::NextTabStop(*b.GetParent(), hwnd,
-                                                       (GetKeyState(VK_SHIFT) & 0x8000) != 0))
-                        ::SetFocus(next);
-                    return true;
+                    if (b.GetParent() == nullptr) return std::nullopt;
+                    if (ChildWindow* next = win32::NextTabStop(
+                            *b.GetParent(), hwnd, (GetKeyState(VK_SHIFT) & 0x8000) != 0))
+                        next->SetFocus();
+                    return 0;
                 default:
-                    return false;
+                    return std::nullopt;
             }
+        case WM_GETOBJECT:
+            if (LRESULT object = win32::ButtonAccessibleObject(hwnd, wParam, lParam)) return object;
+            return std::nullopt;
+        case win32::kButtonPushedQuery:
+            return b.IsPushed() ? 1 : 0;
+        case BM_CLICK:
+            // What assistive technologies press.
+            b.NotifyParent(BN_CLICKED);
+            return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             b.Invalidate();
-            return false;
+            return std::nullopt;
         case WM_PAINT:
             ChildWindow::Signals::PaintOverParent(b, [&b](HDC dc) {
                 win32::GdiCanvas canvas(dc);
                 b.Paint(canvas);
             });
-            return true;
+            return 0;
         default:
-            return false;
+            return std::nullopt;
     }
 }
 
 LRESULT CALLBACK Button::Signals::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* b = static_cast<Button*>(ChildWindow::Signals::From(hwnd));
-    if (b != nullptr && Handle(*b, hwnd, message, wParam, lParam)) return 0;
+    if (b != nullptr)
+        if (const std::optional<LRESULT> answer = Handle(*b, hwnd, message, wParam, lParam))
+            return *answer;
     return ChildWindow::Signals::Default(hwnd, message, wParam, lParam);
 }
 

@@ -30,10 +30,11 @@ struct ChildWindow::Signals {
 
 namespace win32 {
 
-// The control that Tab (or, back, Shift+Tab) moves the focus to from `from` (none: from
-// outside the controls): the next visible tab stop, in rows from the top and left to
-// right within a row, round the end. Null when the window has none.
-HWND NextTabStop(const Window& parent, HWND from, bool back);
+// The control that Tab (or, back, Shift+Tab) moves the focus to from the window with the
+// focus (a control's own or one inside it; none: from outside the controls): the next
+// visible tab stop, in rows from the top and left to right within a row, round the end.
+// Null when the window has none.
+ChildWindow* NextTabStop(const Window& parent, HWND focus, bool back);
 
 }  // namespace win32
 }  // namespace platform

@@ -86,7 +86,7 @@ LRESULT Window::Native::Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM 
             // Tab goes round the controls that are tab stops (a focused one moves it on).
             if (wParam == VK_TAB) {
                 const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-                if (HWND next = win32::NextTabStop(w, GetFocus(), back)) SetFocus(next);
+                if (ChildWindow* next = win32::NextTabStop(w, GetFocus(), back)) next->SetFocus();
                 return 0;
             }
             break;

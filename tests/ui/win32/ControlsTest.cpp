@@ -3,6 +3,8 @@
 // its window, and a dragged window carrying its pop-up along.
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,6 +190,70 @@ TEST(Win32Button, TabGivesTheFocusThatShowsAndEnterOrSpaceClicks) {
     ASSERT_TRUE(PumpUntil([&] { return panel.keys.size() == 2; }));
     EXPECT_EQ(panel.commands, (std::vector<Point>{{3, BN_CLICKED}, {3, BN_CLICKED}}));
     EXPECT_EQ(panel.keys, (std::vector{platform::Key::Other, platform::Key::Escape}));
+}
+
+// What assistive technologies find of a control's window: its object's answers about
+// itself.
+class Accessible {
+public:
+    explicit Accessible(HWND hwnd) {
+        AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&m_object));
+        m_self.vt = VT_I4;
+        m_self.lVal = CHILDID_SELF;
+    }
+    ~Accessible() {
+        if (m_object != nullptr) m_object->Release();
+    }
+    Accessible(const Accessible&) = delete;
+    Accessible& operator=(const Accessible&) = delete;
+
+    LONG Role() const { return Number(&IAccessible::get_accRole); }
+    LONG State() const { return Number(&IAccessible::get_accState); }
+    std::wstring Name() const { return Text(&IAccessible::get_accName); }
+    std::wstring Action() const { return Text(&IAccessible::get_accDefaultAction); }
+    bool Press() const {
+        return m_object != nullptr && SUCCEEDED(m_object->accDoDefaultAction(m_self));
+    }
+
+private:
+    LONG Number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) const {
+        VARIANT value{};
+        return m_object != nullptr && SUCCEEDED((m_object->*get)(m_self, &value)) &&
+                       value.vt == VT_I4
+                   ? value.lVal
+                   : -1;
+    }
+    std::wstring Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) const {
+        BSTR text = nullptr;
+        if (m_object == nullptr || FAILED((m_object->*get)(m_self, &text)) || text == nullptr)
+            return {};
+        std::wstring copy(text);
+        SysFreeString(text);
+        return copy;
+    }
+
+    IAccessible* m_object = nullptr;
+    VARIANT m_self{};
+};
+
+TEST(Win32Button, AssistiveTechnologiesSeeAPushButtonByItsNameAndPressIt) {
+    Panel panel;
+    ASSERT_TRUE(panel.CreateEx(WindowKind::AppWindow, nullptr, Rect{950, 100, 1050, 150}));
+    StripButton button;
+    button.Place(&panel, 4, Rect{0, 0, 40, 20}, WS_TABSTOP);
+    button.SetAccessibleName(u"关闭");
+    panel.ShowWindow(SW_SHOW);
+
+    const Accessible seen(button.Hwnd());
+    EXPECT_EQ(seen.Role(), ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(seen.Name(), L"关闭");
+    EXPECT_EQ(seen.Action(), L"Press");
+    EXPECT_NE(seen.State() & STATE_SYSTEM_FOCUSABLE, 0);
+    EXPECT_EQ(seen.State() & STATE_SYSTEM_PRESSED, 0);
+    EXPECT_TRUE(seen.Press());
+    EXPECT_TRUE(PumpUntil([&] { return panel.commands.size() == 1; }));
+    EXPECT_EQ(panel.commands, (std::vector<Point>{{4, BN_CLICKED}}));
 }
 
 // Where the ink of a line of text lies across a control: the dark pixels' columns, from
