@@ -25,8 +25,8 @@ public:
     // moves it to where GDK puts the main window should the X server have told the child
     // otherwise. Nothing is shown without a compositing manager or a 32-bit visual (the
     // picture's soft edges need both), nor where the main window is scaled, nor while
-    // another launcher holds the display. Without this call the child shows nothing
-    // more and ends with this object.
+    // another launcher holds the display, nor where the window manager places new windows
+    // itself. Without this call the child shows nothing more and ends with this object.
     void Show();
 
 private:

@@ -24,6 +24,7 @@
 #include "platform/StartupTrace.h"
 #include "platform/Window.h"
 #include "platform/gtk/InstanceSelection.h"
+#include "platform/gtk/WindowManager.h"
 #include "platform/gtk/XDesktop.h"
 
 namespace platform {
@@ -59,12 +60,14 @@ std::optional<Size> PngSize(std::span<const std::uint8_t> png) {
 }
 
 // The place the program will give the picture (see Splash::Show), where the X server
-// alone tells it: nothing while another launcher holds the display, without a
-// compositor, at a desktop scale other than 1, on a work area too small for the picture,
-// or where GDK could read the monitors otherwise.
+// alone tells it: nothing while another launcher holds the display, where the window
+// manager places the main window itself, without a compositor, at a desktop scale other
+// than 1, on a work area too small for the picture, or where GDK could read the monitors
+// otherwise.
 std::optional<Point> EarlyPlace(Display* d, Size size) {
     const Atom instance = XInternAtom(d, gtk::InstanceSelection(d).c_str(), True);
     if (instance != None && XGetSelectionOwner(d, instance) != None) return std::nullopt;
+    if (!gtk::WindowManagerHonoursPlacement(gtk::XWindowManagerName(d))) return std::nullopt;
     if (!gtk::XCompositing(d) || gtk::XDesktopScale(d) != 1) return std::nullopt;
     const std::optional<Rect> area = gtk::XPrimaryWorkArea(d);
     if (!area || area->Width() < size.cx || area->Height() < size.cy) return std::nullopt;
@@ -188,12 +191,15 @@ void Splash::Show() {
     if (m_pid <= 0) return;
     GdkDisplay* display = gdk_display_get_default();
     // The picture is shown pixel for pixel: where the main window is scaled (the desktop's
-    // scale, or a work area too small for it) it would not match.
+    // scale, or a work area too small for it) it would not match. Where the window manager
+    // places the main window itself, the picture would show at one place and the window
+    // come at another.
     const auto resource = FindProgramResource(kPngResource, m_id);
     const std::optional<Size> size = resource ? PngSize(resource->Bytes()) : std::nullopt;
     Order order;
     order.show = display != nullptr && GDK_IS_X11_DISPLAY(display) && IsCompositing() &&
-                 HasPerPixelAlpha() && size && DesktopScale() == 1 && FitScale(*size) >= 1;
+                 HasPerPixelAlpha() && size && DesktopScale() == 1 && FitScale(*size) >= 1 &&
+                 gtk::WindowManagerHonoursPlacement(gtk::WindowManagerName());
     if (order.show) {
         const Rect area = PrimaryWorkArea();
         order.at = CentreOver(area, area, *size);

@@ -5,7 +5,6 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -13,16 +12,11 @@
 #include "platform/Utf8.h"
 #include "platform/gtk/CairoImage.h"
 #include "platform/gtk/Native.h"
+#include "platform/gtk/WindowManager.h"
 #include "platform/gtk/WindowNative.h"
 
 namespace platform {
 namespace {
-
-bool IsWestonWindowManager() {
-    GdkScreen* screen = gdk_screen_get_default();
-    return screen != nullptr && GDK_IS_X11_SCREEN(screen) &&
-           std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "Weston WM") == 0;
-}
 
 GdkPixbuf* PixbufOf(const Image& image) {
     const SurfacePtr surface = gtk::SurfaceOf(image);
@@ -84,7 +78,7 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
 
     GtkWindow* ownerWindow = owner != nullptr ? Native::ShownWindow(*owner) : nullptr;
     const bool embed = ownerWindow != nullptr && kind == WindowKind::OwnedPopup &&
-                       !Native::WindowManagerKeepsPopupsAtOwner();
+                       !gtk::WindowManagerKeepsPopupsAtOwner(gtk::WindowManagerName());
     if (embed) {
         owner->m_ownedPopups.push_back(this);
     } else if (ownerWindow != nullptr && kind != WindowKind::AppWindow) {
@@ -100,11 +94,6 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
             m_native->ownerStateHandler = g_signal_connect(
                 ownerWindow, "window-state-event", G_CALLBACK(Native::OnOwnerStateSignal), this);
             m_native->stackingWatch = std::make_unique<StackingWatch>([this] { KeepAboveOwner(); });
-            // Weston's window manager places a pop-up of its owner's program itself, apart
-            // from its owner, and keeps it there; a utility window it lays at its place
-            // relative to the owner, and carries along with the owner.
-            if (IsWestonWindowManager())
-                gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
         }
     }
 

@@ -1,29 +1,16 @@
 // Owned pop-ups as parts of their owner's window, where the window manager does not keep
-// two toplevels together: the pop-up's client area, with its controls, lies in the owner's
-// client area at the pop-up's place, over what the owner draws, and moves, minimises and
-// takes the keyboard with the owner's window. Its own toplevel stays hidden.
-//
-// wlroots' window manager (sway and the other wlroots desktops) stacks floating X windows
-// by map order and clicks, ignores restack requests and ignores the client's moves of a
-// mapped floating window: an owned pop-up there falls under its owner at the first click
-// on the owner and stays behind when the owner is dragged.
-
-#include <gdk/gdkx.h>
+// two toplevels together (WindowManager.h): the pop-up's client area, with its controls,
+// lies in the owner's client area at the pop-up's place, over what the owner draws, and
+// moves, minimises and takes the keyboard with the owner's window. Its own toplevel stays
+// hidden.
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/Window.h"
 #include "platform/gtk/CairoCanvas.h"
 #include "platform/gtk/WindowNative.h"
 
 namespace platform {
-
-bool Window::Native::WindowManagerKeepsPopupsAtOwner() {
-    GdkScreen* screen = gdk_screen_get_default();
-    if (screen == nullptr || !GDK_IS_X11_SCREEN(screen)) return true;
-    return std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "wlroots wm") != 0;
-}
 
 void Window::Native::EmbedInOwner(Window& w) {
     Window* owner = w.m_owner;

@@ -37,8 +37,6 @@ struct Window::Native {
     static void Draw(Window& w, cairo_t* cr);
     static bool ShowAfterOwner(Window& w, int showCommand);
 
-    // Whether the window manager keeps an owned pop-up at its owner at all.
-    static bool WindowManagerKeepsPopupsAtOwner();
     static void EmbedInOwner(Window& w);
     // The toplevel that shows the window: the owner's for an embedded pop-up.
     static GtkWindow* ShownWindow(const Window& w);

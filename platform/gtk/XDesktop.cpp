@@ -199,6 +199,36 @@ bool XCompositing(Display* d) {
     return selection != None && XGetSelectionOwner(d, selection) != None;
 }
 
+std::string XWindowManagerName(Display* d) {
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    const Atom name = XInternAtom(d, "_NET_WM_NAME", True);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", True);
+    if (check == None || name == None || utf8 == None) return {};
+    // The check window may go meanwhile: it then answers with an error, not a crash.
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    std::string found;
+    ::Window wm = None;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &items, &after, &data) == Success &&
+        format == 32 && items == 1 && data != nullptr)
+        wm = static_cast<::Window>(*reinterpret_cast<const unsigned long*>(data));
+    if (data != nullptr) XFree(data);
+    data = nullptr;
+    if (wm != None &&
+        XGetWindowProperty(d, wm, name, 0, 256, False, utf8, &type, &format, &items, &after,
+                           &data) == Success &&
+        format == 8 && data != nullptr)
+        found.assign(reinterpret_cast<const char*>(data), items);
+    if (data != nullptr) XFree(data);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
 std::optional<Rect> XPrimaryWorkArea(Display* d) {
     const std::optional<Rect> monitor = PrimaryMonitor(d);
     if (!monitor) return std::nullopt;

@@ -26,6 +26,9 @@ std::optional<int> XDesktopScale(Display* d);
 // Whether a compositing manager holds the screen.
 bool XCompositing(Display* d);
 
+// The window manager's name (_NET_SUPPORTING_WM_CHECK's _NET_WM_NAME); empty without one.
+std::string XWindowManagerName(Display* d);
+
 // The primary monitor's work area as GDK reads it: the monitor (the primary output, or
 // the only one) cut to the window manager's work area. Nothing where GDK could read it
 // otherwise: several monitors without a primary, or per-monitor work areas.
