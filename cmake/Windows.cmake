@@ -9,8 +9,8 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WIN
 add_library(varnosk_platform STATIC
   platform/AsciiNumber.cpp platform/Bitmap.cpp platform/Button.cpp platform/ChildWindow.cpp
   platform/CompareString.cpp platform/Diagnostics.cpp
-  platform/Dialog.cpp platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp
-  platform/MemoryBlock.cpp
+  platform/Dialog.cpp platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp platform/ImageLayer.cpp
+  platform/MemoryBlock.cpp platform/MessageBox.cpp
   platform/PngImage.cpp platform/Resource.cpp platform/Scale.cpp platform/StartupTrace.cpp
   platform/TextLog.cpp platform/Utf8.cpp platform/Window.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
@@ -121,7 +121,7 @@ varnosk_windows_tests(unit
   tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
   tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/BeforeNavigateTest.cpp
-  tests/unit/win32/CommandLineQuotingTest.cpp tests/unit/win32/GdiGraphicsTest.cpp
+  tests/unit/win32/CommandLineQuotingTest.cpp tests/unit/win32/ModuleDirTest.cpp tests/unit/win32/GdiGraphicsTest.cpp
   tests/unit/MessageBoxTest.cpp tests/support/MessageBoxRecorder.cpp
   tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
   tests/unit/mshtml/PageJudgeTest.cpp
@@ -133,7 +133,9 @@ target_link_options(argv_recorder PRIVATE -municode)
 varnosk_windows_tests(integration
   tests/integration/MessageLoopTest.cpp tests/integration/win32/Win32LoopTest.cpp
   tests/integration/win32/Win32ServicesTest.cpp
-  tests/integration/win32/WinHttpDownloadTest.cpp tests/integration/mshtml/HtmlDocumentTest.cpp)
+  tests/integration/win32/LaunchRoadTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp
+  tests/integration/mshtml/HtmlDocumentTest.cpp tests/support/MessageBoxRecorder.cpp)
+target_link_libraries(integration_tests PRIVATE varnosk_app)
 add_dependencies(integration_tests argv_recorder)
 
 # Started by the DPI tests: what the scale makes of the prefix's DPI.
