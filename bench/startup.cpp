@@ -28,8 +28,8 @@
 // Prints markdown for bench/RESULTS.md; BENCH_VERBOSE=1 adds each run to standard error.
 // For measuring a change: BENCH_ALT_BINARY=path[:path...] and/or BENCH_ALT_ENV="NAME=VALUE
 // ..." (NAME alone removes it) add further varnosks, run in the same rounds in turns and
-// reported against the same floor runs; BENCH_QUICK=1 keeps to the DMA-BUF-off setting and leaves
-// out the ticket road.
+// reported against the same floor runs and, pair by pair, against the first varnosk; BENCH_QUICK=1
+// keeps to the DMA-BUF-off setting and leaves out the ticket road.
 
 #include <signal.h>
 #include <spawn.h>
@@ -41,6 +41,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -48,19 +49,20 @@
 #include <thread>
 #include <vector>
 
-#include "platform/PngImage.h"
-#include "platform/Resource.h"
-#include "platform/gtk/CairoImage.h"
+#include "SkinOnScreen.h"
 #include "support/BenchTiming.h"
 #include "support/Files.h"
 #include "support/HttpServer.h"
-#include "support/Pixels.h"
 #include "support/PortalPaths.h"
 #include "support/ProcessTree.h"
 #include "support/ProgramRun.h"
 #include "support/XSession.h"
 
 using namespace testsupport;
+using bench::PollUntil;
+using bench::SkinProbe;
+using bench::SkinProbes;
+using bench::SkinShown;
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,57 +112,6 @@ void ServePortal(HttpServer& server) {
                                                    : "text/html; charset=utf-8";
         server.Serve(path, testsupport::ReadFile(site / file), type);
     }
-}
-
-// Points of the skin, in screen coordinates of the centred main window, whose colour on
-// the screen says that the skin is there: opaque in the image, outside the browser and
-// button areas, and unlike what the screen shows before the program starts.
-struct SkinProbe {
-    int x = 0, y = 0;
-    std::uint32_t rgb = 0;
-};
-
-std::vector<SkinProbe> SkinProbes(XSession& x) {
-    const auto resource = platform::FindProgramResource(platform::kPngResource, 155);
-    if (!resource) return {};
-    const auto image = platform::DecodePng(resource->Bytes());
-    const platform::SurfacePtr skinPixels = platform::gtk::SurfaceOf(*image);
-    cairo_surface_t* skin = skinPixels.get();
-    const int w = image->Width(), h = image->Height();
-    Display* d = x.display();
-    const int left = (DisplayWidth(d, DefaultScreen(d)) - w) / 2;
-    const int top = (DisplayHeight(d, DefaultScreen(d)) - h) / 2;
-    const auto differs = [](std::uint32_t a, std::uint32_t b) {
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                         static_cast<int>((b >> shift) & 0xFF)) > 48)
-                return true;
-        return false;
-    };
-    std::vector<SkinProbe> probes;
-    for (int py = 20; py < h - 20 && probes.size() < 4; py += 61) {
-        for (int px = 20; px < w - 20 && probes.size() < 4; px += 97) {
-            const bool inBrowser = px >= 540 && px < 1211 && py >= 157 && py < 643;
-            const bool inButtons = px >= 1150 && py < 240;
-            const std::uint32_t argb = PixelAt(skin, px, py);
-            if (inBrowser || inButtons || AlphaOf(argb) != 255) continue;
-            const std::uint32_t rgb = argb & 0xFFFFFF;
-            if (!differs(rgb, x.PixelAt(left + px, top + py))) continue;
-            probes.push_back({left + px, top + py, rgb});
-        }
-    }
-    return probes;
-}
-
-bool SkinShown(XSession& x, const std::vector<SkinProbe>& probes) {
-    for (const SkinProbe& p : probes) {
-        const std::uint32_t on = x.PixelAt(p.x, p.y);
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((on >> shift) & 0xFF) -
-                         static_cast<int>((p.rgb >> shift) & 0xFF)) > 6)
-                return false;
-    }
-    return !probes.empty();
 }
 
 struct Renderer {
@@ -348,14 +299,13 @@ StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& 
     StartupSample sample;
     std::map<std::string, long long> marks;
     long long lastRead = 0;
-    WaitUntil(
+    PollUntil(
         [&] {
             if (!sample.shownMs && SkinShown(x, probes)) sample.shownMs = Ms(t0, NowUs());
             if (NowUs() - lastRead > 4000) {
                 marks = Marks(run.Output(), "varnosk-trace: ");
                 lastRead = NowUs();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return sample.shownMs && marks.count("document-completed") > 0;
         },
         kRunTimeout);
@@ -386,10 +336,9 @@ std::optional<double> RunReference(XSession& x, const char* binary) {
     const long long t0 = NowUs();
     run.Start({VARNOSK_SKIN_PNG});
     std::optional<double> shown;
-    WaitUntil(
+    PollUntil(
         [&] {
             if (SkinShown(x, probes)) shown = Ms(t0, NowUs());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return shown.has_value();
         },
         std::chrono::seconds(10));
@@ -534,6 +483,40 @@ void ReportStartup(const std::string& title, int runs, const std::string& load,
         pick(ours, &StartupSample::shownMs), Values(refs.gtk), "ms", std::nullopt);
 }
 
+// An alternative varnosk against the first one, round by round: the two ran back to back,
+// so the ratio of each pair holds when the machine's load drifts between rounds.
+void ReportPaired(const std::string& binary, const std::vector<StartupSample>& first,
+                  const std::vector<StartupSample>& alt) {
+    std::printf("\n#### %s against the first varnosk, pair by pair\n\n", binary.c_str());
+    std::printf("| figure | median ratio (min–max) | pairs |\n|---|---|---|\n");
+    const auto row = [&](const char* what, auto field) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < first.size() && i < alt.size(); ++i) {
+            const std::optional<double> a = alt[i].*field, b = first[i].*field;
+            if (a && b && *b > 0) ratios.push_back(*a / *b);
+        }
+        if (ratios.empty()) {
+            std::printf("| %s | not measured | 0 |\n", what);
+            return;
+        }
+        std::printf("| %s | %.3f (%.2f–%.2f) | %zu |\n", what, Median(ratios),
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()), ratios.size());
+    };
+    row("skin on screen, read back", &StartupSample::shownMs);
+    row("main() reached", &StartupSample::mainMs);
+    row("first navigation committed", &StartupSample::committedMs);
+    row("load finished", &StartupSample::finishedMs);
+    std::vector<double> pss;
+    for (std::size_t i = 0; i < first.size() && i < alt.size(); ++i)
+        if (alt[i].pssMib > 0 && first[i].pssMib > 0)
+            pss.push_back(alt[i].pssMib / first[i].pssMib);
+    if (!pss.empty())
+        std::printf("| PSS, program and its WebKit processes | %.3f (%.2f–%.2f) | %zu |\n",
+                    Median(pss), *std::min_element(pss.begin(), pss.end()),
+                    *std::max_element(pss.begin(), pss.end()), pss.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -602,6 +585,8 @@ int main(int argc, char** argv) {
             ReportStartup("Alternative varnosk " + varnosks[v].binary + ", " + renderer.name, runs,
                           load, ours[v], floor,
                           References{{}, {}, refs.sandboxedFloor, refs.tightFloor});
+        for (std::size_t v = 1; v < varnosks.size(); ++v)
+            ReportPaired(varnosks[v].binary, ours[0], ours[v]);
     }
     if (quick) return 0;
 

@@ -8,11 +8,11 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WIN
 
 add_library(varnosk_platform STATIC
   platform/AsciiNumber.cpp platform/Bitmap.cpp platform/Button.cpp platform/ChildWindow.cpp
-  platform/CompareString.cpp platform/Diagnostics.cpp
-  platform/Dialog.cpp platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp
-  platform/MemoryBlock.cpp
-  platform/PngImage.cpp platform/Resource.cpp platform/Scale.cpp platform/StartupTrace.cpp
-  platform/TextLog.cpp platform/Utf8.cpp platform/Window.cpp)
+  platform/CompareString.cpp platform/Diagnostics.cpp platform/Dialog.cpp
+  platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp platform/ImageLayer.cpp
+  platform/MemoryBlock.cpp platform/MessageBox.cpp platform/PngImage.cpp platform/Resource.cpp
+  platform/Scale.cpp platform/StartupTrace.cpp platform/StaticText.cpp platform/TextLog.cpp
+  platform/Utf8.cpp platform/Window.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 
@@ -22,7 +22,7 @@ file(GLOB win32_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/*
 add_library(varnosk_platform_win32 OBJECT ${win32_sources})
 target_include_directories(varnosk_platform_win32 PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform_win32 INTERFACE
-  bcrypt gdi32 msimg32 normaliz ole32 shell32 user32 winhttp)
+  bcrypt gdi32 msimg32 normaliz ole32 oleacc oleaut32 shell32 user32 winhttp)
 target_link_libraries(varnosk_platform PRIVATE varnosk_platform_win32)
 
 # The program's resources (VARNOSK_RESOURCES_RC, and the program's icon and manifest in
@@ -79,6 +79,14 @@ target_link_libraries(varnosk PRIVATE varnosk_app)
 
 include(${CMAKE_CURRENT_LIST_DIR}/WindowsSetup.cmake)
 
+# The bench's reference for the skin on screen under Wine (bench_wine_skin on Linux runs it).
+add_executable(bench_skin_layered bench/win32/skin_layered.cpp)
+target_link_options(bench_skin_layered PRIVATE -municode -mwindows)
+target_link_libraries(bench_skin_layered PRIVATE ole32 windowscodecs uuid)
+# The Windows build's download, timed under Wine by bench_download on Linux.
+add_executable(bench_download_win32 bench/win32/download.cpp)
+target_link_libraries(bench_download_win32 PRIVATE varnosk_launch)
+
 if(NOT VARNOSK_BUILD_TESTS)
   return()
 endif()
@@ -119,7 +127,8 @@ varnosk_windows_tests(unit
   tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
   tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/BeforeNavigateTest.cpp
-  tests/unit/win32/CommandLineQuotingTest.cpp
+  tests/unit/win32/CommandLineQuotingTest.cpp tests/unit/win32/ModuleDirTest.cpp tests/unit/win32/GdiGraphicsTest.cpp
+  tests/unit/MessageBoxTest.cpp tests/support/MessageBoxRecorder.cpp
   tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
   tests/unit/mshtml/PageJudgeTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
@@ -129,17 +138,24 @@ add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
 target_link_options(argv_recorder PRIVATE -municode)
 varnosk_windows_tests(integration
   tests/integration/MessageLoopTest.cpp tests/integration/win32/Win32LoopTest.cpp
-  tests/integration/win32/SingleInstanceTest.cpp tests/integration/win32/Win32ServicesTest.cpp
-  tests/integration/win32/WinHttpDownloadTest.cpp tests/integration/mshtml/HtmlDocumentTest.cpp)
+  tests/integration/win32/Win32ServicesTest.cpp
+  tests/integration/win32/LaunchRoadTest.cpp tests/integration/win32/WinHttpDownloadTest.cpp
+  tests/integration/mshtml/HtmlDocumentTest.cpp tests/support/MessageBoxRecorder.cpp)
+target_link_libraries(integration_tests PRIVATE varnosk_app)
 add_dependencies(integration_tests argv_recorder)
 
 # Started by the DPI tests: what the scale makes of the prefix's DPI.
 add_executable(dpi_probe tests/ui/win32/DpiProbe.cpp)
 target_link_libraries(dpi_probe PRIVATE varnosk_platform)
+# The program's own runs are ui cases: they claim the session's one launcher, as the
+# single-instance case does, and take turns with it.
 varnosk_windows_tests(ui tests/ui/win32/ControlsTest.cpp tests/ui/win32/DialogWindowTest.cpp
   tests/ui/win32/DpiTest.cpp tests/ui/win32/MessageBoxTest.cpp
-  tests/ui/win32/LayeredWindowTest.cpp
+  tests/ui/win32/LayeredWindowTest.cpp tests/ui/win32/ProgramTest.cpp
+  tests/ui/win32/SingleInstanceTest.cpp
   tests/ui/win32/WebBrowserHostTest.cpp tests/ui/win32/WindowTest.cpp ${VARNOSK_RESOURCES_RC})
+target_compile_definitions(ui_tests PRIVATE VARNOSK_ART_DIR="${VARNOSK_ART_DIR}")
+add_dependencies(ui_tests varnosk)
 add_executable(prefix_dpi_tests tests/ui/win32/PrefixDpiTest.cpp)
 target_link_libraries(prefix_dpi_tests PRIVATE GTest::gtest GTest::gtest_main)
 add_dependencies(prefix_dpi_tests dpi_probe)

@@ -27,7 +27,7 @@ std::u16string LauncherDir(const std::u16string& programDir) {
 std::string LogFilePath(std::string_view name) {
     const std::string dir = StateDir();
     static_cast<void>(platform::MakePrivateDirectory(dir));
-    return dir + "/" + std::string(name);
+    return dir + platform::PathSeparator() + std::string(name);
 }
 
 std::string WinePrefix() {

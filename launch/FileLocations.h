@@ -18,8 +18,8 @@ std::string StateDir();
 // may write it, DataDir() otherwise.
 std::u16string LauncherDir(const std::u16string& programDir);
 
-// StateDir() + "/" + name, the directory made (mode 0700) when it is missing. When it
-// cannot be made, a log opened there writes nothing.
+// StateDir(), the separator and name, the directory made (mode 0700) when it is missing.
+// When it cannot be made, a log opened there writes nothing.
 std::string LogFilePath(std::string_view name);
 
 // The Wine prefix of the program's own: DataDir() + "/wine".

@@ -14,15 +14,14 @@
 namespace launch {
 
 std::u16string ModuleDirOf(std::u16string_view programPath) {
-    // Backslashes stay: on this system they are ordinary name characters.
-    const size_t slash = programPath.rfind(u'/');
-    return slash == std::u16string_view::npos ? std::u16string()
-                                              : std::u16string(programPath.substr(0, slash));
+    size_t end = programPath.size();
+    while (end > 0 && !platform::IsPathSeparator(programPath[end - 1])) --end;
+    return end == 0 ? std::u16string() : std::u16string(programPath.substr(0, end - 1));
 }
 
 std::u16string LauncherPath(std::u16string_view programDir) {
     std::u16string path(programDir);
-    path += u'/';
+    path += static_cast<char16_t>(platform::PathSeparator());
     path += kLauncherFileName;
     return path;
 }

@@ -2,6 +2,7 @@
 
 #include "launch/WindowsExecutable.h"
 #include "platform/ExitStatus.h"
+#include "platform/PathAccess.h"
 #include "platform/Process.h"
 #include "platform/TextConv.h"
 
@@ -13,8 +14,10 @@ std::u16string Wide(const std::string& text) {
 }
 
 std::u16string BaseName(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return Wide(slash == std::string::npos ? path : path.substr(slash + 1));
+    size_t start = path.size();
+    while (start > 0 && !platform::IsPathSeparator(static_cast<unsigned char>(path[start - 1])))
+        --start;
+    return Wide(path.substr(start));
 }
 
 std::u16string Number(int n) {

@@ -1,5 +1,6 @@
 #pragma once
-// A control inside a window's client area: a native control (a GTK widget today) placed
+// A control inside a window's client area: a native control (a GTK widget, a child HWND
+// on Windows) placed
 // in the parent's client area, positioned in client pixels, notifying the parent through
 // OnCommand.
 

@@ -31,7 +31,8 @@ public:
 
     bool IsValid() const { return m_native != nullptr; }
 
-    // The backend's form of the font (a pango font description and language with GTK).
+    // The backend's form of the font (a pango font description and language with GTK, an
+    // HFONT on Windows).
     struct Native;
     const Native* GetNative() const { return m_native.get(); }
 

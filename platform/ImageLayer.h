@@ -11,10 +11,13 @@ namespace platform {
 enum class ImageLayerStatus {
     Ok,
     DecoderUnavailable,  // libpng cannot be set up (a different version, or no memory)
-    DrawingUnavailable,  // cairo cannot make an image surface
+    DrawingUnavailable,  // cairo cannot make an image surface (on Windows: no AlphaBlend)
 };
 
 // Sets *token (nonzero) and returns Ok when both libraries work; on failure *token is 0.
 ImageLayerStatus StartImageLayer(std::uintptr_t* token);
+
+// The backend's part: whether its drawing library can draw.
+bool ImageDrawingUsable();
 
 }  // namespace platform

@@ -5,7 +5,8 @@
 // Where no XIM server runs, XIM brings nothing but the compose key, which GTK's built-in
 // context has as well: XIM is replaced by it then. Where one runs, the web views give
 // XIM their toplevel window instead (browser/webkit/ToplevelInputMethod). Modules of other
-// frameworks (ibus, fcitx) keep their own windows and are left alone.
+// frameworks (ibus, fcitx) keep their own windows and are left alone. On Windows the
+// system's input methods serve every window: there is nothing to choose.
 
 namespace platform {
 

@@ -12,4 +12,9 @@ bool PathExists(const std::string& path);
 // search it.
 bool CanCreateFilesIn(const std::string& directory);
 
+// What the system writes between the names of a path ('/'; '\\' on Windows), and whether
+// a character ends a name there (on Windows '/' does too).
+char PathSeparator();
+bool IsPathSeparator(char16_t c);
+
 }  // namespace platform

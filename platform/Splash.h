@@ -2,7 +2,8 @@
 // A picture on the screen at once, while the program is still making its windows: a
 // child process forked at the start shows it with plain Xlib and cairo in an
 // override-redirect window, at the place where CenterWindow puts a window of its size on
-// the primary monitor. The window takes no input: clicks and drags reach what lies
+// the primary monitor: at once where the X server alone tells that place, else once the
+// program's GUI runs. The window takes no input: clicks and drags reach what lies
 // beneath, soon the main window itself, which shows the same picture. It goes shortly after the
 // main window (see MainWindow) has put its first frame on the screen, at once when a message box
 // shows, at the latest after two seconds, and with this object.
@@ -20,10 +21,12 @@ public:
     Splash(const Splash&) = delete;
     Splash& operator=(const Splash&) = delete;
 
-    // After StartGui, in the instance that goes on: lets the child show the picture.
-    // Nothing is shown without a compositing manager or a 32-bit visual (the picture's
-    // soft edges need both), nor where the main window is scaled. Without this call the
-    // child ends unseen.
+    // After StartGui, in the instance that goes on: lets the child show the picture, or
+    // moves it to where GDK puts the main window should the X server have told the child
+    // otherwise. Nothing is shown without a compositing manager or a 32-bit visual (the
+    // picture's soft edges need both), nor where the main window is scaled, nor while
+    // another launcher holds the display, nor where the window manager places new windows
+    // itself. Without this call the child shows nothing more and ends with this object.
     void Show();
 
 private:

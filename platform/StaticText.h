@@ -2,8 +2,9 @@
 // A static text control: draws its text in the font it was given, aligned as
 // its style says (SS_LEFT, SS_CENTER, SS_RIGHT), wrapped at the control's width and
 // clipped to its rectangle. Its colours come from the parent's OnCtlColorStatic. Like a
-// static of the framework it takes no mouse input: it has no native window of its own,
-// so clicks reach whatever lies beneath.
+// static of the framework it takes no mouse input: it has no native window of its own
+// (on Windows its window hands every hit test on, HTTRANSPARENT), so clicks reach whatever
+// lies beneath.
 
 #include <string>
 #include <string_view>

@@ -289,8 +289,11 @@ void WebBrowserHost::OnDocumentComplete(::IDispatch* frame, const std::u16string
 
 // The control's own error page would show its address and its engine's words: ours
 // says what happened and offers the way back to the start address.
-bool WebBrowserHost::OnNavigateError(::IDispatch* frame, const std::u16string&, long) {
+bool WebBrowserHost::OnNavigateError(::IDispatch* frame, const std::u16string& url, long) {
     if (!IsTop(frame)) return false;
+    // The error page's own blank page failing too (a control without its HTML engine) must
+    // not ask for the error page again: that would go on for ever.
+    if (m_errorPagePending && url == u"about:blank") return true;
     ShowErrorPage();
     return true;
 }

@@ -1,7 +1,6 @@
 #include "platform/Scale.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <gdk/gdk.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "platform/StartEnvironment.h"
+#include "platform/gtk/XDesktop.h"
 
 namespace platform {
 namespace {
@@ -23,17 +23,7 @@ constexpr int kLargestScale = 4;
 std::string ResourceDpi() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return {};
-    std::string dpi;
-    if (const char* resources = XResourceManagerString(display)) {
-        XrmInitialize();
-        XrmDatabase db = XrmGetStringDatabase(resources);
-        char* type = nullptr;
-        XrmValue value{};
-        if (db != nullptr && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) &&
-            value.addr != nullptr)
-            dpi.assign(value.addr, value.size > 0 ? strnlen(value.addr, value.size) : 0);
-        if (db != nullptr) XrmDestroyDatabase(db);
-    }
+    std::string dpi = gtk::XftDpi(display);
     XCloseDisplay(display);
     return dpi;
 }

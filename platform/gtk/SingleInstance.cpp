@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/SessionBus.h"
+#include "platform/gtk/InstanceSelection.h"
 
 namespace platform {
 namespace {
@@ -92,9 +93,7 @@ SingleInstance::Claimant::Claimant() {
     if (gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk)) return;
     m_display = XOpenDisplay(gdk_display_get_name(gdk));
     if (m_display == nullptr) return;
-    const std::string name = "_VARNOSK_LAUNCHER_U" + std::to_string(getuid()) + "_S" +
-                             std::to_string(DefaultScreen(m_display));
-    m_selection = XInternAtom(m_display, name.c_str(), False);
+    m_selection = XInternAtom(m_display, gtk::InstanceSelection(m_display).c_str(), False);
     m_request = XInternAtom(m_display, kRequestAtom, False);
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;

@@ -5,7 +5,6 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -13,16 +12,11 @@
 #include "platform/Utf8.h"
 #include "platform/gtk/CairoImage.h"
 #include "platform/gtk/Native.h"
+#include "platform/gtk/WindowManager.h"
 #include "platform/gtk/WindowNative.h"
 
 namespace platform {
 namespace {
-
-bool IsWestonWindowManager() {
-    GdkScreen* screen = gdk_screen_get_default();
-    return screen != nullptr && GDK_IS_X11_SCREEN(screen) &&
-           std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "Weston WM") == 0;
-}
 
 GdkPixbuf* PixbufOf(const Image& image) {
     const SurfacePtr surface = gtk::SurfaceOf(image);
@@ -56,7 +50,7 @@ bool Window::IsWindow() const {
 }
 
 NativeWindow Window::GetSafeHwnd() const {
-    return gtk::FromGtk(m_native->window);
+    return gtk::FromGtk(Native::ShownWindow(*this));
 }
 
 bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
@@ -82,8 +76,12 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
     gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(m_native->client));
     gtk_widget_show(GTK_WIDGET(m_native->client));
 
-    GtkWindow* ownerWindow = owner != nullptr ? owner->m_native->window : nullptr;
-    if (ownerWindow != nullptr && kind != WindowKind::AppWindow) {
+    GtkWindow* ownerWindow = owner != nullptr ? Native::ShownWindow(*owner) : nullptr;
+    const bool embed = ownerWindow != nullptr && kind == WindowKind::OwnedPopup &&
+                       !gtk::WindowManagerKeepsPopupsAtOwner(gtk::WindowManagerName());
+    if (embed) {
+        owner->m_ownedPopups.push_back(this);
+    } else if (ownerWindow != nullptr && kind != WindowKind::AppWindow) {
         gtk_window_set_transient_for(window, ownerWindow);
         gtk_window_set_destroy_with_parent(window, TRUE);
         gtk_window_set_skip_taskbar_hint(window, TRUE);
@@ -96,11 +94,6 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
             m_native->ownerStateHandler = g_signal_connect(
                 ownerWindow, "window-state-event", G_CALLBACK(Native::OnOwnerStateSignal), this);
             m_native->stackingWatch = std::make_unique<StackingWatch>([this] { KeepAboveOwner(); });
-            // Weston's window manager places a pop-up of its owner's program itself, apart
-            // from its owner, and keeps it there; a utility window it lays at its place
-            // relative to the owner, and carries along with the owner.
-            if (IsWestonWindowManager())
-                gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
         }
     }
 
@@ -119,8 +112,12 @@ bool Window::CreateEx(WindowKind kind, Window* owner, const Rect& rect) {
     g_signal_connect(widget, "show", G_CALLBACK(Native::OnShowSignal), this);
     g_signal_connect(widget, "hide", G_CALLBACK(Native::OnHideSignal), this);
     g_signal_connect(widget, "destroy", G_CALLBACK(Native::OnDestroySignal), this);
-    gtk_window_move(window, rect.left, rect.top);
-    FixSize(rect.Width(), rect.Height());
+    if (embed) {
+        Native::EmbedInOwner(*this);
+    } else {
+        gtk_window_move(window, rect.left, rect.top);
+        FixSize(rect.Width(), rect.Height());
+    }
 
     if (OnCreate() == -1) {
         DestroyWindow();
@@ -139,9 +136,8 @@ void Window::SetWindowText(std::u16string_view text) {
 }
 
 void Window::SetAccessibleName(std::u16string_view name) {
-    if (m_native->window != nullptr)
-        atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(m_native->window)),
-                            ToUtf8(name).c_str());
+    if (m_native->window == nullptr) return;
+    atk_object_set_name(gtk_widget_get_accessible(Native::OwnWidget(*this)), ToUtf8(name).c_str());
 }
 
 void Window::SetIcon(const Image& icon, bool big) {
@@ -163,14 +159,20 @@ void Window::SetIcon(const Image& icon, bool big) {
 }
 
 void Window::SetActiveWindow() {
-    if (m_native->window != nullptr) gtk_window_present(m_native->window);
+    if (m_native->window != nullptr) gtk_window_present(Native::ShownWindow(*this));
 }
 
 void Window::MoveWindow(int x, int y, int width, int height, bool repaint) {
+    const Point from{m_rect.left, m_rect.top};
     m_rect = Rect{x, y, x + width, y + height};
+    Native::CarryEmbedded(*this, from);
     if (m_native->window == nullptr) return;
-    gtk_window_move(m_native->window, x, y);
-    FixSize(width, height);
+    if (m_native->embedded) {
+        Native::PlaceEmbedded(*this);
+    } else {
+        gtk_window_move(m_native->window, x, y);
+        FixSize(width, height);
+    }
     if (repaint) Invalidate();
 }
 
@@ -199,6 +201,14 @@ bool Window::ShowWindow(int showCommand) {
     GtkWindow* window = m_native->window;
     if (window == nullptr) return false;
     const bool wasVisible = IsWindowVisible();
+    if (m_native->embedded) {
+        GtkWidget* client = GTK_WIDGET(m_native->client);
+        if (showCommand == SW_HIDE)
+            gtk_widget_hide(client);
+        else
+            gtk_widget_show(client);
+        return wasVisible;
+    }
     switch (showCommand) {
         case SW_HIDE:
             m_native->showAfterOwner.reset();
@@ -242,11 +252,16 @@ bool Window::Native::ShowAfterOwner(Window& w, int showCommand) {
 }
 
 bool Window::IsWindowVisible() const {
-    return m_native->window != nullptr && gtk_widget_get_visible(GTK_WIDGET(m_native->window));
+    if (m_native->window == nullptr) return false;
+    if (m_native->embedded)
+        return gtk_widget_get_visible(GTK_WIDGET(m_native->client)) && m_owner != nullptr &&
+               m_owner->IsWindowVisible();
+    return gtk_widget_get_visible(GTK_WIDGET(m_native->window));
 }
 
 bool Window::IsIconic() const {
     if (m_native->window == nullptr) return false;
+    if (m_native->embedded) return m_owner != nullptr && m_owner->IsIconic();
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(m_native->window));
     return gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0;
 }
@@ -261,11 +276,11 @@ Rect PrimaryWorkArea() {
 }
 
 void Window::Invalidate() {
-    if (m_native->window != nullptr) gtk_widget_queue_draw(GTK_WIDGET(m_native->window));
+    if (m_native->window != nullptr) gtk_widget_queue_draw(Native::OwnWidget(*this));
 }
 
 void Window::EnableWindow(bool enable) {
-    if (m_native->window != nullptr) gtk_widget_set_sensitive(GTK_WIDGET(m_native->window), enable);
+    if (m_native->window != nullptr) gtk_widget_set_sensitive(Native::OwnWidget(*this), enable);
 }
 
 }  // namespace platform

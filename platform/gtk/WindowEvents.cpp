@@ -37,11 +37,16 @@ gboolean Window::Native::OnDrawSignal(GtkWidget* widget, cairo_t* cr, gpointer s
     return FALSE;  // the controls draw on top
 }
 
+// An embedded pop-up is drawn with its owner's frames.
 void Window::CallAfterFirstFrame(std::function<void()> callback) {
-    m_native->firstFrame.CallAfter(std::move(callback));
+    if (m_native->embedded && m_owner != nullptr)
+        m_owner->CallAfterFirstFrame(std::move(callback));
+    else
+        m_native->firstFrame.CallAfter(std::move(callback));
 }
 
 bool Window::FirstFrameShown() const {
+    if (m_native->embedded && m_owner != nullptr) return m_owner->FirstFrameShown();
     return m_native->firstFrame.Shown();
 }
 
@@ -78,7 +83,9 @@ void Window::QueryPosition() {
 }
 
 void Window::SetPosition(Point p) {
+    const Point from{m_rect.left, m_rect.top};
     m_rect = Rect{p.x, p.y, p.x + m_rect.Width(), p.y + m_rect.Height()};
+    Native::CarryEmbedded(*this, from);
     if (!m_reportedPos || *m_reportedPos != p) {
         m_reportedPos = p;
         OnMove(p.x, p.y);
@@ -124,20 +131,20 @@ gboolean Window::Native::OnKeyPressSignal(GtkWidget* widget, GdkEventKey* event,
     // leaves reaches the window, before GTK's own bindings could swallow Return.
     GtkWindow* window = GTK_WINDOW(widget);
     GtkWidget* focus = gtk_window_get_focus(window);
-    // The web view takes a Tab, and when the page has no further field it passes the focus
-    // on to the next control itself and hands the key back: the same key again, which
-    // would move the focus once more.
+    // The web view hands a Tab back to the window when the page leaves it: the same key
+    // again (same time), which would move the focus once more. It may have taken the key
+    // and passed the focus on itself, or left it to GTK; either way one Tab is one step.
+    // The buttons (drawing areas) handle their keys at once: two quick Tabs there, which
+    // may share a time, are two steps.
     Native& native = *static_cast<Window*>(self)->m_native;
     const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab ||
                      event->keyval == GDK_KEY_KP_Tab;
-    if (tab && event->time == native.takenTabTime && focus != native.takenTabFocus) return TRUE;
-    if (focus != nullptr && gtk_window_propagate_key_event(window, event)) {
-        if (tab) {
-            native.takenTabTime = event->time;
-            native.takenTabFocus = focus;
-        }
-        return TRUE;
+    if (tab && event->time == native.lastTabTime && focus != native.lastTabFocus) return TRUE;
+    if (tab && focus != nullptr && !GTK_IS_DRAWING_AREA(focus)) {
+        native.lastTabTime = event->time;
+        native.lastTabFocus = focus;
     }
+    if (focus != nullptr && gtk_window_propagate_key_event(window, event)) return TRUE;
     return static_cast<Window*>(self)->OnKeyDown(KeyOf(event->keyval), ModifiersOf(event->state));
 }
 
@@ -172,6 +179,9 @@ void Window::Native::OnDestroySignal(GtkWidget*, gpointer self) {
 
 void Window::Destroyed() {
     OnDestroy();
+    // Embedded pop-ups are parts of this window and go first.
+    for (Window* popup : std::vector<Window*>(m_ownedPopups))
+        if (popup->m_native->embedded) popup->DestroyWindow();
     for (Window* popup : m_ownedPopups) {
         popup->m_native->ownerStateHandler = 0;  // both die with this window
         popup->m_native->ownerConfigureHandler = 0;
@@ -192,6 +202,10 @@ void Window::Destroyed() {
     m_native->positionCheck = 0;
     for (ChildWindow* child : std::vector<ChildWindow*>(m_children)) child->DestroyWindow();
     m_children.clear();
+    // The client area of an embedded pop-up lies in its owner's, not in its toplevel.
+    if (m_native->embedded && m_native->client != nullptr)
+        gtk_widget_destroy(GTK_WIDGET(m_native->client));
+    m_native->embedded = false;
     m_native->window = nullptr;
     m_native->client = nullptr;
     m_hiddenWithOwner = false;

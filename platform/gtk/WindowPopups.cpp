@@ -24,6 +24,7 @@ gboolean Window::Native::OnOwnerStateSignal(GtkWidget*, GdkEventWindowState* eve
 
 void Window::FollowOwner(bool ownerIconic) {
     GtkWindow* window = m_native->window;
+    if (m_native->embedded) return;  // goes and comes back as a part of the owner's window
     if (ownerIconic && IsWindowVisible()) {
         m_hiddenWithOwner = true;
         gtk_widget_hide(GTK_WIDGET(window));
@@ -43,6 +44,7 @@ void Window::BringToFront(std::uint32_t time) {
     gtk_window_present_with_time(m_native->window, time);
     // Presented after their owner, so they lie above it.
     for (Window* popup : m_ownedPopups) {
+        if (popup->m_native->embedded) continue;
         if (popup->m_hiddenWithOwner)
             popup->m_presentOnRestore = time;
         else if (popup->IsWindowVisible())
@@ -111,7 +113,7 @@ void Window::MoveWithOwner(bool on) {
         g_signal_handler_disconnect(owner, m_native->ownerConfigureHandler);
     m_native->ownerConfigureHandler = 0;
     m_ownerOrigin.reset();
-    if (!on || m_native->window == nullptr || owner == nullptr) return;
+    if (!on || m_native->window == nullptr || owner == nullptr || m_native->embedded) return;
     m_native->ownerConfigureHandler = g_signal_connect(
         owner, "configure-event", G_CALLBACK(Native::OnOwnerConfigureSignal), this);
     MoveByOwnersMove();
@@ -145,6 +147,7 @@ void Window::PassFocusToPopup() {
     if (m_kind != WindowKind::AppWindow || ModalWindowShown()) return;
     for (auto it = m_ownedPopups.rbegin(); it != m_ownedPopups.rend(); ++it) {
         Window* popup = *it;
+        if (popup->m_native->embedded) continue;  // the keyboard is in this window already
         if (popup->IsWindowVisible() &&
             gtk_widget_get_sensitive(GTK_WIDGET(popup->m_native->window))) {
             gtk_window_present_with_time(popup->m_native->window, gtk_get_current_event_time());

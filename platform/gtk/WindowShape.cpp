@@ -64,6 +64,10 @@ cairo_region_t* Window::Native::CreateShapeRegion(const Window& w) {
 
 void Window::UpdateShape() {
     if (m_native->window == nullptr) return;
+    if (m_native->embedded) {
+        Native::UpdateEmbeddedShape(*this);
+        return;
+    }
     cairo_region_t* region = Native::CreateShapeRegion(*this);
     GtkWidget* w = GTK_WIDGET(m_native->window);
     // The bounding shape as well as the input shape: a reparenting window manager copies

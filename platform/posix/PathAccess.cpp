@@ -14,4 +14,13 @@ bool CanCreateFilesIn(const std::string& directory) {
     return access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
+char PathSeparator() {
+    return '/';
+}
+
+// A backslash is an ordinary name character here.
+bool IsPathSeparator(char16_t c) {
+    return c == u'/';
+}
+
 }  // namespace platform

@@ -6,8 +6,11 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/win32/ButtonAccessible.h"
 #include "platform/win32/ControlNative.h"
+#include "platform/win32/DibSection.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/LoopWindow.h"
 
@@ -20,6 +23,12 @@ constexpr UINT kLeaveLater = WM_APP + 0x31;
 // While a release lets the pointer go: that loss of the capture ends no press.
 thread_local bool t_releasing = false;
 
+// The system's WM_MOUSELEAVE when the pointer leaves; a capture ends that tracking.
+void TrackLeave(HWND hwnd) {
+    TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, hwnd, 0};
+    ::TrackMouseEvent(&leave);
+}
+
 bool PointerOver(HWND hwnd) {
     POINT at{};
     return GetCursorPos(&at) && WindowFromPoint(at) == hwnd;
@@ -29,7 +38,9 @@ bool PointerOver(HWND hwnd) {
 
 struct Button::Signals {
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static bool Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The answer to a message the button handles itself.
+    static std::optional<LRESULT> Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam,
+                                         LPARAM lParam);
     static void Moved(Button& b, HWND hwnd, Point point);
     static void Left(Button& b);
 };
@@ -88,39 +99,26 @@ DRAWITEMSTRUCT Button::DrawRequest(Canvas& canvas, int width, int height) const 
 std::vector<Rect> Button::CreatePaintedRegion() {
     const Rect r = PlacedRect();
     const int width = std::max(1, r.Width()), height = std::max(1, r.Height());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr) return {};
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    const win32::DibSection pixels(width, height);
+    const win32::MemoryDc dc(pixels.Get());
+    if (!pixels || !dc) return {};
     {
-        win32::GdiCanvas canvas(dc);
+        win32::GdiCanvas canvas(dc.Get());
         Paint(canvas);
     }
     GdiFlush();
     std::vector<Rect> rects;
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    for (int y = 0; y < height; ++y)
+    const std::uint32_t* row = pixels.Pixels();
+    for (int y = 0; y < height; ++y, row += width)
         for (int x = 0; x < width;) {
-            auto opaque = [&](int at) { return (pixels[y * width + at] >> 24) >= 128; };
-            if (!opaque(x)) {
+            if ((row[x] >> 24) < 128) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < width && opaque(x)) ++x;
+            while (x < width && (row[x] >> 24) >= 128) ++x;
             rects.push_back(Rect{start, y, x, y + 1});
         }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
     return rects;
 }
 
@@ -130,13 +128,9 @@ void Button::Signals::Moved(Button& b, HWND hwnd, Point point) {
     const bool over = PointerOver(hwnd);
     if (over && !b.m_pointerOver) {
         b.m_pointerOver = true;
-        // The system says when the pointer leaves.
-        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, hwnd, 0};
-        ::TrackMouseEvent(&leave);
+        TrackLeave(hwnd);
     } else if (!over && b.m_pointerOver) {
-        b.m_pointerOver = false;
-        b.UpdatePushed(point);
-        b.Leave();
+        Left(b);
         return;
     }
     // Hovering means resting: every move starts the hover time again.
@@ -151,34 +145,36 @@ void Button::Signals::Left(Button& b) {
     b.Leave();
 }
 
-bool Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
     const auto at = [&] { return b.ToDesign(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); };
     switch (message) {
         case WM_MOUSEMOVE:
             Moved(b, hwnd, at());
-            return true;
+            return 0;
         case WM_MOUSELEAVE:
             // A press holds the pointer: its moves say where it is.
             if (GetCapture() != hwnd || !PointerOver(hwnd)) Left(b);
-            return true;
+            return 0;
         case kLeaveLater:
             b.m_leaveIdle = 0;
             if (!b.m_pointerOver) b.Leave();
-            return true;
+            return 0;
         case WM_LBUTTONDOWN:
             SetCapture(hwnd);
             if (!b.m_pointerOver) Moved(b, hwnd, at());
             b.OnLButtonDown(at());
-            return true;
+            return 0;
         case WM_LBUTTONUP:
             // The capture goes first: the click's handler may run a loop of its own.
             if (GetCapture() == hwnd) {
                 t_releasing = true;
                 ReleaseCapture();
                 t_releasing = false;
+                if (b.m_pointerOver) TrackLeave(hwnd);
             }
             b.OnLButtonUp(at());
-            return true;
+            return 0;
         case WM_CAPTURECHANGED:
             // Another window took the pointer: the press is over without a click.
             if (b.m_pressed && !t_releasing) {
@@ -186,41 +182,52 @@ bool Button::Signals::Handle(Button& b, HWND hwnd, UINT message, WPARAM wParam, 
                 b.m_pointerInPress = false;
                 b.Invalidate();
             }
-            return true;
+            return 0;
         case WM_KEYDOWN:
             switch (wParam) {
                 case VK_RETURN:
                 case VK_SPACE:
-                    if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) return false;
+                    if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) return std::nullopt;
                     b.NotifyParent(BN_CLICKED);
-                    return true;
+                    return 0;
                 case VK_TAB:
-                    if (b.GetParent() == nullptr) return false;
-                    if (HWND next = win32::NextTabStop(*b.GetParent(), hwnd,
-                                                       (GetKeyState(VK_SHIFT) & 0x8000) != 0))
-                        ::SetFocus(next);
-                    return true;
+                    if (b.GetParent() == nullptr) return std::nullopt;
+                    if (ChildWindow* next = win32::NextTabStop(
+                            *b.GetParent(), hwnd, (GetKeyState(VK_SHIFT) & 0x8000) != 0))
+                        next->SetFocus();
+                    return 0;
                 default:
-                    return false;
+                    return std::nullopt;
             }
+        case WM_GETOBJECT:
+            if (LRESULT object = win32::ButtonAccessibleObject(hwnd, wParam, lParam)) return object;
+            return std::nullopt;
+        case win32::kButtonPushedQuery:
+            return b.IsPushed() ? 1 : 0;
+        case BM_CLICK:
+            // What assistive technologies press.
+            b.NotifyParent(BN_CLICKED);
+            return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             b.Invalidate();
-            return false;
+            return std::nullopt;
         case WM_PAINT:
             ChildWindow::Signals::PaintOverParent(b, [&b](HDC dc) {
                 win32::GdiCanvas canvas(dc);
                 b.Paint(canvas);
             });
-            return true;
+            return 0;
         default:
-            return false;
+            return std::nullopt;
     }
 }
 
 LRESULT CALLBACK Button::Signals::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* b = static_cast<Button*>(ChildWindow::Signals::From(hwnd));
-    if (b != nullptr && Handle(*b, hwnd, message, wParam, lParam)) return 0;
+    if (b != nullptr)
+        if (const std::optional<LRESULT> answer = Handle(*b, hwnd, message, wParam, lParam))
+            return *answer;
     return ChildWindow::Signals::Default(hwnd, message, wParam, lParam);
 }
 

@@ -54,7 +54,8 @@ ChildWindow* ChildWindow::Signals::From(HWND hwnd) {
     return reinterpret_cast<ChildWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-LRESULT ChildWindow::Signals::Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ChildWindow::Signals::Default(HWND hwnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
     ChildWindow* control = From(hwnd);
     switch (message) {
         case WM_NCCREATE: {
@@ -100,10 +101,6 @@ LRESULT ChildWindow::Signals::Default(HWND hwnd, UINT message, WPARAM wParam, LP
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK ChildWindow::Signals::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Default(hwnd, message, wParam, lParam);
-}
-
 void ChildWindow::Signals::PaintOverParent(ChildWindow& control,
                                            const std::function<void(HDC)>& paint) {
     HWND hwnd = Of(control);
@@ -134,9 +131,9 @@ void ChildWindow::Signals::PaintOverParent(ChildWindow& control,
     EndPaint(hwnd, &ps);
 }
 
-HWND win32::NextTabStop(const Window& parent, HWND from, bool back) {
-    std::vector<const ChildWindow*> stops;
-    for (const ChildWindow* child : parent.Children())
+ChildWindow* win32::NextTabStop(const Window& parent, HWND focus, bool back) {
+    std::vector<ChildWindow*> stops;
+    for (ChildWindow* child : parent.Children())
         if ((child->GetStyle() & WS_TABSTOP) != 0 && child->IsWindowVisible())
             stops.push_back(child);
     if (stops.empty()) return nullptr;
@@ -144,8 +141,9 @@ HWND win32::NextTabStop(const Window& parent, HWND from, bool back) {
         const Rect ra = a->PlacedRect(), rb = b->PlacedRect();
         return std::pair(ra.top, ra.left) < std::pair(rb.top, rb.left);
     });
-    const auto at = std::find_if(stops.begin(), stops.end(), [from](const ChildWindow* c) {
-        return reinterpret_cast<HWND>(c->GetSafeHwnd()) == from;
+    const auto at = std::find_if(stops.begin(), stops.end(), [focus](const ChildWindow* c) {
+        HWND hwnd = reinterpret_cast<HWND>(c->GetSafeHwnd());
+        return focus != nullptr && (hwnd == focus || IsChild(hwnd, focus));
     });
     std::size_t next = 0;
     if (at == stops.end())
@@ -154,7 +152,7 @@ HWND win32::NextTabStop(const Window& parent, HWND from, bool back) {
         next = (at - stops.begin() + stops.size() - 1) % stops.size();
     else
         next = (at - stops.begin() + 1) % stops.size();
-    return reinterpret_cast<HWND>(stops[next]->GetSafeHwnd());
+    return stops[next];
 }
 
 ChildWindow::~ChildWindow() {
@@ -260,7 +258,7 @@ void ChildWindow::SetCursor(const char* cursorName) {
 void ChildWindow::ApplyCursor() {}
 
 NativeControl ChildWindow::CreateControlWidget(const DialogItem&) {
-    return reinterpret_cast<NativeControl>(Signals::Create(kControlClass, Signals::Proc, this));
+    return reinterpret_cast<NativeControl>(Signals::Create(kControlClass, Signals::Default, this));
 }
 
 }  // namespace platform

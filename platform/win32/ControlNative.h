@@ -13,27 +13,28 @@
 namespace platform {
 
 struct ChildWindow::Signals {
-    // A hidden, never shown control of a class registered for proc, under a parking
-    // window until Attach places it in its parent.
+    // A control's window, hidden, of a class registered with proc; it waits under a
+    // parking window until Attach places it in its parent.
     static HWND Create(const wchar_t* className, WNDPROC proc, ChildWindow* control);
     static HWND Of(const ChildWindow& control) { return reinterpret_cast<HWND>(control.m_widget); }
     // The control a window of ours stands for; null once it has gone.
     static ChildWindow* From(HWND hwnd);
-    // What every control does with a message its kind leaves alone.
-    static LRESULT Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // What every control does with a message its kind leaves alone; the window procedure
+    // of the plain control.
+    static LRESULT CALLBACK Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // Paints the control in a buffer that first holds what its parent paints beneath it,
     // then copies the buffer onto the screen: a control drawn with alpha shows the
     // parent through.
     static void PaintOverParent(ChildWindow& control, const std::function<void(HDC)>& paint);
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 namespace win32 {
 
-// The control that Tab (or, back, Shift+Tab) moves the focus to from `from` (none: from
-// outside the controls): the next visible tab stop, in rows from the top and left to
-// right within a row, round the end. Null when the window has none.
-HWND NextTabStop(const Window& parent, HWND from, bool back);
+// The control that Tab (or, back, Shift+Tab) moves the focus to from the window with the
+// focus (a control's own or one inside it; none: from outside the controls): the next
+// visible tab stop, in rows from the top and left to right within a row, round the end.
+// Null when the window has none.
+ChildWindow* NextTabStop(const Window& parent, HWND focus, bool back);
 
 }  // namespace win32
 }  // namespace platform

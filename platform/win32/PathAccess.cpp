@@ -28,4 +28,12 @@ bool CanCreateFilesIn(const std::string& directory) {
     return static_cast<bool>(file) || GetLastError() == ERROR_FILE_EXISTS;
 }
 
+char PathSeparator() {
+    return '\\';
+}
+
+bool IsPathSeparator(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
+
 }  // namespace platform

@@ -53,6 +53,23 @@ std::unique_ptr<Image> Resampled(const Image& image, int width, int height) {
 
 }  // namespace
 
+void Window::Native::ReownPopups(Window& w) {
+    // A layered window's X window is made anew by Wine's X11 driver for per-pixel alpha,
+    // and the pop-ups it owned by then still name the old one to the window manager, which
+    // then stacks them below it. Owned anew (an unchanged owner is not told again), they
+    // name the new one.
+    for (Window* popup : w.m_ownedPopups) {
+        if (popup->m_native->hwnd == nullptr) continue;
+        SetWindowLongPtrW(popup->m_native->hwnd, GWLP_HWNDPARENT, 0);
+        SetWindowLongPtrW(popup->m_native->hwnd, GWLP_HWNDPARENT,
+                          reinterpret_cast<LONG_PTR>(w.m_native->hwnd));
+        if (::IsWindowVisible(popup->m_native->hwnd)) {
+            ::ShowWindow(popup->m_native->hwnd, SW_HIDE);
+            ::ShowWindow(popup->m_native->hwnd, SW_SHOWNA);
+        }
+    }
+}
+
 Window::Window() : m_native(std::make_unique<Native>()) {}
 
 Window::~Window() {
@@ -192,6 +209,7 @@ bool Window::ShowWindow(int showCommand) {
     const bool iconic = ::IsIconic(m_native->hwnd) != FALSE;
     if (showCommand == SW_MINIMIZE && !iconic) ShowOwnedPopups(m_native->hwnd, FALSE);
     const bool wasVisible = ::ShowWindow(m_native->hwnd, showCommand) != FALSE;
+    if (showCommand != SW_HIDE && (m_exStyle & WS_EX_LAYERED) != 0) Native::ReownPopups(*this);
     if ((showCommand == SW_RESTORE || showCommand == SW_SHOWNORMAL) && iconic)
         ShowOwnedPopups(m_native->hwnd, TRUE);
     if (showCommand != SW_HIDE && !m_native->firstFrameShown)

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -85,7 +86,7 @@ LRESULT Window::Native::Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM 
             // Tab goes round the controls that are tab stops (a focused one moves it on).
             if (wParam == VK_TAB) {
                 const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-                if (HWND next = win32::NextTabStop(w, GetFocus(), back)) SetFocus(next);
+                if (ChildWindow* next = win32::NextTabStop(w, GetFocus(), back)) next->SetFocus();
                 return 0;
             }
             break;
@@ -110,23 +111,41 @@ LRESULT Window::Native::Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM 
 
 // The window takes the scale of the monitor it has come to, and its owned pop-ups with
 // it (theirs is their owner's: their own notice, when they cross, changes nothing). The
-// windows are made anew at the new size: a layered one from the pixels it was given.
+// windows are made anew at the new size: a layered one from the pixels it was given, at
+// the monitor's scale or less, so that it fits that monitor's work area and lies on it.
 void Window::Native::DpiChanged(Window& w, unsigned dpi, const RECT& suggested) {
     Native& n = *w.m_native;
     if (dpi == 0 || dpi == n.dpi) return;
     const unsigned before = std::exchange(n.dpi, dpi);
     if (before == 0) return;
-    const double ratio = static_cast<double>(dpi) / before;
-    w.SetScale(w.m_scale * ratio);
+    double scale = w.m_scale * dpi / before;
+    MONITORINFO monitor{sizeof monitor};
+    const bool onMonitor =
+        GetMonitorInfoW(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), &monitor) != FALSE;
+    const RECT& area = monitor.rcWork;
+    const Size design = n.layeredDesign;
+    if (n.layeredSource && onMonitor && design.cx > 0 && design.cy > 0)
+        scale = std::min({dpi / static_cast<double>(USER_DEFAULT_SCREEN_DPI),
+                          static_cast<double>(area.right - area.left) / design.cx,
+                          static_cast<double>(area.bottom - area.top) / design.cy});
+    const double ratio = scale / w.m_scale;
+    w.SetScale(scale);
     for (Window* popup : std::vector<Window*>(w.m_ownedPopups)) {
         const Rect r = popup->GetWindowRect();
         Resize(*popup, ratio, Point{r.left, r.top});
     }
-    if (n.layeredSource)
-        Resize(w, ratio, Point{suggested.left, suggested.top});
-    else
+    if (!n.layeredSource) {
         w.MoveWindow(suggested.left, suggested.top, suggested.right - suggested.left,
                      suggested.bottom - suggested.top, true);
+        return;
+    }
+    Point at{suggested.left, suggested.top};
+    if (onMonitor) {
+        const Size size{w.Scaled(design.cx), w.Scaled(design.cy)};
+        at = {std::max<int>(area.left, std::min<int>(at.x, area.right - size.cx)),
+              std::max<int>(area.top, std::min<int>(at.y, area.bottom - size.cy))};
+    }
+    Resize(w, ratio, at);
 }
 
 void Window::Native::Resize(Window& w, double ratio, Point at) {

@@ -30,6 +30,8 @@ struct Window::Native {
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM lParam);
     static void Paint(Window& w);
+    // Tells the window manager again who owns the owned pop-ups.
+    static void ReownPopups(Window& w);
     // The window's background and OnPaint onto dc, over area (client coordinates).
     static void PaintClient(Window& w, HDC dc, const RECT& area);
     static void FirstFrameDrawn(Window& w);

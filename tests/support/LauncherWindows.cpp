@@ -67,4 +67,21 @@ std::optional<LauncherWindows> WaitForPlacedLauncherWindows(XSession& x, pid_t p
     return question;
 }
 
+int StartPictures(XSession& x) {
+    Display* d = x.display();
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    int pictures = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect &&
+            a.map_state == IsViewable && a.width == 1334 && a.height == 725)
+            ++pictures;
+    }
+    if (children != nullptr) XFree(children);
+    return pictures;
+}
+
 }  // namespace testsupport

@@ -33,6 +33,9 @@ std::optional<LauncherWindows> WaitForLauncherWindows(XSession& x, pid_t pid,
 bool WaitUntilPlaced(XSession& x, const LauncherWindows& windows, int width = 1334,
                      std::chrono::milliseconds timeout = 10s);
 
+// Mapped override-redirect windows of the skin's size: the start-up picture.
+int StartPictures(XSession& x);
+
 // The close question of pid (a modal window of its own) once it shows; 0 when none came.
 ::Window WaitForCloseQuestion(XSession& x, pid_t pid, std::chrono::milliseconds timeout = 10s);
 

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Image.h"
 #include "platform/WinTypes.h"
 #include "support/CaseName.h"
+#include "support/Command.h"
 #include "support/DesktopShot.h"
 #include "support/HttpServer.h"
 #include "support/LauncherWindows.h"
@@ -33,8 +35,19 @@ constexpr Rect kBrowser{560, 177, 1191, 623};
 constexpr Rect kMinimizeFrame{1173, 137, 1212, 176};
 constexpr Rect kCloseFrame{1208, 115, 1262, 169};
 
-constexpr char kPortalPage[] =
-    "<!doctype html><html><body style=\"margin:0;background:#1e90ff\"></body></html>";
+// A page of one colour, with an invisible field that takes the keyboard and reports what
+// it is given.
+constexpr char kPortalPage[] = R"(<!doctype html>
+<html><body style="margin:0;background:#1e90ff">
+<input id="f" autofocus style="position:absolute;left:0;top:0;opacity:0;border:0">
+<script>
+const f = document.getElementById("f");
+f.addEventListener("input", () => {
+  const x = new XMLHttpRequest();
+  x.open("GET", "/typed?" + f.value, false);
+  x.send();
+});
+</script></body></html>)";
 
 int Channel(std::uint32_t v, int shift) {
     return static_cast<int>((v >> shift) & 0xFF);
@@ -60,12 +73,50 @@ std::uint32_t Over(std::uint32_t top, std::uint32_t below) {
 struct Desktop : NamedCase {
     const char* compositor;
     int runs;  // more where a fault came only now and then
+    // The browser dialog is a part of the main window's own toplevel: the window manager
+    // keeps no two toplevels together.
+    bool oneWindow = false;
+    // The test can click (XTest) and have the desktop move a window (VARNOSK_DESKTOP_MOVE).
+    bool input = false;
+    // The window manager draws a shadow around every window (Weston's, in its frame).
+    bool shadows = false;
 };
 
 class Desktops : public testing::TestWithParam<Desktop> {};
 
 // Pixels of rect (design units from the launcher's top-left corner at) where the screen
 // differs from want(x, y) by more than a few levels.
+// Whether shown is the desktop's pixel under a shadow: every channel darkened alike.
+bool Darkened(std::uint32_t shown, std::uint32_t desktop) {
+    double low = 2, high = 0;
+    for (int shift : {16, 8, 0}) {
+        const int was = Channel(desktop, shift), is = Channel(shown, shift);
+        if (is > was + 6) return false;
+        if (was < 40) continue;
+        const double ratio = static_cast<double>(is) / was;
+        low = std::min(low, ratio);
+        high = std::max(high, ratio);
+    }
+    return high - low <= 0.1;
+}
+
+// The start-up pictures shown now: override-redirect windows of the launcher's size (the
+// splash, a process of its own, carries no pid).
+std::vector<ScreenRect> StartupPictures(XSession& x) {
+    std::vector<ScreenRect> found;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x.display(), x.root(), &root, &parent, &children, &count) == 0) return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(x.display(), children[i], &a) != 0 && a.override_redirect &&
+            a.map_state == IsViewable && a.width == kLauncherW && a.height == kLauncherH)
+            found.push_back({a.x, a.y, a.width, a.height});
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
 template <class Want>
 long Wrong(const DesktopShot& shot, ScreenRect at, const Rect& rect, Want want) {
     long wrong = 0;
@@ -90,21 +141,62 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
     const std::unique_ptr<platform::Image> close = LoadPngImage(160);
     const std::unique_ptr<platform::Image> minimize = LoadPngImage(162);
     ASSERT_TRUE(skin && close && minimize);
-    const std::optional<DesktopShot> empty = TakeDesktopShot();
+    // The desktop as it stays (Weston's fades in at its start).
+    std::optional<DesktopShot> empty = TakeDesktopShot();
     ASSERT_TRUE(empty) << "no screenshot of " << desktop.compositor;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            std::this_thread::sleep_for(300ms);
+            std::optional<DesktopShot> next = TakeDesktopShot();
+            if (!next || next->width != empty->width || next->height != empty->height) return false;
+            long changed = 0;
+            for (std::size_t i = 0; i < next->pixels.size(); ++i)
+                if (Distance(next->pixels[i], empty->pixels[i]) > 2) ++changed;
+            empty = std::move(next);
+            return changed < 1000;
+        },
+        10s))
+        << "the desktop did not settle";
 
     HttpServer portal;
     portal.Handle("/url/weiduan.php", [](const HttpRequest&) {
         return HttpResponse{200, "text/html; charset=utf-8", kPortalPage};
     });
+    portal.Handle("/typed", [](const HttpRequest&) { return HttpResponse{200, "text/plain", ""}; });
     XSession x;
     for (int run = 1; run <= desktop.runs; ++run) {
         SCOPED_TRACE("start " + std::to_string(run) + " of " + std::to_string(desktop.runs));
         ProgramRun program{VARNOSK_BINARY};
         program.UseServer(portal.HostPort());
         program.Start();
-        const std::optional<LauncherWindows> windows =
-            WaitForLauncherWindows(x, program.Pid(), 20s);
+        // Until the window is there: a start-up picture only where the window comes.
+        std::vector<ScreenRect> pictures;
+        ::Window main = 0;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const ScreenRect& r : StartupPictures(x))
+                    if (std::find(pictures.begin(), pictures.end(), r) == pictures.end())
+                        pictures.push_back(r);
+                main = WindowOfPid(x, program.Pid(), "Varnosk");
+                return main != 0 && x.Geometry(main).width == kLauncherW;
+            },
+            20s))
+            << program.Output();
+        std::optional<LauncherWindows> windows;
+        if (desktop.oneWindow) {
+            for (::Window w : x.FindWindowsOfPid(program.Pid()))
+                EXPECT_TRUE(w == main || x.Geometry(w).width < kLauncherW)
+                    << "a second toplevel over the main window";
+            windows = LauncherWindows{main, 0};
+        } else {
+            windows = WaitForLauncherWindows(x, program.Pid(), 20s);
+        }
+        // Placed by then, the window manager's moves aside.
+        const ScreenRect placed = x.Geometry(main);
+        for (const ScreenRect& picture : pictures)
+            EXPECT_EQ(picture, placed)
+                << "the start-up picture showed at " << picture.x << "," << picture.y
+                << ", the window came at " << placed.x << "," << placed.y;
         ASSERT_TRUE(windows) << program.Output();
         ScreenRect at = x.Geometry(windows->main);
         ASSERT_TRUE(empty->Contains(at)) << at.x << "," << at.y;
@@ -139,18 +231,63 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
                       frame.Width() * frame.Height() / 50)
                 << "the button at " << frame.left << "," << frame.top;
 
-        // Around the skin and through its transparent pixels, the desktop as it was.
-        const Rect around{-24, -24, kLauncherW + 24, kLauncherH + 24};
-        const long changed = Wrong(*shot, at, around, [&](int px, int py) {
-            const bool inside = px >= 0 && py >= 0 && px < kLauncherW && py < kLauncherH;
-            if (inside && AlphaOf(PixelAt(*skin, px, py)) != 0)
-                return std::optional<std::uint32_t>();
-            if (!empty->Contains({at.x + px, at.y + py, 1, 1}))
-                return std::optional<std::uint32_t>();
-            return std::optional<std::uint32_t>(empty->At(at.x + px, at.y + py));
-        });
-        if (std::string(desktop.compositor) != "weston") {
-            EXPECT_LT(changed, 100) << "pixels drawn around the skin";
+        // Around the skin and through its transparent pixels, the desktop as it was; where
+        // the window manager shadows every window, no more than darkened.
+        long changed = 0;
+        for (int py = -24; py < kLauncherH + 24; ++py)
+            for (int px = -24; px < kLauncherW + 24; ++px) {
+                const bool inside = px >= 0 && py >= 0 && px < kLauncherW && py < kLauncherH;
+                if ((inside && AlphaOf(PixelAt(*skin, px, py)) != 0) ||
+                    !empty->Contains({at.x + px, at.y + py, 1, 1}))
+                    continue;
+                const std::uint32_t was = empty->At(at.x + px, at.y + py);
+                const std::uint32_t is = shot->At(at.x + px, at.y + py);
+                if (desktop.shadows ? !Darkened(is, was) : Distance(is, was) > 6) ++changed;
+            }
+        EXPECT_LT(changed, 100) << "pixels drawn around the skin";
+
+        // A click on the skin starts a drag, and the window manager takes the clicked window
+        // up: the page stays shown over it.
+        if (desktop.input) {
+            x.Click(at.x + 300, at.y + 450);
+            x.Wait(500ms);
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    at = x.Geometry(windows->main);
+                    shot = TakeDesktopShot();
+                    return shot && shot->Contains(at) && Wrong(*shot, at, page, pageColour) == 0;
+                },
+                10s))
+                << "the page went under the skin at a click on the skin";
+
+            // The window manager's own move, as for the player's drag, carries the page.
+            const ScreenRect from = at;
+            const char* move = std::getenv("VARNOSK_DESKTOP_MOVE");
+            ASSERT_NE(move, nullptr);
+            const CommandResult moved =
+                RunCommand({move, std::to_string(windows->main), std::to_string(from.x - 150),
+                            std::to_string(from.y - 100)});
+            ASSERT_EQ(moved.exitCode, 0) << moved.output;
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    at = x.Geometry(windows->main);
+                    shot = TakeDesktopShot();
+                    return at.x == from.x - 150 && at.y == from.y - 100 && shot &&
+                           shot->Contains(at) && Wrong(*shot, at, page, pageColour) == 0;
+                },
+                15s))
+                << "the page did not come along to " << at.x << "," << at.y;
+
+            // The page has the keyboard.
+            x.Key("x");
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    for (const HttpRequest& r : portal.Requests())
+                        if (r.path == "/typed" && r.query == "x") return true;
+                    return false;
+                },
+                5s))
+                << "the typed key did not reach the page";
         }
 
         // The pair moves as one: a move of the main window, as the window manager does it
@@ -176,8 +313,8 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Desktops,
-                         testing::Values(Desktop{{"sway"}, "sway", 1},
-                                         Desktop{{"weston"}, "weston", 1},
+                         testing::Values(Desktop{{"sway"}, "sway", 3, true, true},
+                                         Desktop{{"weston"}, "weston", 3, true, false, true},
                                          Desktop{{"mutter"}, "mutter", 3},
                                          Desktop{{"kwin"}, "kwin", 1}),
                          CaseName());

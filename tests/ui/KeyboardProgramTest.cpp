@@ -152,8 +152,8 @@ TEST(Keyboard, AWindowManagersCloseOfEitherWindowAsksFirst) {
 }
 
 // Tab leaves the page's last field for the close button, then the minimise button, then
-// comes back to the page's first field; Shift+Tab leaves it the other way. Space on the
-// close button asks, Enter on the minimise button minimises.
+// comes back to the page's first field; Shift+Tab goes the same round backwards. Space on
+// the close button asks, Enter on the minimise button minimises.
 TEST(Keyboard, TabGoesRoundThePageAndBothButtonsWhichActOnTheirKeys) {
     Launcher launcher;
     ASSERT_TRUE(launcher.Start()) << launcher.Output();
@@ -176,6 +176,19 @@ TEST(Keyboard, TabGoesRoundThePageAndBothButtonsWhichActOnTheirKeys) {
         << "the key went to '" << launcher.Last("typed") << "'";
     launcher.x.Key("Tab", {"Shift_L"});  // back out of the page, to the minimise button
     ASSERT_TRUE(focusIs("none")) << "Shift+Tab did not leave the page";
+    launcher.x.Key("Tab", {"Shift_L"});  // to the close button
+    launcher.x.Key("space");
+    ASSERT_TRUE(launcher.QuestionShown())
+        << "Shift+Tab from the minimise button missed the close button";
+    launcher.x.Key("Escape");
+    ASSERT_TRUE(launcher.QuestionGone());
+    launcher.x.Key("Tab", {"Shift_L"});  // back into the page, at its last field
+    ASSERT_TRUE(focusIs("b"))
+        << "Shift+Tab from the close button did not reach the page's last field";
+
+    launcher.x.Key("Tab");  // to the close button
+    ASSERT_TRUE(focusIs("none"));
+    launcher.x.Key("Tab");  // to the minimise button
     launcher.x.Key("Return");
     EXPECT_TRUE(
         WaitUntil([&] { return launcher.x.HasState(launcher.main, "_NET_WM_STATE_HIDDEN"); }, 5s))

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,10 +95,16 @@ TEST_P(SingleInstance, ASecondStartBringsTheFirstForwardAndEndsWithZero) {
     ASSERT_TRUE(WaitForWindows(*first)) << first->Output();
     Minimise();
 
-    // Another copy of the program, from another directory, on the same display.
+    // Another copy of the program, from another directory, on the same display: its
+    // start-up picture never shows over the first one's windows.
     auto second = Launcher();
     second->Start();
-    EXPECT_EQ(second->WaitForExit(10s), std::optional<int>(0)) << second->Output();
+    bool pictureShown = false;
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         second->Running() && std::chrono::steady_clock::now() < end;)
+        pictureShown = pictureShown || StartPictures(m_x) > 0;
+    EXPECT_FALSE(pictureShown);
+    EXPECT_EQ(second->WaitForExit(0s), std::optional<int>(0)) << second->Output();
     EXPECT_TRUE(CameForward());
     EXPECT_EQ(m_x.FindWindowsOfPid(first->Pid()).size(), 2u);
     EXPECT_TRUE(m_x.FindWindowsOfPid(second->Pid(), false).empty());

@@ -3,6 +3,8 @@
 // its window, and a dragged window carrying its pop-up along.
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "platform/Graphics.h"
 #include "platform/StaticText.h"
 #include "platform/Window.h"
+#include "platform/win32/DibSection.h"
 #include "support/win32/WineDesktop.h"
 
 namespace {
@@ -190,13 +193,86 @@ TEST(Win32Button, TabGivesTheFocusThatShowsAndEnterOrSpaceClicks) {
     EXPECT_EQ(panel.keys, (std::vector{platform::Key::Other, platform::Key::Escape}));
 }
 
-// Where the ink of a line of text lies across a control: the dark pixels' columns.
+// What assistive technologies find of a control's window: its object's answers about
+// itself.
+class Accessible {
+public:
+    explicit Accessible(HWND hwnd) {
+        AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&m_object));
+        m_self.vt = VT_I4;
+        m_self.lVal = CHILDID_SELF;
+    }
+    ~Accessible() {
+        if (m_object != nullptr) m_object->Release();
+    }
+    Accessible(const Accessible&) = delete;
+    Accessible& operator=(const Accessible&) = delete;
+
+    LONG Role() const { return Number(&IAccessible::get_accRole); }
+    LONG State() const { return Number(&IAccessible::get_accState); }
+    std::wstring Name() const { return Text(&IAccessible::get_accName); }
+    std::wstring Action() const { return Text(&IAccessible::get_accDefaultAction); }
+    bool Press() const {
+        return m_object != nullptr && SUCCEEDED(m_object->accDoDefaultAction(m_self));
+    }
+
+private:
+    LONG Number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) const {
+        VARIANT value{};
+        return m_object != nullptr && SUCCEEDED((m_object->*get)(m_self, &value)) &&
+                       value.vt == VT_I4
+                   ? value.lVal
+                   : -1;
+    }
+    std::wstring Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) const {
+        BSTR text = nullptr;
+        if (m_object == nullptr || FAILED((m_object->*get)(m_self, &text)) || text == nullptr)
+            return {};
+        std::wstring copy(text);
+        SysFreeString(text);
+        return copy;
+    }
+
+    IAccessible* m_object = nullptr;
+    VARIANT m_self{};
+};
+
+TEST(Win32Button, AssistiveTechnologiesSeeAPushButtonByItsNameAndPressIt) {
+    Panel panel;
+    ASSERT_TRUE(panel.CreateEx(WindowKind::AppWindow, nullptr, Rect{950, 100, 1050, 150}));
+    StripButton button;
+    button.Place(&panel, 4, Rect{0, 0, 40, 20}, WS_TABSTOP);
+    button.SetAccessibleName(u"关闭");
+    panel.ShowWindow(SW_SHOW);
+
+    const Accessible seen(button.Hwnd());
+    EXPECT_EQ(seen.Role(), ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(seen.Name(), L"关闭");
+    EXPECT_EQ(seen.Action(), L"Press");
+    EXPECT_NE(seen.State() & STATE_SYSTEM_FOCUSABLE, 0);
+    EXPECT_EQ(seen.State() & STATE_SYSTEM_PRESSED, 0);
+    EXPECT_TRUE(seen.Press());
+    EXPECT_TRUE(PumpUntil([&] { return panel.commands.size() == 1; }));
+    EXPECT_EQ(panel.commands, (std::vector<Point>{{4, BN_CLICKED}}));
+}
+
+// Where the ink of a line of text lies across a control: the dark pixels' columns, from
+// one copy of the screen's rectangle.
 std::vector<int> InkColumns(const Rect& screen) {
+    const int width = screen.Width(), height = screen.Height();
+    const platform::win32::DibSection copy(width, height);
+    const platform::win32::MemoryDc dc(copy.Get());
+    HDC desktop = GetDC(nullptr);
+    BitBlt(dc.Get(), 0, 0, width, height, desktop, screen.left, screen.top, SRCCOPY);
+    ReleaseDC(nullptr, desktop);
+    GdiFlush();
     std::vector<int> columns;
-    for (int x = screen.left; x < screen.right; ++x)
-        for (int y = screen.top; y < screen.bottom; ++y)
-            if (GetRValue(ScreenPixel(x, y)) < 100) {
-                columns.push_back(x - screen.left);
+    const std::uint32_t* pixels = copy.Pixels();
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (((pixels[y * width + x] >> 16) & 0xFF) < 100) {  // red, of 0x00RRGGBB
+                columns.push_back(x);
                 break;
             }
     return columns;
@@ -232,10 +308,15 @@ TEST(Win32StaticText, TextIsAlignedOnItsColourAndClicksReachTheWindowBeneath) {
     left.SetFont(&font);
     right.SetFont(&font);
     panel.ShowWindow(SW_SHOW);
-    ASSERT_TRUE(PumpUntil([] { return Near(ScreenPixel(850, 462), RGB(255, 255, 200)); }));
-
-    const std::vector<int> leftInk = InkColumns(Rect{700, 460, 1000, 485});
-    const std::vector<int> rightInk = InkColumns(Rect{700, 495, 1000, 520});
+    // Each control paints on its own.
+    std::vector<int> leftInk, rightInk;
+    ASSERT_TRUE(PumpUntil([&] {
+        leftInk = InkColumns(Rect{700, 460, 1000, 485});
+        rightInk = InkColumns(Rect{700, 495, 1000, 520});
+        return !leftInk.empty() && !rightInk.empty() &&
+               Near(ScreenPixel(850, 462), RGB(255, 255, 200)) &&
+               Near(ScreenPixel(850, 497), RGB(255, 255, 200));
+    }));
     ASSERT_FALSE(leftInk.empty());
     ASSERT_FALSE(rightInk.empty());
     EXPECT_LT(leftInk.back(), 100);

@@ -75,4 +75,31 @@ TEST(Win32Dpi, AWindowComingToAMonitorOfAnotherDpiTakesItsScaleWithItsPopup) {
     EXPECT_EQ(NativeRect(popupHwnd), (Rect{700, 100, 730, 120}));
 }
 
+TEST(Win32Dpi, ASkinTooLargeForTheNewMonitorAtItsScaleIsShownSmallerOnItsWorkArea) {
+    MONITORINFO monitor{sizeof monitor};
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT area = monitor.rcWork;
+    // At 200% it would be 1.2 times the work area's width.
+    const platform::Size design{(area.right - area.left) * 6 / 10, 100};
+    platform::Image skin(design.cx, design.cy);
+    ASSERT_TRUE(skin.HasPixels());
+    std::fill_n(skin.Pixels(), design.cx * design.cy, 0xFF00FF00u);
+    platform::Window w;
+    ASSERT_TRUE(w.CreateEx(WindowKind::AppWindow, nullptr, Rect{0, 0, 10, 10}));
+    w.SetExStyle(WS_EX_LAYERED);
+    ASSERT_TRUE(platform::UpdateLayeredWindow(&w, &skin, Point{area.left, area.top}, design));
+
+    // Suggested partly off the monitor's right edge.
+    RECT suggested{area.right - 100, area.top + 50, area.right - 100 + 2 * design.cx,
+                   area.top + 50 + 2 * design.cy};
+    SendMessageW(reinterpret_cast<HWND>(w.GetSafeHwnd()), WM_DPICHANGED, MAKEWPARAM(192, 192),
+                 reinterpret_cast<LPARAM>(&suggested));
+    const double fit = static_cast<double>(area.right - area.left) / design.cx;
+    EXPECT_DOUBLE_EQ(w.Scale(), fit);
+    const Rect r = NativeRect(reinterpret_cast<HWND>(w.GetSafeHwnd()));
+    EXPECT_EQ(r.Width(), area.right - area.left);
+    EXPECT_EQ(r.left, area.left);
+    EXPECT_EQ(r.top, area.top + 50);
+}
+
 }  // namespace
