@@ -139,14 +139,14 @@ EOF
     x=$X y=$Y width=$WIDTH height=$HEIGHT
     [ "${width}x$height" = "$(identify -format %wx%h "$skin")" ] ||
       { end_installed_program; fail "the window is ${width}x$height, the skin $(identify -format %wx%h "$skin")"; }
-    # What the screen shows there against the skin laid over it: the same but for the two
-    # buttons drawn over the skin and the skin's partly clear edge.
+    # What the screen shows there against the skin's opaque pixels laid over it: the same
+    # but for the two buttons drawn over the skin.
     shot=$tree/setup-skin.png
     differing=$((width * height))
     for _ in $(seq 20); do
       import -window root -crop "${width}x$height+$x+$y" +repage "$shot"
-      differing=$(convert "$shot" "$skin" -composite png:- |
-        compare -metric AE -fuzz 3% "$shot" - null: 2>&1 || true)
+      differing=$(convert "$skin" -channel A -threshold 99.9% +channel png:- |
+        convert "$shot" - -composite png:- | compare -metric AE -fuzz 3% "$shot" - null: 2>&1 || true)
       [ "$differing" -lt $((width * height / 50)) ] && break
       sleep 1
     done
