@@ -8,11 +8,11 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WIN
 
 add_library(varnosk_platform STATIC
   platform/AsciiNumber.cpp platform/Bitmap.cpp platform/Button.cpp platform/ChildWindow.cpp
-  platform/CompareString.cpp platform/Diagnostics.cpp
-  platform/Dialog.cpp platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp
-  platform/MemoryBlock.cpp
-  platform/PngImage.cpp platform/Resource.cpp platform/Scale.cpp platform/StartupTrace.cpp
-  platform/TextLog.cpp platform/Utf8.cpp platform/Window.cpp)
+  platform/CompareString.cpp platform/Diagnostics.cpp platform/Dialog.cpp
+  platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp platform/ImageLayer.cpp
+  platform/MemoryBlock.cpp platform/MessageBox.cpp platform/PngImage.cpp platform/Resource.cpp
+  platform/Scale.cpp platform/StartupTrace.cpp platform/StaticText.cpp platform/TextLog.cpp
+  platform/Utf8.cpp platform/Window.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 

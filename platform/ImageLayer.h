@@ -17,4 +17,7 @@ enum class ImageLayerStatus {
 // Sets *token (nonzero) and returns Ok when both libraries work; on failure *token is 0.
 ImageLayerStatus StartImageLayer(std::uintptr_t* token);
 
+// The backend's part: whether its drawing library can draw.
+bool ImageDrawingUsable();
+
 }  // namespace platform

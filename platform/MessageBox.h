@@ -34,4 +34,9 @@ int MessageBoxW(Window* owner, std::u16string_view text, std::u16string_view cap
 // hook that was in place. Tests use it so that no box ever blocks them.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
+// The backend's box, which MessageBoxW shows when no quit request stands and no hook
+// replaces it.
+int ShowSystemMessageBox(Window* owner, std::u16string_view text, std::u16string_view caption,
+                         unsigned type);
+
 }  // namespace platform

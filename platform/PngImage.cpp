@@ -161,13 +161,4 @@ std::unique_ptr<Image> DecodePng(std::span<const std::uint8_t> bytes) {
     return std::move(st.image);
 }
 
-bool PngDecoderUsable() {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    const bool ok = info != nullptr;
-    png_destroy_read_struct(&png, &info, nullptr);
-    return ok;
-}
-
 }  // namespace platform

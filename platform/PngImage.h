@@ -16,8 +16,4 @@ namespace platform {
 // invalid; a picture of more than 4096 x 4096 pixels is refused as out of memory.
 std::unique_ptr<Image> DecodePng(std::span<const std::uint8_t> bytes);
 
-// Whether the decoder can be set up: libpng refuses when the library present does not
-// match the headers the program was built with, or memory runs out.
-bool PngDecoderUsable();
-
 }  // namespace platform

@@ -2,14 +2,9 @@
 
 #include <cairo.h>
 
-#include "platform/PngImage.h"
-
 namespace platform {
-namespace {
 
-constexpr std::uintptr_t kToken = 1;
-
-bool DrawingUsable() {
+bool ImageDrawingUsable() {
     if (cairo_version() < CAIRO_VERSION_ENCODE(1, 10, 0)) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(surface);
@@ -18,16 +13,6 @@ bool DrawingUsable() {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return ok;
-}
-
-}  // namespace
-
-ImageLayerStatus StartImageLayer(std::uintptr_t* token) {
-    if (token != nullptr) *token = 0;
-    if (!PngDecoderUsable()) return ImageLayerStatus::DecoderUnavailable;
-    if (!DrawingUsable()) return ImageLayerStatus::DrawingUnavailable;
-    if (token != nullptr) *token = kToken;
-    return ImageLayerStatus::Ok;
 }
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
-#include <utility>
 
 #include "platform/MessageLoop.h"
 #include "platform/Utf8.h"
@@ -13,11 +12,6 @@
 
 namespace platform {
 namespace {
-
-MessageBoxHook& Hook() {
-    static MessageBoxHook hook;
-    return hook;
-}
 
 // Centres the box over its owner, or on the screen's work area, from the size it will
 // have; left to the window manager, a new window may land anywhere.
@@ -75,12 +69,8 @@ int ShowDialog(GtkWindow* owner, const std::string& text, const std::string& cap
 
 }  // namespace
 
-int MessageBoxW(Window* owner, std::u16string_view text, std::u16string_view caption,
-                unsigned type) {
-    if (QuitRequested()) return IDOK;
-    if (const MessageBoxHook& hook = Hook())
-        return hook(MessageBoxCall{owner, std::u16string(text), std::u16string(caption), type});
-
+int ShowSystemMessageBox(Window* owner, std::u16string_view text, std::u16string_view caption,
+                         unsigned type) {
     const std::string utf8Text = ToUtf8(text);
     const std::string utf8Caption = ToUtf8(caption);
     if (gdk_display_get_default() == nullptr) {
@@ -89,10 +79,6 @@ int MessageBoxW(Window* owner, std::u16string_view text, std::u16string_view cap
     }
     return ShowDialog(owner != nullptr ? gtk::ToGtk(owner->GetSafeHwnd()) : nullptr, utf8Text,
                       utf8Caption, type);
-}
-
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-    return std::exchange(Hook(), std::move(hook));
 }
 
 }  // namespace platform

@@ -38,16 +38,6 @@ StaticText::~StaticText() {
                                              this);
 }
 
-void StaticText::SetWindowText(std::u16string_view text) {
-    m_text = text;
-    Invalidate();
-}
-
-void StaticText::SetFont(const Font* font, bool redraw) {
-    m_font = font;
-    if (redraw) Invalidate();
-}
-
 NativeControl StaticText::CreateControlWidget(const DialogItem& item) {
     m_text = item.text;
     GtkWidget* area = gtk_drawing_area_new();

@@ -10,6 +10,7 @@
 
 #include "platform/win32/ButtonAccessible.h"
 #include "platform/win32/ControlNative.h"
+#include "platform/win32/DibSection.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/LoopWindow.h"
 
@@ -98,39 +99,26 @@ DRAWITEMSTRUCT Button::DrawRequest(Canvas& canvas, int width, int height) const 
 std::vector<Rect> Button::CreatePaintedRegion() {
     const Rect r = PlacedRect();
     const int width = std::max(1, r.Width()), height = std::max(1, r.Height());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr) return {};
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    const win32::DibSection pixels(width, height);
+    const win32::MemoryDc dc(pixels.Get());
+    if (!pixels || !dc) return {};
     {
-        win32::GdiCanvas canvas(dc);
+        win32::GdiCanvas canvas(dc.Get());
         Paint(canvas);
     }
     GdiFlush();
     std::vector<Rect> rects;
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    for (int y = 0; y < height; ++y)
+    const std::uint32_t* row = pixels.Pixels();
+    for (int y = 0; y < height; ++y, row += width)
         for (int x = 0; x < width;) {
-            auto opaque = [&](int at) { return (pixels[y * width + at] >> 24) >= 128; };
-            if (!opaque(x)) {
+            if ((row[x] >> 24) < 128) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < width && opaque(x)) ++x;
+            while (x < width && (row[x] >> 24) >= 128) ++x;
             rects.push_back(Rect{start, y, x, y + 1});
         }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
     return rects;
 }
 

@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win32/DibSection.h"
+
 namespace platform::win32 {
 namespace {
-
-BITMAPINFO TopDownInfo(const Image& image) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = image.PixelWidth();
-    info.bmiHeader.biHeight = -image.PixelHeight();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
 
 COLORREF Mix(COLORREF a, COLORREF b, double t) {
     auto channel = [t](int x, int y) {
@@ -78,26 +69,18 @@ void GdiCanvas::Fill(COLORREF color) {
 
 void GdiCanvas::DrawImage(const Image& image, double x, double y) {
     if (!image.HasPixels()) return;
-    BITMAPINFO info = TopDownInfo(image);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr) return;
-    std::copy_n(image.Pixels(), static_cast<std::size_t>(image.PixelWidth()) * image.PixelHeight(),
-                static_cast<std::uint32_t*>(bits));
-    HDC memory = CreateCompatibleDC(m_dc);
-    HGDIOBJ old = SelectObject(memory, bitmap);
+    const DibSection pixels(image);
+    const MemoryDc memory(pixels.Get());
+    if (!pixels || !memory) return;
     // The pixels are premultiplied, as AlphaBlend's per-pixel alpha wants them.
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(m_dc, X(x), Y(y), X(x + image.Width()) - X(x), Y(y + image.Height()) - Y(y), memory,
-               0, 0, image.PixelWidth(), image.PixelHeight(), blend);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
+    AlphaBlend(m_dc, X(x), Y(y), X(x + image.Width()) - X(x), Y(y + image.Height()) - Y(y),
+               memory.Get(), 0, 0, image.PixelWidth(), image.PixelHeight(), blend);
 }
 
 void GdiCanvas::CopyImageStretched(const Image& image, const Rect& dst) {
     if (!image.HasPixels()) return;
-    BITMAPINFO info = TopDownInfo(image);
+    const BITMAPINFO info = DibSection::Info(image.PixelWidth(), image.PixelHeight());
     SetStretchBltMode(m_dc, HALFTONE);
     SetBrushOrgEx(m_dc, 0, 0, nullptr);
     StretchDIBits(m_dc, X(dst.left), Y(dst.top), X(dst.right) - X(dst.left),

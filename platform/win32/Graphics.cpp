@@ -3,51 +3,26 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "platform/win32/DibSection.h"
 #include "platform/win32/GdiCanvas.h"
 
 namespace platform {
 
 // The image's pixels in a 32-bit section, selected into a memory device context once.
 struct Graphics::Source {
-    HBITMAP bitmap = nullptr;
-    HDC dc = nullptr;
-    HGDIOBJ previous = nullptr;
-    int pixelScale = 1;
-    SIZE size{};
-    ~Source() {
-        if (dc != nullptr) {
-            SelectObject(dc, previous);
-            DeleteDC(dc);
-        }
-        if (bitmap != nullptr) DeleteObject(bitmap);
-    }
+    explicit Source(const Image& image)
+        : pixels(image), dc(pixels.Get()), pixelScale(image.PixelScale()) {}
+    win32::DibSection pixels;
+    win32::MemoryDc dc;
+    int pixelScale;
 };
 
 Graphics::Graphics(std::unique_ptr<Source> source) : m_source(std::move(source)) {}
 
 std::unique_ptr<Graphics> Graphics::FromImage(const Image& image) {
-    if (!image.HasPixels()) return nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = image.PixelWidth();
-    info.bmiHeader.biHeight = -image.PixelHeight();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    auto source = std::make_unique<Source>();
-    void* bits = nullptr;
-    source->bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (source->bitmap == nullptr) return nullptr;
-    // Premultiplied ARGB32 words are the section's BGRA bytes, as AlphaBlend takes them.
-    std::memcpy(bits, image.Pixels(),
-                static_cast<std::size_t>(image.PixelWidth()) * image.PixelHeight() * 4);
-    source->dc = CreateCompatibleDC(nullptr);
-    if (source->dc == nullptr) return nullptr;
-    source->previous = SelectObject(source->dc, source->bitmap);
-    source->pixelScale = image.PixelScale();
-    source->size = {image.PixelWidth(), image.PixelHeight()};
+    auto source = std::make_unique<Source>(image);
+    if (!source->pixels || !source->dc) return nullptr;
     return std::unique_ptr<Graphics>(new Graphics(std::move(source)));
 }
 
@@ -65,8 +40,8 @@ void Graphics::DrawImageRectRect(Canvas& canvas, const Rect& dst, const Rect& sr
     const double xPerPixel = static_cast<double>(to.right - to.left) / (src.Width() * s);
     const double yPerPixel = static_cast<double>(to.bottom - to.top) / (src.Height() * s);
     const LONG left = std::max(0, src.left * s), top = std::max(0, src.top * s);
-    const LONG right = std::min<LONG>(m_source->size.cx, src.right * s);
-    const LONG bottom = std::min<LONG>(m_source->size.cy, src.bottom * s);
+    const LONG right = std::min<LONG>(m_source->pixels.Size().cx, src.right * s);
+    const LONG bottom = std::min<LONG>(m_source->pixels.Size().cy, src.bottom * s);
     if (right <= left || bottom <= top) return;
     const auto at = [](LONG origin, double perPixel, LONG offset) {
         return origin + static_cast<LONG>(offset * perPixel + 0.5);
@@ -78,7 +53,7 @@ void Graphics::DrawImageRectRect(Canvas& canvas, const Rect& dst, const Rect& sr
     if (x1 <= x0 || y1 <= y0) return;
     SetStretchBltMode(paint->Dc(), HALFTONE);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(paint->Dc(), x0, y0, x1 - x0, y1 - y0, m_source->dc, left, top, right - left,
+    AlphaBlend(paint->Dc(), x0, y0, x1 - x0, y1 - y0, m_source->dc.Get(), left, top, right - left,
                bottom - top, blend);
 }
 

@@ -5,26 +5,21 @@
 #include <windows.h>
 
 #include "platform/Image.h"
+#include "platform/win32/DibSection.h"
 
 namespace platform::win32 {
 
 class LayeredSurface {
 public:
-    LayeredSurface() = default;
-    ~LayeredSurface();
-    LayeredSurface(const LayeredSurface&) = delete;
-    LayeredSurface& operator=(const LayeredSurface&) = delete;
-
     // A copy of image's pixels: premultiplied ARGB32 words are the DIB's BGRA bytes.
     bool Set(const Image& image);
-    bool IsSet() const { return m_bitmap != nullptr; }
-    SIZE Size() const { return m_size; }
+    bool IsSet() const { return static_cast<bool>(m_pixels); }
+    SIZE Size() const { return m_pixels.Size(); }
     // Makes the pixels window's whole appearance, its top-left corner at dst (screen).
     bool ApplyTo(HWND window, POINT dst) const;
 
 private:
-    HBITMAP m_bitmap = nullptr;
-    SIZE m_size{};
+    DibSection m_pixels;
 };
 
 }  // namespace platform::win32

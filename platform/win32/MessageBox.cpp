@@ -13,11 +13,6 @@
 namespace platform {
 namespace {
 
-MessageBoxHook& Hook() {
-    static MessageBoxHook hook;
-    return hook;
-}
-
 // The box being shown on this thread, found as it is activated, and its owner.
 struct Showing {
     HHOOK hook = nullptr;
@@ -67,17 +62,10 @@ int ShowBox(HWND owner, const std::u16string& text, const std::u16string& captio
 
 }  // namespace
 
-int MessageBoxW(Window* owner, std::u16string_view text, std::u16string_view caption,
-                unsigned type) {
-    if (QuitRequested()) return IDOK;
-    if (const MessageBoxHook& hook = Hook())
-        return hook(MessageBoxCall{owner, std::u16string(text), std::u16string(caption), type});
+int ShowSystemMessageBox(Window* owner, std::u16string_view text, std::u16string_view caption,
+                         unsigned type) {
     HWND ownerHwnd = owner != nullptr ? reinterpret_cast<HWND>(owner->GetSafeHwnd()) : nullptr;
     return ShowBox(ownerHwnd, std::u16string(text), std::u16string(caption), type);
-}
-
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-    return std::exchange(Hook(), std::move(hook));
 }
 
 }  // namespace platform

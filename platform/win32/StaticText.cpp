@@ -36,16 +36,6 @@ StaticText::~StaticText() {
     if (HWND hwnd = ChildWindow::Signals::Of(*this)) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
 }
 
-void StaticText::SetWindowText(std::u16string_view text) {
-    m_text = text;
-    Invalidate();
-}
-
-void StaticText::SetFont(const Font* font, bool redraw) {
-    m_font = font;
-    if (redraw) Invalidate();
-}
-
 NativeControl StaticText::CreateControlWidget(const DialogItem& item) {
     m_text = item.text;
     return reinterpret_cast<NativeControl>(

@@ -17,6 +17,7 @@
 #include "platform/Graphics.h"
 #include "platform/StaticText.h"
 #include "platform/Window.h"
+#include "platform/win32/DibSection.h"
 #include "support/win32/WineDesktop.h"
 
 namespace {
@@ -260,27 +261,20 @@ TEST(Win32Button, AssistiveTechnologiesSeeAPushButtonByItsNameAndPressIt) {
 // one copy of the screen's rectangle.
 std::vector<int> InkColumns(const Rect& screen) {
     const int width = screen.Width(), height = screen.Height();
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB};
-    void* bits = nullptr;
+    const platform::win32::DibSection copy(width, height);
+    const platform::win32::MemoryDc dc(copy.Get());
     HDC desktop = GetDC(nullptr);
-    HDC copy = CreateCompatibleDC(desktop);
-    HBITMAP pixels = CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(copy, pixels);
-    BitBlt(copy, 0, 0, width, height, desktop, screen.left, screen.top, SRCCOPY);
+    BitBlt(dc.Get(), 0, 0, width, height, desktop, screen.left, screen.top, SRCCOPY);
+    ReleaseDC(nullptr, desktop);
     GdiFlush();
     std::vector<int> columns;
-    const auto* row = static_cast<const std::uint32_t*>(bits);
+    const std::uint32_t* pixels = copy.Pixels();
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)
-            if (((row[y * width + x] >> 16) & 0xFF) < 100) {  // red, of 0x00RRGGBB
+            if (((pixels[y * width + x] >> 16) & 0xFF) < 100) {  // red, of 0x00RRGGBB
                 columns.push_back(x);
                 break;
             }
-    SelectObject(copy, old);
-    DeleteObject(pixels);
-    DeleteDC(copy);
-    ReleaseDC(nullptr, desktop);
     return columns;
 }
 

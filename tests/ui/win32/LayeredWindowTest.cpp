@@ -2,17 +2,19 @@
 // lies below, and the mouse going through where alpha is 0.
 #include "platform/Image.h"
 #include "platform/win32/LayeredSurface.h"
+#include "support/win32/WineDesktop.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
+
+using testsupport::Near;
+using testsupport::PumpUntil;
+using testsupport::ScreenPixel;
 
 HWND g_clicked = nullptr;
 
@@ -24,18 +26,8 @@ LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // A real click of the X server's pointer (XTest), as a player's: Wine hands it to the
 // window the X server finds there, which is where the window's shape counts.
 bool ClickOnScreen(int x, int y) {
-    std::wstring command = L"start.exe /wait /unix /usr/bin/xdotool mousemove " +
-                           std::to_wstring(x) + L" " + std::to_wstring(y) + L" click 1";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info))
-        return false;
-    WaitForSingleObject(info.hProcess, 10000);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    return true;
+    return testsupport::XdoTool(L"mousemove " + std::to_wstring(x) + L" " + std::to_wstring(y) +
+                                L" click 1");
 }
 
 HWND MakeWindow(DWORD exStyle, int x, int y, int size, HBRUSH background) {
@@ -52,31 +44,6 @@ HWND MakeWindow(DWORD exStyle, int x, int y, int size, HBRUSH background) {
     if (background)
         SetClassLongPtrW(window, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(background));
     return window;
-}
-
-// Handles messages until done() or the time is up; the compositor and the X server take
-// their time on a busy machine.
-template <typename Done>
-bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
-COLORREF ScreenPixel(int x, int y) {
-    HDC screen = GetDC(nullptr);
-    const COLORREF pixel = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
-    return pixel;
-}
-
-bool Near(COLORREF c, int r, int g, int b) {
-    return std::abs(GetRValue(c) - r) <= 3 && std::abs(GetGValue(c) - g) <= 3 &&
-           std::abs(GetBValue(c) - b) <= 3;
 }
 
 TEST(LayeredWindow, PixelsBlendOverWhatIsBelowAndAlphaZeroLetsTheMouseThrough) {
@@ -99,13 +66,13 @@ TEST(LayeredWindow, PixelsBlendOverWhatIsBelowAndAlphaZeroLetsTheMouseThrough) {
     ShowWindow(layered, SW_SHOWNOACTIVATE);
 
     // The pixels once the compositor shows the window.
-    PumpUntil([&] { return Near(ScreenPixel(kX + 30, kY + 20), 127, 0, 128); });
+    PumpUntil([&] { return Near(ScreenPixel(kX + 30, kY + 20), RGB(127, 0, 128)); });
     const COLORREF blended = ScreenPixel(kX + 30, kY + 20);
-    EXPECT_TRUE(Near(blended, 127, 0, 128)) << std::hex << blended;
+    EXPECT_TRUE(Near(blended, RGB(127, 0, 128))) << std::hex << blended;
     const COLORREF clear = ScreenPixel(kX + 5, kY + 20);
-    EXPECT_TRUE(Near(clear, 255, 0, 0)) << std::hex << clear;
+    EXPECT_TRUE(Near(clear, RGB(255, 0, 0))) << std::hex << clear;
     const COLORREF outside = ScreenPixel(kX - 10, kY - 10);
-    EXPECT_TRUE(Near(outside, 255, 0, 0)) << std::hex << outside;
+    EXPECT_TRUE(Near(outside, RGB(255, 0, 0))) << std::hex << outside;
 
     // The clicks last: one on the window below raises it.
     ASSERT_TRUE(ClickOnScreen(kX + 30, kY + 20));

@@ -8,57 +8,20 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/win32/WineDesktop.h"
 
 namespace {
 
 using platform::Point;
 using platform::Rect;
 using platform::WindowKind;
-
-// Handles messages until done() or the time is up; the window manager and the X server
-// take their time on a busy machine.
-template <typename Done>
-bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
-// Runs xdotool with args, handling messages meanwhile: a drag runs the system's move loop
-// in this thread.
-bool XdoTool(const std::wstring& args) {
-    std::wstring command = L"start.exe /wait /unix /usr/bin/xdotool " + args;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info))
-        return false;
-    const bool done =
-        PumpUntil([&] { return WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0; },
-                  std::chrono::seconds(15));
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    return done;
-}
-
-COLORREF ScreenPixel(int x, int y) {
-    HDC screen = GetDC(nullptr);
-    const COLORREF pixel = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
-    return pixel;
-}
+using testsupport::Near;
+using testsupport::PumpUntil;
+using testsupport::ScreenPixel;
+using testsupport::XdoTool;
 
 // The top band is the caption, the rest the client area; what reached the handlers is
 // written down.
@@ -171,11 +134,6 @@ TEST(Win32Window, KeysCommandsCloseAndTheSessionsEndReachTheHandlers) {
     EXPECT_FALSE(ending.IsWindow());
 }
 
-bool Near(COLORREF c, int r, int g, int b) {
-    return std::abs(GetRValue(c) - r) <= 3 && std::abs(GetGValue(c) - g) <= 3 &&
-           std::abs(GetBValue(c) - b) <= 3;
-}
-
 // What a skinned window's paint draws: a premultiplied picture over the background and
 // the progress bar's round-ended gradient.
 class Painter : public platform::Window {
@@ -202,14 +160,18 @@ TEST(Win32Window, PaintDrawsPicturesAndGradientBarsOverTheBackground) {
     Painter w;
     ASSERT_TRUE(w.CreateEx(WindowKind::AppWindow, nullptr, Rect{1000, 300, 1120, 340}));
     w.ShowWindow(SW_SHOW);
-    ASSERT_TRUE(PumpUntil([&] { return w.painted && Near(ScreenPixel(1005, 305), 127, 127, 255); }))
-        << std::hex << ScreenPixel(1005, 305);
-    EXPECT_TRUE(Near(ScreenPixel(1015, 305), 255, 255, 255));
+    ASSERT_TRUE(PumpUntil([&] {
+        return w.painted && Near(ScreenPixel(1005, 305), RGB(127, 127, 255));
+    })) << std::hex
+        << ScreenPixel(1005, 305);
+    EXPECT_TRUE(Near(ScreenPixel(1015, 305), RGB(255, 255, 255)));
     // Red at the bar's top, blue at its bottom, the corners outside its round ends clear.
     EXPECT_GT(GetRValue(ScreenPixel(1070, 301)), 230) << std::hex << ScreenPixel(1070, 301);
     EXPECT_GT(GetBValue(ScreenPixel(1070, 318)), 230) << std::hex << ScreenPixel(1070, 318);
-    EXPECT_TRUE(Near(ScreenPixel(1041, 301), 255, 255, 255)) << std::hex << ScreenPixel(1041, 301);
-    EXPECT_TRUE(Near(ScreenPixel(1105, 310), 255, 255, 255)) << std::hex << ScreenPixel(1105, 310);
+    EXPECT_TRUE(Near(ScreenPixel(1041, 301), RGB(255, 255, 255)))
+        << std::hex << ScreenPixel(1041, 301);
+    EXPECT_TRUE(Near(ScreenPixel(1105, 310), RGB(255, 255, 255)))
+        << std::hex << ScreenPixel(1105, 310);
 }
 
 TEST(Win32Window, OwnedPopupGoesWithItsOwnersMinimiseAndRestore) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Graphics.h"
+#include "platform/win32/DibSection.h"
 #include "platform/win32/GdiCanvas.h"
 
 namespace {
@@ -17,35 +18,19 @@ using platform::Rect;
 // A 10 x 10 paint target, opaque blue, read back pixel by pixel.
 class Target {
 public:
-    Target() {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, kSize, -kSize, 1, 32, BI_RGB};
-        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-        m_dc = CreateCompatibleDC(nullptr);
-        m_old = SelectObject(m_dc, m_bitmap);
-        std::fill_n(Pixels(), kSize * kSize, 0xFF0000FFu);
+    Target() : m_pixels(kSize, kSize), m_dc(m_pixels.Get()) {
+        std::fill_n(m_pixels.Pixels(), kSize * kSize, 0xFF0000FFu);
     }
-    ~Target() {
-        SelectObject(m_dc, m_old);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
-    }
-    Target(const Target&) = delete;
-    Target& operator=(const Target&) = delete;
-
-    HDC Dc() const { return m_dc; }
-    std::uint32_t At(int x, int y) {
+    HDC Dc() const { return m_dc.Get(); }
+    std::uint32_t At(int x, int y) const {
         GdiFlush();
-        return Pixels()[y * kSize + x];
+        return m_pixels.Pixels()[y * kSize + x];
     }
 
 private:
     static constexpr int kSize = 10;
-    std::uint32_t* Pixels() { return static_cast<std::uint32_t*>(m_bits); }
-    HBITMAP m_bitmap = nullptr;
-    HDC m_dc = nullptr;
-    HGDIOBJ m_old = nullptr;
-    void* m_bits = nullptr;
+    platform::win32::DibSection m_pixels;
+    platform::win32::MemoryDc m_dc;
 };
 
 // width x height pixels: the top half opaque red, the bottom half green at alpha 128.
