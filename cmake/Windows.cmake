@@ -81,6 +81,14 @@ if(TARGET varnosk)
   include(${CMAKE_CURRENT_LIST_DIR}/WindowsSetup.cmake)
 endif()
 
+# The bench's reference for the skin on screen under Wine (bench_wine_skin on Linux runs it).
+add_executable(bench_skin_layered bench/win32/skin_layered.cpp)
+target_link_options(bench_skin_layered PRIVATE -municode -mwindows)
+target_link_libraries(bench_skin_layered PRIVATE ole32 windowscodecs uuid)
+# The Windows build's download, timed under Wine by bench_download on Linux.
+add_executable(bench_download_win32 bench/win32/download.cpp)
+target_link_libraries(bench_download_win32 PRIVATE varnosk_launch)
+
 if(NOT VARNOSK_BUILD_TESTS)
   return()
 endif()
