@@ -127,11 +127,13 @@ varnosk_windows_tests(unit
   tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
   tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/BeforeNavigateTest.cpp
-  tests/unit/win32/CommandLineQuotingTest.cpp tests/unit/win32/ModuleDirTest.cpp tests/unit/win32/GdiGraphicsTest.cpp
+  tests/unit/win32/CommandLineQuotingTest.cpp tests/unit/win32/ModuleDirTest.cpp
+  tests/unit/win32/ProgramFileTest.cpp tests/unit/win32/GdiGraphicsTest.cpp
   tests/unit/MessageBoxTest.cpp tests/support/MessageBoxRecorder.cpp
   tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
   tests/unit/mshtml/PageJudgeTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
+add_dependencies(unit_tests varnosk)
 
 # Started by the process tests: writes down the words it was given.
 add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
