@@ -2,7 +2,10 @@
 // `curl -o` of the same address in the same run, and the downloader's peak memory for a
 // 64 MiB and a 512 MiB body (each measured in a child process of its own).
 //
-//   bench_download [--runs N]
+//   bench_download [--runs N] [--wine bench_download_win32.exe]
+//
+// With --wine (in a booted Wine prefix, scripts/with-wine) the Windows build's transfer runs
+// too, into /dev/shm against curl -o there, as a reference row.
 //
 // The times are taken twice: on disk, in the temporary directory (or the current one when
 // that lies in memory), where our download ends with a flush before the rename, which
@@ -118,6 +121,28 @@ double TimeCurl(const std::string& url, const fs::path& target, bool flush) {
     return s;
 }
 
+// The Windows build's transfer under Wine (bench_download_win32.exe), timed inside its
+// process: Wine's start is not the download's. Exits on a failure.
+double TimeWine(const std::string& exe, const std::string& url, const fs::path& target,
+                const std::string& digest) {
+    fs::remove(target);
+    std::string windowsTarget = "Z:" + target.string();
+    std::replace(windowsTarget.begin(), windowsTarget.end(), '/', '\\');
+    const std::string command =
+        "wine '" + exe + "' '" + url + "' '" + windowsTarget + "' " + digest + " 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    double seconds = -1;
+    char line[256];
+    while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr)
+        if (std::sscanf(line, "seconds %lf", &seconds) != 1) std::fputs(line, stderr);
+    if (out == nullptr || pclose(out) != 0 || seconds < 0) {
+        std::fprintf(stderr, "the download under Wine failed\n");
+        std::exit(1);
+    }
+    fs::remove(target);
+    return seconds;
+}
+
 // Child mode: one download, then exit; the parent reads the peak from wait4.
 int ChildDownload(const char* url, const char* target, const char* digest) {
     launch::LauncherTransfer transfer(url, target, digest, BenchLimits());
@@ -160,7 +185,11 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--child") == 0)
         return ChildDownload(argv[2], argv[3], argv[4]);
     int runs = 5;
-    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
+    std::string wineExe;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--wine") == 0) wineExe = fs::absolute(argv[i + 1]).string();
+    }
 
     testsupport::HttpServer server;
     const std::uint64_t size = 256 * kMiB;
@@ -196,6 +225,27 @@ int main(int argc, char** argv) {
                     inMemory ? "curl -o" : "curl -o + sync", wanted, ratio,
                     ratio >= wanted ? "met" : "not met");
         fs::remove_all(name);
+    }
+
+    if (!wineExe.empty() && fs::is_directory("/dev/shm")) {
+        std::string name = "/dev/shm/varnosk-bench-XXXXXX";
+        if (mkdtemp(name.data()) != nullptr) {
+            const fs::path target = fs::path(name) / "sorvan_vkr_launch.exe";
+            std::vector<double> wine, curl;
+            for (int i = 0; i < runs; ++i) {
+                curl.push_back(TimeCurl(server.Url("/256"), target, false));
+                wine.push_back(TimeWine(wineExe, server.Url("/256"), target, digest));
+            }
+            const double w = Median(wine), c = Median(curl);
+            std::printf(
+                "256 MiB into /dev/shm by the Windows build under Wine (WinHTTP, timed inside "
+                "its process), median of %d runs (reference row):\n",
+                runs);
+            std::printf("  ours under Wine %.3f s (%4.0f MiB/s)\n", w, 256 / w);
+            std::printf("  curl -o         %.3f s (%4.0f MiB/s)\n", c, 256 / c);
+            std::printf("  speed ratio ours under Wine/curl -o: %.2f\n", c / w);
+            fs::remove_all(name);
+        }
     }
 
     testsupport::TempDir dir;

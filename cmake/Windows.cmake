@@ -81,6 +81,14 @@ if(TARGET varnosk)
   include(${CMAKE_CURRENT_LIST_DIR}/WindowsSetup.cmake)
 endif()
 
+# The bench's reference for the skin on screen under Wine (bench_wine_skin on Linux runs it).
+add_executable(bench_skin_layered bench/win32/skin_layered.cpp)
+target_link_options(bench_skin_layered PRIVATE -municode -mwindows)
+target_link_libraries(bench_skin_layered PRIVATE ole32 windowscodecs uuid)
+# The Windows build's download, timed under Wine by bench_download on Linux.
+add_executable(bench_download_win32 bench/win32/download.cpp)
+target_link_libraries(bench_download_win32 PRIVATE varnosk_launch)
+
 if(NOT VARNOSK_BUILD_TESTS)
   return()
 endif()
@@ -121,11 +129,13 @@ varnosk_windows_tests(unit
   tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
   tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/BeforeNavigateTest.cpp
-  tests/unit/win32/CommandLineQuotingTest.cpp tests/unit/win32/ModuleDirTest.cpp tests/unit/win32/GdiGraphicsTest.cpp
+  tests/unit/win32/CommandLineQuotingTest.cpp tests/unit/win32/ModuleDirTest.cpp
+  tests/unit/win32/ProgramFileTest.cpp tests/unit/win32/GdiGraphicsTest.cpp
   tests/unit/MessageBoxTest.cpp tests/support/MessageBoxRecorder.cpp
   tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
   tests/unit/mshtml/PageJudgeTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
+add_dependencies(unit_tests varnosk)
 
 # Started by the process tests: writes down the words it was given.
 add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)

@@ -35,8 +35,19 @@ constexpr Rect kBrowser{560, 177, 1191, 623};
 constexpr Rect kMinimizeFrame{1173, 137, 1212, 176};
 constexpr Rect kCloseFrame{1208, 115, 1262, 169};
 
-constexpr char kPortalPage[] =
-    "<!doctype html><html><body style=\"margin:0;background:#1e90ff\"></body></html>";
+// A page of one colour, with an invisible field that takes the keyboard and reports what
+// it is given.
+constexpr char kPortalPage[] = R"(<!doctype html>
+<html><body style="margin:0;background:#1e90ff">
+<input id="f" autofocus style="position:absolute;left:0;top:0;opacity:0;border:0">
+<script>
+const f = document.getElementById("f");
+f.addEventListener("input", () => {
+  const x = new XMLHttpRequest();
+  x.open("GET", "/typed?" + f.value, false);
+  x.send();
+});
+</script></body></html>)";
 
 int Channel(std::uint32_t v, int shift) {
     return static_cast<int>((v >> shift) & 0xFF);
@@ -151,6 +162,7 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
     portal.Handle("/url/weiduan.php", [](const HttpRequest&) {
         return HttpResponse{200, "text/html; charset=utf-8", kPortalPage};
     });
+    portal.Handle("/typed", [](const HttpRequest&) { return HttpResponse{200, "text/plain", ""}; });
     XSession x;
     for (int run = 1; run <= desktop.runs; ++run) {
         SCOPED_TRACE("start " + std::to_string(run) + " of " + std::to_string(desktop.runs));
@@ -265,6 +277,17 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
                 },
                 15s))
                 << "the page did not come along to " << at.x << "," << at.y;
+
+            // The page has the keyboard.
+            x.Key("x");
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    for (const HttpRequest& r : portal.Requests())
+                        if (r.path == "/typed" && r.query == "x") return true;
+                    return false;
+                },
+                5s))
+                << "the typed key did not reach the page";
         }
 
         // The pair moves as one: a move of the main window, as the window manager does it

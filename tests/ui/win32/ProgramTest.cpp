@@ -109,6 +109,7 @@ public:
     }
 
     DWORD Pid() const { return m_pid; }
+    HANDLE Process() const { return m_process; }
 
 private:
     fs::path m_dir;
@@ -181,9 +182,12 @@ protected:
             [&] {
                 m_main = program.WindowOwnedBy(nullptr);
                 m_dialog = m_main != nullptr ? program.WindowOwnedBy(m_main) : nullptr;
-                return m_dialog != nullptr;
+                return m_dialog != nullptr ||
+                       WaitForSingleObject(program.Process(), 0) == WAIT_OBJECT_0;
             },
             kStartTime));
+        ASSERT_NE(m_dialog, nullptr)
+            << "ended with " << program.WaitForExit(std::chrono::milliseconds(0)).value_or(~0u);
         // Both are the skin's size, the one exactly over the other.
         const RECT main = WindowRect(m_main);
         const RECT dialog = WindowRect(m_dialog);
@@ -302,9 +306,13 @@ TEST_F(ProgramRun, BothWindowsMoveMinimiseAndComeBackTogetherAndAClosingWindowAs
     EXPECT_TRUE(PumpUntil([&] { return IsIconic(m_main) && !IsWindowVisible(m_dialog); }));
     // As the task bar's button does.
     PostMessageW(m_main, WM_SYSCOMMAND, SC_RESTORE, 0);
-    EXPECT_TRUE(PumpUntil(
-        [&] { return !IsIconic(m_main) && IsWindowVisible(m_main) && IsWindowVisible(m_dialog); }));
-    EXPECT_EQ(WindowRect(m_dialog).left, WindowRect(m_main).left);
+    // Both at the place they left.
+    EXPECT_TRUE(PumpUntil([&] {
+        return !IsIconic(m_main) && IsWindowVisible(m_main) && IsWindowVisible(m_dialog) &&
+               WindowRect(m_main).left == moved.left && WindowRect(m_dialog).left == moved.left;
+    }));
+    EXPECT_EQ(WindowRect(m_main).top, moved.top);
+    EXPECT_EQ(WindowRect(m_dialog).top, moved.top);
 
     // The window manager's close asks as the close button does; Enter confirms.
     PostMessageW(m_main, WM_CLOSE, 0, 0);
