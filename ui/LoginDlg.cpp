@@ -51,7 +51,10 @@ bool CLoginDlg::OnInitDialog() {
     CenterWindow();
     const platform::Rect rect = GetWindowRect();
     m_pActiveDlg->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), true);
-    m_skin.PaintLayered();
+    // The window keeps its own copy of the picture (on the X server, or the Windows
+    // layered surface), redraws and rescales from it: the decoded one here would only
+    // take memory for the whole run.
+    if (m_skin.PaintLayered()) m_skin.m_png.Empty();
     CallAfterFirstFrame([] { platform::TraceMark("skin-shown"); });
     return true;
 }
@@ -80,7 +83,7 @@ void CLoginDlg::OnShowWindow(bool show, int status) {
 void CLoginDlg::OnPaint(platform::Canvas& canvas) {
     // The layered surface is the window's appearance; paint only stands in where there is
     // none: minimised, or when the skin could not be loaded (a plain dark window).
-    if (!IsIconic() && m_skin.m_png.m_pImage) return;
+    if (!IsIconic() && m_skin.HasSkin()) return;
     const platform::Rect client = GetClientRect();
     canvas.Fill(RGB(0x0A, 0x0D, 0x20));
     if (!m_hIcon) return;
