@@ -77,9 +77,7 @@ target_compile_definitions(varnosk PRIVATE VARNOSK_VERSION="${PROJECT_VERSION}")
 target_link_options(varnosk PRIVATE -municode -mwindows)
 target_link_libraries(varnosk PRIVATE varnosk_app)
 
-if(TARGET varnosk)
-  include(${CMAKE_CURRENT_LIST_DIR}/WindowsSetup.cmake)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsSetup.cmake)
 
 # The bench's reference for the skin on screen under Wine (bench_wine_skin on Linux runs it).
 add_executable(bench_skin_layered bench/win32/skin_layered.cpp)
@@ -129,11 +127,13 @@ varnosk_windows_tests(unit
   tests/unit/ScaleTest.cpp tests/unit/SettingsTest.cpp tests/unit/Sha256Test.cpp
   tests/unit/UriTest.cpp tests/unit/Utf8Test.cpp
   tests/unit/win32/AnsiTextTest.cpp tests/unit/win32/BeforeNavigateTest.cpp
-  tests/unit/win32/CommandLineQuotingTest.cpp tests/unit/win32/ModuleDirTest.cpp tests/unit/win32/GdiGraphicsTest.cpp
+  tests/unit/win32/CommandLineQuotingTest.cpp tests/unit/win32/ModuleDirTest.cpp
+  tests/unit/win32/ProgramFileTest.cpp tests/unit/win32/GdiGraphicsTest.cpp
   tests/unit/MessageBoxTest.cpp tests/support/MessageBoxRecorder.cpp
   tests/unit/mshtml/BrowserEventSinkTest.cpp tests/unit/mshtml/ExternalDispatchTest.cpp
   tests/unit/mshtml/PageJudgeTest.cpp
   tests/unit/win32/ProgramResourcesTest.cpp ${VARNOSK_RESOURCES_RC})
+add_dependencies(unit_tests varnosk)
 
 # Started by the process tests: writes down the words it was given.
 add_executable(argv_recorder tests/integration/win32/ArgvRecorder.cpp)
@@ -167,21 +167,22 @@ gtest_discover_tests(prefix_dpi_tests NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST D
 # The setup under Wine, in a prefix of its own (tests/integration/win32/check-setup.sh): a
 # setup of this tree's program, without the check of its settings that the tree's own
 # setup target refuses for the demo's servers (the first case shows that refusal).
-if(TARGET setup)
-  set(setup_under_test ${CMAKE_BINARY_DIR}/tests/varnosk-setup-under-test.exe)
-  varnosk_setup(setup_under_test ${setup_under_test})
-  add_dependencies(integration_tests setup_under_test)
-  set(previous "")
-  foreach(step refused install upgrade uninstall removedata end)
-    add_test(NAME Setup.${step}
-      COMMAND ${PROJECT_SOURCE_DIR}/tests/integration/win32/check-setup.sh ${step}
-        ${CMAKE_BINARY_DIR} ${setup_under_test} ${PROJECT_VERSION} ${VARNOSK_PUBLISHER})
-    set_tests_properties(Setup.${step} PROPERTIES LABELS integration TIMEOUT 120
-      ENVIRONMENT CMAKE=${CMAKE_COMMAND} DEPENDS "${previous}")
-    set(previous Setup.${step})
-  endforeach()
-  set_tests_properties(Setup.install PROPERTIES FIXTURES_SETUP setup_prefix)
-  set_tests_properties(Setup.upgrade Setup.uninstall Setup.removedata PROPERTIES
-    FIXTURES_REQUIRED setup_prefix)
-  set_tests_properties(Setup.end PROPERTIES FIXTURES_CLEANUP setup_prefix)
-endif()
+set(setup_under_test ${CMAKE_BINARY_DIR}/tests/varnosk-setup-under-test.exe)
+varnosk_setup(setup_under_test ${setup_under_test})
+add_dependencies(integration_tests setup_under_test)
+set(previous "")
+foreach(step refused install running upgrade uninstall removedata end)
+  add_test(NAME Setup.${step}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/integration/win32/check-setup.sh ${step}
+      ${CMAKE_BINARY_DIR} ${setup_under_test} ${CMAKE_BINARY_DIR}/setup_under_test/varnosk.exe
+      ${PROJECT_VERSION} ${VARNOSK_PUBLISHER})
+  set_tests_properties(Setup.${step} PROPERTIES LABELS integration TIMEOUT 120
+    ENVIRONMENT CMAKE=${CMAKE_COMMAND} DEPENDS "${previous}")
+  set(previous Setup.${step})
+endforeach()
+set_tests_properties(Setup.install PROPERTIES FIXTURES_SETUP setup_prefix)
+set_tests_properties(Setup.running Setup.upgrade Setup.uninstall Setup.removedata PROPERTIES
+  FIXTURES_REQUIRED setup_prefix)
+set_tests_properties(Setup.end PROPERTIES FIXTURES_CLEANUP setup_prefix)
+# The program's windows on the session's screen, read back: no ui case beside it.
+set_tests_properties(Setup.running PROPERTIES LABELS ui RESOURCE_LOCK x_pointer)

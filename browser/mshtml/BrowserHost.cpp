@@ -1,7 +1,5 @@
 #include "browser/mshtml/BrowserHost.h"
 
-#include <cmath>
-
 #include "browser/CustomOccManager.h"
 #include "browser/mshtml/WebBrowserHost.h"
 
@@ -77,7 +75,6 @@ bool BrowserHost::Start() {
     if (!m_control->Create(Hwnd(m_holder), manager != nullptr ? manager->External() : nullptr))
         return false;
     m_started = true;
-    ApplyZoom();
     if (!m_pendingUrl.empty()) Navigate(std::exchange(m_pendingUrl, std::u16string()));
     return true;
 }
@@ -107,20 +104,7 @@ void BrowserHost::SetStartAddress(std::u16string_view url) {
 }
 
 void BrowserHost::SetZoom(double scale) {
-    m_zoom = scale;
-    ApplyZoom();
-}
-
-void BrowserHost::ApplyZoom() {
-    IWebBrowser2* browser = m_control->Browser();
-    if (browser == nullptr) return;
-    VARIANT percent;
-    VariantInit(&percent);
-    percent.vt = VT_I4;
-    percent.lVal = static_cast<LONG>(std::lround(m_zoom * 100));
-    // Before the first document the control has nothing to zoom: it says so, and the
-    // page then shows at its own size.
-    browser->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &percent, nullptr);
+    m_control->SetZoom(scale);
 }
 
 platform::NativeControl BrowserHost::ControlWindow() const {

@@ -38,7 +38,7 @@ public:
     std::weak_ptr<mshtml::DocumentLinks> Links() const;
     bool IsAcceptedCodeCallback() const;
     void SetStartAddress(std::u16string_view url);
-    // The page's zoom, as a factor of its own size.
+    // The pages' zoom, as a factor of their own size.
     void SetZoom(double scale);
 
     // The holder, and once started the control's own window (null before).
@@ -48,11 +48,9 @@ public:
 
 private:
     class HolderClass;
-    void ApplyZoom();
 
     std::unique_ptr<mshtml::WebBrowserHost> m_control;
     platform::NativeControl m_holder = nullptr;
     bool m_started = false;
     std::u16string m_pendingUrl;
-    double m_zoom = 1.0;
 };

@@ -19,6 +19,7 @@ bool CWebBrowser2::Create(platform::Window* parent, int id, const platform::Rect
     const platform::NativeControl holder = m_host->CreateHolder();
     if (holder == nullptr) return false;
     Attach(parent, id, holder, rect, visible);
+    m_host->SetZoom(Scale());
     return m_host->Start();
 }
 
@@ -27,6 +28,7 @@ platform::NativeControl CWebBrowser2::CreateControlWidget(const platform::Dialog
 }
 
 void CWebBrowser2::PreSubclassWindow() {
+    m_host->SetZoom(Scale());
     m_host->Start();
 }
 

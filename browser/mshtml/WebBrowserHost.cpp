@@ -2,6 +2,8 @@
 
 #include <oleidl.h>
 
+#include <cmath>
+
 #include "browser/PageScripts.h"
 #include "browser/mshtml/BeforeNavigate.h"
 #include "browser/mshtml/ControlSite.h"
@@ -232,6 +234,22 @@ bool WebBrowserHost::Navigate(std::u16string_view url) {
     return SUCCEEDED(hr);
 }
 
+void WebBrowserHost::SetZoom(double scale) {
+    m_zoomPercent = std::lround(scale * 100);
+    ApplyZoom();
+}
+
+// Before a page, the control has nothing to zoom and says so: each new page is zoomed as
+// it comes.
+void WebBrowserHost::ApplyZoom() {
+    if (!m_browser) return;
+    ::VARIANT percent;
+    ::VariantInit(&percent);
+    percent.vt = VT_I4;
+    percent.lVal = m_zoomPercent;
+    m_browser->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &percent, nullptr);
+}
+
 void WebBrowserHost::SetStartAddress(std::u16string_view url) {
     m_judge.SetStartAddress(platform::ToUtf8(url));
 }
@@ -272,6 +290,7 @@ bool WebBrowserHost::OnBeforeNavigate2(::IDispatch* frame, const std::u16string&
 void WebBrowserHost::OnNavigateComplete2(::IDispatch* frame, const std::u16string& url) {
     const bool top = IsTop(frame);
     if (top && m_links) m_links->NewDocument();
+    if (top && m_zoomPercent != 100) ApplyZoom();
     if (!m_judge.NavigateComplete(url, top,
                                   top ? std::vector<std::string>() : PageDocuments(nullptr))) {
         m_browser->Stop();

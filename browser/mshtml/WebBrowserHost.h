@@ -41,6 +41,8 @@ public:
     // Lets the control go, before its host window does.
     void Close();
     bool Navigate(std::u16string_view url);
+    // The pages' zoom, as a factor of their own size: kept for every later page too.
+    void SetZoom(double scale);
     // Every BeforeNavigate2 the control reported, and whether the host cancelled it.
     using BeforeNavigateObserver = std::function<void(const std::u16string& url, bool cancelled)>;
     void SetBeforeNavigateObserver(BeforeNavigateObserver observer) {
@@ -70,6 +72,7 @@ private:
     std::vector<std::string> PageDocuments(::IDispatch* first) const;
     void ShowErrorPage();
     void WriteErrorPage();
+    void ApplyZoom();
 
     ::HWND m_window = nullptr;
     ComPtr<::IDispatch> m_external;
@@ -82,6 +85,7 @@ private:
     PageJudge m_judge;
     BeforeNavigateObserver m_beforeNavigateObserver;
     bool m_errorPagePending = false;
+    long m_zoomPercent = 100;
     std::shared_ptr<TopLinks> m_links;
 };
 

@@ -218,6 +218,11 @@ std::optional<LRESULT> Button::Signals::Handle(Button& b, HWND hwnd, UINT messag
                 b.Paint(canvas);
             });
             return 0;
+        case WM_PRINTCLIENT: {
+            win32::GdiCanvas canvas(reinterpret_cast<HDC>(wParam));
+            b.Paint(canvas);
+            return 0;
+        }
         default:
             return std::nullopt;
     }

@@ -123,6 +123,23 @@ void ChildWindow::Signals::PaintOverParent(ChildWindow& control,
                                     RECT{at.x, at.y, at.x + client.right, at.y + client.bottom});
         SetViewportOrgEx(buffer, 0, 0, nullptr);
     }
+    // Then the controls of ours beneath it, bottom first, each as it paints itself
+    // (WM_PRINTCLIENT): text without a background lies over them as over the window.
+    std::vector<HWND> beneath;
+    for (HWND below = GetWindow(hwnd, GW_HWNDNEXT); below != nullptr;
+         below = GetWindow(below, GW_HWNDNEXT))
+        if (From(below) != nullptr && ::IsWindowVisible(below)) beneath.push_back(below);
+    RECT mine{};
+    ::GetWindowRect(hwnd, &mine);
+    for (auto below = beneath.rbegin(); below != beneath.rend(); ++below) {
+        RECT theirs{}, common{};
+        ::GetWindowRect(*below, &theirs);
+        if (!IntersectRect(&common, &mine, &theirs)) continue;
+        const int saved = SaveDC(buffer);
+        SetViewportOrgEx(buffer, theirs.left - mine.left, theirs.top - mine.top, nullptr);
+        SendMessageW(*below, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT);
+        RestoreDC(buffer, saved);
+    }
     paint(buffer);
     BitBlt(screen, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
     SelectObject(buffer, old);

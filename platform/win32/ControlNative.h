@@ -22,9 +22,10 @@ struct ChildWindow::Signals {
     // What every control does with a message its kind leaves alone; the window procedure
     // of the plain control.
     static LRESULT CALLBACK Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    // Paints the control in a buffer that first holds what its parent paints beneath it,
-    // then copies the buffer onto the screen: a control drawn with alpha shows the
-    // parent through.
+    // Paints the control in a buffer that first holds what its parent and the controls
+    // beneath it paint there, then copies the buffer onto the screen: a control drawn with
+    // alpha, or text without a background, shows them through. Each kind paints itself
+    // alone into the DC of a WM_PRINTCLIENT.
     static void PaintOverParent(ChildWindow& control, const std::function<void(HDC)>& paint);
 };
 

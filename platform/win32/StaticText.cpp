@@ -62,7 +62,8 @@ void StaticText::Signals::Paint(StaticText& control, HDC dc) {
     }
     if (control.m_text.empty()) return;
     HGDIOBJ oldFont = nullptr;
-    if (HFONT font = win32::HandleOf(control.m_font)) oldFont = SelectObject(dc, font);
+    if (HFONT font = win32::FontFor(control.m_font, dc, control.m_text))
+        oldFont = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colours.textColor);
     DrawTextW(dc, reinterpret_cast<const wchar_t*>(control.m_text.c_str()),
@@ -81,6 +82,10 @@ LRESULT CALLBACK StaticText::Signals::Proc(HWND hwnd, UINT message, WPARAM wPara
             if (control == nullptr) break;
             ChildWindow::Signals::PaintOverParent(*control,
                                                   [control](HDC dc) { Paint(*control, dc); });
+            return 0;
+        case WM_PRINTCLIENT:
+            if (control == nullptr) break;
+            Paint(*control, reinterpret_cast<HDC>(wParam));
             return 0;
         default:
             break;

@@ -86,6 +86,15 @@ class Desktops : public testing::TestWithParam<Desktop> {};
 
 // Pixels of rect (design units from the launcher's top-left corner at) where the screen
 // differs from want(x, y) by more than a few levels.
+// How many pixels of two shots of the screen differ by more than a level or two.
+long Changed(const DesktopShot& a, const DesktopShot& b) {
+    if (a.width != b.width || a.height != b.height) return static_cast<long>(a.pixels.size());
+    long changed = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if (Distance(a.pixels[i], b.pixels[i]) > 2) ++changed;
+    return changed;
+}
+
 // Whether shown is the desktop's pixel under a shadow: every channel darkened alike.
 bool Darkened(std::uint32_t shown, std::uint32_t desktop) {
     double low = 2, high = 0;
@@ -148,12 +157,9 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
         [&] {
             std::this_thread::sleep_for(300ms);
             std::optional<DesktopShot> next = TakeDesktopShot();
-            if (!next || next->width != empty->width || next->height != empty->height) return false;
-            long changed = 0;
-            for (std::size_t i = 0; i < next->pixels.size(); ++i)
-                if (Distance(next->pixels[i], empty->pixels[i]) > 2) ++changed;
-            empty = std::move(next);
-            return changed < 1000;
+            const bool settled = next && Changed(*next, *empty) < 1000;
+            if (next) empty = std::move(next);
+            return settled;
         },
         10s))
         << "the desktop did not settle";
@@ -166,6 +172,14 @@ TEST_P(Desktops, ThePageLiesOnTheSkinWithBothButtonsAndNothingAround) {
     XSession x;
     for (int run = 1; run <= desktop.runs; ++run) {
         SCOPED_TRACE("start " + std::to_string(run) + " of " + std::to_string(desktop.runs));
+        // The last run's window gone (Weston fades a closed window out).
+        EXPECT_TRUE(run == 1 || WaitUntil(
+                                    [&] {
+                                        const std::optional<DesktopShot> now = TakeDesktopShot();
+                                        return now && Changed(*now, *empty) < 1000;
+                                    },
+                                    10s))
+            << "the desktop did not come back as it was";
         ProgramRun program{VARNOSK_BINARY};
         program.UseServer(portal.HostPort());
         program.Start();

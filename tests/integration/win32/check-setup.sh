@@ -4,17 +4,20 @@
 #   refused    the setup of a tree for the demo's servers and without a digest is refused
 #   install    a silent setup installs the program, its uninstaller, the Start-menu shortcut
 #              and the uninstall key (read back with wine reg query)
+#   running    while the installed program runs, a silent setup ends with 3 and changes
+#              nothing; the installed program shows its skin on the screen
 #   upgrade    a second setup replaces the program and keeps the player's data and the game
 #              launcher
 #   uninstall  a silent uninstall removes what setup put there and keeps the data
 #   removedata asked to (/REMOVEDATA), the uninstall also removes the program's data
 #              directory, and nothing beside it
-#   end        the prefix's server ends
-# Usage: check-setup.sh <case> <build dir> <setup> <version> <publisher>
+#   end        the prefix's server ends and the prefix goes
+# Usage: check-setup.sh <case> <build dir> <setup> <the program it carries> <version> <publisher>
 set -euo pipefail
-case_name=$1 tree=$2 setup=$3 version=$4 publisher=$5
-program=$tree/varnosk.exe
-export WINEPREFIX=$tree/setup-wine WINEARCH=win64 WINEDEBUG=-all
+case_name=$1 tree=$2 setup=$3 program=$4 version=$5 publisher=$6
+skin=$tree/res/art/png/155.png
+# No menu entries of the prefix's shortcuts on this machine's desktop.
+export WINEPREFIX=$tree/setup-wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 log=$tree/setup-wine.log
 user_dir=$WINEPREFIX/drive_c/users/$(id -un)
 local_dir=$user_dir/AppData/Local
@@ -53,6 +56,18 @@ uninstall_done() {
 # Every file under the data directory with its digest.
 data_digest() { (cd "$data_dir" && find . -type f -print0 | sort -z | xargs -0r sha256sum); }
 
+# The installed program, started as the shortcut starts it; its windows show once it holds
+# the instance mutex.
+start_installed_program() {
+  (cd "$install_dir" && wine "$install_dir/varnosk.exe" </dev/null >>"$log" 2>&1 &)
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible --classname varnosk.exe >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  fail "the installed program shows no window after 30 s"
+}
+end_installed_program() { wine_quiet wine taskkill /f /im varnosk.exe || true; }
+
 put_data() {
   mkdir -p "$data_dir"
   printf 'ticket line\r\n' >"$data_dir/log.txt"
@@ -76,7 +91,7 @@ case $case_name in
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     wine_quiet wineserver -p
-    WINEDLLOVERRIDES="mscoree,mshtml=" wine_quiet wineboot -i
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wine_quiet wineboot -i
     wine_quiet wine "$setup" /S || fail "the silent setup ended with $?"
     cmp -s "$program" "$install_dir/varnosk.exe" || fail "varnosk.exe is not the program"
     [ -f "$install_dir/uninstall.exe" ] || fail "no uninstall.exe"
@@ -104,6 +119,40 @@ EOF
     size=$(key_value EstimatedSize)
     bytes=$(cat "$install_dir"/* | wc -c)
     [ $((size)) -eq $((bytes / 1024)) ] || fail "EstimatedSize is $((size)) KiB, the files $bytes bytes"
+    ;;
+
+  running)
+    start_installed_program
+    before=$(sha256sum "$install_dir"/*)
+    code=0
+    wine_quiet wine "$setup" /S || code=$?
+    end_installed_program
+    [ "$code" -eq 3 ] || fail "a silent setup while the launcher runs ended with $code, not 3"
+    [ "$(sha256sum "$install_dir"/*)" = "$before" ] || fail "setup changed the running launcher's files"
+
+    # The skin, on a second start: under Wine the first one in a new prefix waits for ever
+    # for the RPC service (its first navigation asks for it), which Windows runs from its
+    # boot.
+    start_installed_program
+    window=$(xdotool search --onlyvisible --classname varnosk.exe | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+    x=$X y=$Y width=$WIDTH height=$HEIGHT
+    [ "${width}x$height" = "$(identify -format %wx%h "$skin")" ] ||
+      { end_installed_program; fail "the window is ${width}x$height, the skin $(identify -format %wx%h "$skin")"; }
+    # What the screen shows there against the skin's opaque pixels laid over it: the same
+    # but for the two buttons drawn over the skin.
+    shot=$tree/setup-skin.png
+    differing=$((width * height))
+    for _ in $(seq 20); do
+      import -window root -crop "${width}x$height+$x+$y" +repage "$shot"
+      differing=$(convert "$skin" -channel A -threshold 99.9% +channel png:- |
+        convert "$shot" - -composite png:- | compare -metric AE -fuzz 3% "$shot" - null: 2>&1 || true)
+      [ "$differing" -lt $((width * height / 50)) ] && break
+      sleep 1
+    done
+    end_installed_program
+    [ "$differing" -lt $((width * height / 50)) ] ||
+      fail "$differing of the window's pixels are not the skin's (the screen is in $shot)"
     ;;
 
   upgrade)
@@ -147,6 +196,7 @@ EOF
 
   end)
     wine_quiet wineserver -k || true
+    rm -rf "$WINEPREFIX"
     ;;
 
   *) fail "no such case" ;;

@@ -333,6 +333,44 @@ TEST(Win32StaticText, TextIsAlignedOnItsColourAndClicksReachTheWindowBeneath) {
     }));
 }
 
+// Text straight over the window, as the skins' titles are drawn.
+class BareTextPanel : public Panel {
+public:
+    std::optional<COLORREF> OnCtlColorStatic(platform::ChildWindow*,
+                                             platform::CtlColorDC* dc) override {
+        dc->textColor = RGB(0, 0, 0);
+        return std::nullopt;
+    }
+};
+
+TEST(Win32StaticText, TextWithoutBackgroundOverAnotherLeavesBothToBeSeen) {
+    BareTextPanel panel;
+    ASSERT_TRUE(panel.CreateEx(WindowKind::AppWindow, nullptr, Rect{1100, 450, 1400, 530}));
+    platform::Font font;
+    ASSERT_TRUE(font.CreatePointFont(200, u"Tahoma"));
+    // The second reaches over the first's text, which lies on its right.
+    Label first, second;
+    first.Place(&panel, Rect{0, 0, 300, 40}, SS_RIGHT, u"Top");
+    second.Place(&panel, Rect{0, 20, 300, 80}, SS_LEFT, u"Varnosk");
+    first.SetFont(&font);
+    second.SetFont(&font);
+    panel.ShowWindow(SW_SHOW);
+    // The first's text, and the top of the second's over the first's place.
+    std::vector<int> firstBottom, secondTop;
+    EXPECT_TRUE(PumpUntil([&] {
+        firstBottom = InkColumns(Rect{1250, 470, 1400, 475});
+        secondTop = InkColumns(Rect{1100, 470, 1250, 490});
+        return !firstBottom.empty() && !secondTop.empty();
+    }));
+    // A paint of the one beneath alone leaves the one above whole, and the other way.
+    first.SetWindowText(u"Top");
+    testsupport::Pump(std::chrono::milliseconds(200));
+    EXPECT_FALSE(InkColumns(Rect{1100, 470, 1250, 490}).empty());
+    second.SetWindowText(u"Varnosk");
+    testsupport::Pump(std::chrono::milliseconds(200));
+    EXPECT_FALSE(InkColumns(Rect{1250, 470, 1400, 475}).empty());
+}
+
 TEST(Win32Window, DraggingTheLeaderCarriesItsPopupAlong) {
     Panel leader, popup;
     ASSERT_TRUE(leader.CreateEx(WindowKind::AppWindow, nullptr, Rect{700, 600, 860, 700}));

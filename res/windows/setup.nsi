@@ -1,7 +1,7 @@
 ; The player's setup of the launcher: a per-user installation into
 ; %LOCALAPPDATA%\Programs\Varnosk that needs no administrator, a Start-menu shortcut, the
 ; per-user entry in the installed-programs list and an uninstaller.
-; The build gives: VERSION, PUBLISHER, PROGRAM (varnosk.exe), OUTFILE, and ICON if it has one.
+; The build gives: VERSION, PUBLISHER, PROGRAM (varnosk.exe), ICON (the program's), OUTFILE.
 ; makensis -INPUTCHARSET UTF8: the texts below are Chinese.
 
 Unicode true
@@ -40,10 +40,8 @@ VIAddVersionKey /LANG=2052 "FileDescription" "${PRODUCT}登录器安装程序"
 VIAddVersionKey /LANG=2052 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=2052 "LegalCopyright" "${PUBLISHER}"
 
-!ifdef ICON
-  !define MUI_ICON "${ICON}"
-  !define MUI_UNICON "${ICON}"
-!endif
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\varnosk.exe"
 
