@@ -6,6 +6,7 @@
 #              and the uninstall key (read back with wine reg query)
 #   running    while the installed program runs, a silent setup ends with 3 and changes
 #              nothing; the installed program shows its skin on the screen
+#   publisher  scripts/package --windows makes a setup whose program carries its settings
 #   upgrade    a second setup replaces the program and keeps the player's data and the game
 #              launcher
 #   uninstall  a silent uninstall removes what setup put there and keeps the data
@@ -15,6 +16,7 @@
 # Usage: check-setup.sh <case> <build dir> <setup> <the program it carries> <version> <publisher>
 set -euo pipefail
 case_name=$1 tree=$2 setup=$3 program=$4 version=$5 publisher=$6
+source=$(cd "$(dirname "$0")/../../.." && pwd)
 skin=$tree/res/art/png/155.png
 # No menu entries of the prefix's shortcuts on this machine's desktop.
 export WINEPREFIX=$tree/setup-wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
@@ -153,6 +155,24 @@ EOF
     end_installed_program
     [ "$differing" -lt $((width * height / 50)) ] ||
       fail "$differing of the window's pixels are not the skin's (the screen is in $shot)"
+    ;;
+
+  publisher)
+    # A publisher's setup, made as the README says (in a tree of its own kept under this
+    # one) and installed over the first: the program it carries runs with its servers and
+    # digest.
+    made_in=$tree/setup-publisher
+    digest=$(printf 'varnosk setup check' | sha256sum | cut -d' ' -f1)
+    "$source/scripts/package" --windows --portal https://portal.example \
+      --cdn https://cdn.example:8443 --sha256 "$digest" --tree "$made_in" --out "$made_in/out" \
+      >"$made_in.log" 2>&1 || { tail -n 30 "$made_in.log" >&2; fail "scripts/package --windows failed"; }
+    wine_quiet wine "$made_in/out/varnosk-setup-$version.exe" /S || fail "the publisher's setup ended with $?"
+    rm -f "$data_dir/varnosk.log"
+    start_installed_program
+    end_installed_program
+    started=$(grep -F 'start: varnosk' "$data_dir/varnosk.log" || true)
+    [[ $started == *"portal https://portal.example, CDN https://cdn.example:8443,"*"launcher digest set,"* ]] ||
+      fail "the publisher's program started with: $started"
     ;;
 
   upgrade)
