@@ -4,8 +4,8 @@
 #   refused    the setup of a tree for the demo's servers and without a digest is refused
 #   install    a silent setup installs the program, its uninstaller, the Start-menu shortcut
 #              and the uninstall key (read back with wine reg query)
-#   running    while the installed program runs, a silent setup ends with 3 and changes
-#              nothing; the installed program shows its skin on the screen
+#   running    while the installed program runs, a silent setup or uninstall ends with 3
+#              and changes nothing; the installed program shows its skin on the screen
 #   publisher  scripts/package --windows makes a setup whose program carries its settings
 #   upgrade    a second setup replaces the program and keeps the player's data and the game
 #              launcher
@@ -126,11 +126,16 @@ EOF
   running)
     start_installed_program
     before=$(sha256sum "$install_dir"/*)
-    code=0
+    code=0 uninstall_code=0
     wine_quiet wine "$setup" /S || code=$?
+    # _?= runs the uninstaller where it is, so that its own end is the removal's.
+    wine_quiet wine "$install_dir/uninstall.exe" /S "_?=$windows_install_dir" || uninstall_code=$?
     end_installed_program
     [ "$code" -eq 3 ] || fail "a silent setup while the launcher runs ended with $code, not 3"
-    [ "$(sha256sum "$install_dir"/*)" = "$before" ] || fail "setup changed the running launcher's files"
+    [ "$uninstall_code" -eq 3 ] ||
+      fail "a silent uninstall while the launcher runs ended with $uninstall_code, not 3"
+    [ "$(sha256sum "$install_dir"/*)" = "$before" ] || fail "the running launcher's files changed"
+    key_present || fail "the uninstall key went while the launcher runs"
 
     # The skin, on a second start: under Wine the first one in a new prefix waits for ever
     # for the RPC service (its first navigation asks for it), which Windows runs from its
