@@ -84,8 +84,8 @@ add_executable(bench_skin_layered bench/win32/skin_layered.cpp)
 target_link_options(bench_skin_layered PRIVATE -municode -mwindows)
 target_link_libraries(bench_skin_layered PRIVATE ole32 windowscodecs uuid)
 # The Windows build's download, timed under Wine by bench_download on Linux.
-add_executable(bench_download_win32 bench/win32/download.cpp)
-target_link_libraries(bench_download_win32 PRIVATE varnosk_launch)
+add_executable(bench_download_win32 bench/win32/download.cpp bench/win32/download_wininet.cpp)
+target_link_libraries(bench_download_win32 PRIVATE varnosk_launch winhttp wininet)
 
 if(NOT VARNOSK_BUILD_TESTS)
   return()
@@ -171,7 +171,7 @@ set(setup_under_test ${CMAKE_BINARY_DIR}/tests/varnosk-setup-under-test.exe)
 varnosk_setup(setup_under_test ${setup_under_test})
 add_dependencies(integration_tests setup_under_test)
 set(previous "")
-foreach(step refused install running upgrade uninstall removedata end)
+foreach(step refused install running publisher upgrade uninstall removedata end)
   add_test(NAME Setup.${step}
     COMMAND ${PROJECT_SOURCE_DIR}/tests/integration/win32/check-setup.sh ${step}
       ${CMAKE_BINARY_DIR} ${setup_under_test} ${CMAKE_BINARY_DIR}/setup_under_test/varnosk.exe
@@ -181,8 +181,10 @@ foreach(step refused install running upgrade uninstall removedata end)
   set(previous Setup.${step})
 endforeach()
 set_tests_properties(Setup.install PROPERTIES FIXTURES_SETUP setup_prefix)
-set_tests_properties(Setup.running Setup.upgrade Setup.uninstall Setup.removedata PROPERTIES
+set_tests_properties(Setup.running Setup.publisher Setup.upgrade Setup.uninstall Setup.removedata PROPERTIES
   FIXTURES_REQUIRED setup_prefix)
 set_tests_properties(Setup.end PROPERTIES FIXTURES_CLEANUP setup_prefix)
 # The program's windows on the session's screen, read back: no ui case beside it.
 set_tests_properties(Setup.running PROPERTIES LABELS ui RESOURCE_LOCK x_pointer)
+# It builds the program once more.
+set_tests_properties(Setup.publisher PROPERTIES TIMEOUT 600)

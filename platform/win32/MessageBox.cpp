@@ -28,10 +28,14 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE && s->box == nullptr) {
         s->box = reinterpret_cast<HWND>(wParam);
         RECT box{}, owner{};
-        if (s->owner != nullptr && GetWindowRect(s->box, &box) && GetWindowRect(s->owner, &owner)) {
-            const Point at =
-                CentreOver(Rect{owner.left, owner.top, owner.right, owner.bottom},
-                           PrimaryWorkArea(), Size{box.right - box.left, box.bottom - box.top});
+        MONITORINFO monitor{sizeof monitor};
+        if (s->owner != nullptr && GetWindowRect(s->box, &box) && GetWindowRect(s->owner, &owner) &&
+            GetMonitorInfoW(MonitorFromWindow(s->owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            // Kept on the work area of the owner's monitor.
+            const RECT& area = monitor.rcWork;
+            const Point at = CentreOver(Rect{owner.left, owner.top, owner.right, owner.bottom},
+                                        Rect{area.left, area.top, area.right, area.bottom},
+                                        Size{box.right - box.left, box.bottom - box.top});
             SetWindowPos(s->box, nullptr, at.x, at.y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }

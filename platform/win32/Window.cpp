@@ -209,7 +209,11 @@ bool Window::ShowWindow(int showCommand) {
     const bool iconic = ::IsIconic(m_native->hwnd) != FALSE;
     if (showCommand == SW_MINIMIZE && !iconic) ShowOwnedPopups(m_native->hwnd, FALSE);
     const bool wasVisible = ::ShowWindow(m_native->hwnd, showCommand) != FALSE;
-    if (showCommand != SW_HIDE && (m_exStyle & WS_EX_LAYERED) != 0) Native::ReownPopups(*this);
+    // Once: the X window is made anew when the window first shows with its alpha.
+    if (showCommand != SW_HIDE && (m_exStyle & WS_EX_LAYERED) != 0 && !m_native->popupsReowned) {
+        m_native->popupsReowned = true;
+        Native::ReownPopups(*this);
+    }
     if ((showCommand == SW_RESTORE || showCommand == SW_SHOWNORMAL) && iconic)
         ShowOwnedPopups(m_native->hwnd, TRUE);
     if (showCommand != SW_HIDE && !m_native->firstFrameShown)

@@ -22,6 +22,7 @@ struct Window::Native {
     Size layeredDesign;
     unsigned dpi = 0;  // the monitor's that the window's scale is made for
     bool firstFrameShown = false;
+    bool popupsReowned = false;  // after the window's first show with its alpha
     bool moveWithOwner = false;
     std::vector<std::function<void()>> afterFirstFrame;
 

@@ -4,8 +4,9 @@
 #   refused    the setup of a tree for the demo's servers and without a digest is refused
 #   install    a silent setup installs the program, its uninstaller, the Start-menu shortcut
 #              and the uninstall key (read back with wine reg query)
-#   running    while the installed program runs, a silent setup ends with 3 and changes
-#              nothing; the installed program shows its skin on the screen
+#   running    while the installed program runs, a silent setup or uninstall ends with 3
+#              and changes nothing; the installed program shows its skin on the screen
+#   publisher  scripts/package --windows makes a setup whose program carries its settings
 #   upgrade    a second setup replaces the program and keeps the player's data and the game
 #              launcher
 #   uninstall  a silent uninstall removes what setup put there and keeps the data
@@ -15,6 +16,7 @@
 # Usage: check-setup.sh <case> <build dir> <setup> <the program it carries> <version> <publisher>
 set -euo pipefail
 case_name=$1 tree=$2 setup=$3 program=$4 version=$5 publisher=$6
+source=$(cd "$(dirname "$0")/../../.." && pwd)
 skin=$tree/res/art/png/155.png
 # No menu entries of the prefix's shortcuts on this machine's desktop.
 export WINEPREFIX=$tree/setup-wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
@@ -124,11 +126,16 @@ EOF
   running)
     start_installed_program
     before=$(sha256sum "$install_dir"/*)
-    code=0
+    code=0 uninstall_code=0
     wine_quiet wine "$setup" /S || code=$?
+    # _?= runs the uninstaller where it is, so that its own end is the removal's.
+    wine_quiet wine "$install_dir/uninstall.exe" /S "_?=$windows_install_dir" || uninstall_code=$?
     end_installed_program
     [ "$code" -eq 3 ] || fail "a silent setup while the launcher runs ended with $code, not 3"
-    [ "$(sha256sum "$install_dir"/*)" = "$before" ] || fail "setup changed the running launcher's files"
+    [ "$uninstall_code" -eq 3 ] ||
+      fail "a silent uninstall while the launcher runs ended with $uninstall_code, not 3"
+    [ "$(sha256sum "$install_dir"/*)" = "$before" ] || fail "the running launcher's files changed"
+    key_present || fail "the uninstall key went while the launcher runs"
 
     # The skin, on a second start: under Wine the first one in a new prefix waits for ever
     # for the RPC service (its first navigation asks for it), which Windows runs from its
@@ -153,6 +160,24 @@ EOF
     end_installed_program
     [ "$differing" -lt $((width * height / 50)) ] ||
       fail "$differing of the window's pixels are not the skin's (the screen is in $shot)"
+    ;;
+
+  publisher)
+    # A publisher's setup, made as the README says (in a tree of its own kept under this
+    # one) and installed over the first: the program it carries runs with its servers and
+    # digest.
+    made_in=$tree/setup-publisher
+    digest=$(printf 'varnosk setup check' | sha256sum | cut -d' ' -f1)
+    "$source/scripts/package" --windows --portal https://portal.example \
+      --cdn https://cdn.example:8443 --sha256 "$digest" --tree "$made_in" --out "$made_in/out" \
+      >"$made_in.log" 2>&1 || { tail -n 30 "$made_in.log" >&2; fail "scripts/package --windows failed"; }
+    wine_quiet wine "$made_in/out/varnosk-setup-$version.exe" /S || fail "the publisher's setup ended with $?"
+    rm -f "$data_dir/varnosk.log"
+    start_installed_program
+    end_installed_program
+    started=$(grep -F 'start: varnosk' "$data_dir/varnosk.log" || true)
+    [[ $started == *"portal https://portal.example, CDN https://cdn.example:8443,"*"launcher digest set,"* ]] ||
+      fail "the publisher's program started with: $started"
     ;;
 
   upgrade)

@@ -178,15 +178,17 @@ protected:
     // The main window and the browser dialog over it, once both show.
     void StartAndFindWindows(Program& program) {
         ASSERT_TRUE(program.Start());
-        ASSERT_TRUE(PumpUntil(
-            [&] {
-                m_main = program.WindowOwnedBy(nullptr);
-                m_dialog = m_main != nullptr ? program.WindowOwnedBy(m_main) : nullptr;
-                return m_dialog != nullptr ||
-                       WaitForSingleObject(program.Process(), 0) == WAIT_OBJECT_0;
-            },
-            kStartTime));
-        ASSERT_NE(m_dialog, nullptr)
+        const auto find = [&] {
+            m_main = program.WindowOwnedBy(nullptr);
+            m_dialog = m_main != nullptr ? program.WindowOwnedBy(m_main) : nullptr;
+            return m_dialog != nullptr;
+        };
+        PumpUntil(
+            [&] { return find() || WaitForSingleObject(program.Process(), 0) == WAIT_OBJECT_0; },
+            kStartTime);
+        // The browser dialog is owned anew, hidden and shown, once the main window shows.
+        testsupport::Pump(std::chrono::milliseconds(300));
+        ASSERT_TRUE(PumpUntil(find))
             << "ended with " << program.WaitForExit(std::chrono::milliseconds(0)).value_or(~0u);
         // Both are the skin's size, the one exactly over the other.
         const RECT main = WindowRect(m_main);
@@ -264,12 +266,23 @@ TEST_F(ProgramRun, TheSkinShowsWithItsAlphaAndTheCloseIsConfirmedAndEndsWith16) 
     EXPECT_GT(transparent, 100);
     EXPECT_GT(partial, 10);
 
-    // A second start asks this one forward and ends with 0; this one goes on.
+    // A second start asks this one forward and ends with 0; this one goes on. Asked, it
+    // takes the foreground from a window that had it.
+    HWND other =
+        CreateWindowExW(WS_EX_APPWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, at.left, at.top,
+                        200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other; }));
     {
         Program second;
         ASSERT_TRUE(second.Start());
         EXPECT_EQ(second.WaitForExit(kStartTime), 0u);
     }
+    EXPECT_TRUE(PumpUntil([&] {
+        HWND front = GetForegroundWindow();
+        return front == m_main || front == m_dialog;
+    }));
+    DestroyWindow(other);
     EXPECT_TRUE(IsWindowVisible(m_main));
 
     // The close button asks first; its confirmation ends the program with 16.
@@ -320,6 +333,18 @@ TEST_F(ProgramRun, BothWindowsMoveMinimiseAndComeBackTogetherAndAClosingWindowAs
     ASSERT_TRUE(PumpUntil([&] { return (confirm = program.WindowOwnedBy(m_dialog)) != nullptr; }));
     PostMessageW(confirm, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(program.WaitForExit(std::chrono::seconds(15)), 16u);
+}
+
+TEST_F(ProgramRun, TheSessionsEndEndsItWithoutAsking) {
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(StartAndFindWindows(program));
+    DWORD_PTR answer = FALSE;
+    ASSERT_NE(SendMessageTimeoutW(m_main, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &answer), 0);
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+    // The system ends the process once this is answered: nothing may wait for the player.
+    ASSERT_NE(SendMessageTimeoutW(m_main, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 5000, &answer), 0);
+    EXPECT_EQ(program.WindowOwnedBy(m_dialog), nullptr);
+    EXPECT_EQ(program.WaitForExit(std::chrono::seconds(15)), 0u);
 }
 
 }  // namespace
