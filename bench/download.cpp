@@ -121,15 +121,10 @@ double TimeCurl(const std::string& url, const fs::path& target, bool flush) {
     return s;
 }
 
-// The Windows build's transfer under Wine (bench_download_win32.exe), timed inside its
-// process: Wine's start is not the download's. Exits on a failure.
-double TimeWine(const std::string& exe, const std::string& url, const fs::path& target,
-                const std::string& digest) {
-    fs::remove(target);
-    std::string windowsTarget = "Z:" + target.string();
-    std::replace(windowsTarget.begin(), windowsTarget.end(), '/', '\\');
-    const std::string command =
-        "wine '" + exe + "' '" + url + "' '" + windowsTarget + "' " + digest + " 2>&1";
+// A run of bench_download_win32.exe under Wine with ARGS, timed inside its process: Wine's
+// start is not the download's. Exits on a failure.
+double TimeWine(const std::string& exe, const std::string& args) {
+    const std::string command = "wine '" + exe + "' " + args + " 2>&1";
     FILE* out = popen(command.c_str(), "r");
     double seconds = -1;
     char line[256];
@@ -139,6 +134,17 @@ double TimeWine(const std::string& exe, const std::string& url, const fs::path& 
         std::fprintf(stderr, "the download under Wine failed\n");
         std::exit(1);
     }
+    return seconds;
+}
+
+// The Windows build's whole transfer (LauncherTransfer over WinHTTP, written and hashed)
+// into target.
+double TimeWineTransfer(const std::string& exe, const std::string& url, const fs::path& target,
+                        const std::string& digest) {
+    fs::remove(target);
+    std::string windowsTarget = "Z:" + target.string();
+    std::replace(windowsTarget.begin(), windowsTarget.end(), '/', '\\');
+    const double seconds = TimeWine(exe, "'" + url + "' '" + windowsTarget + "' " + digest);
     fs::remove(target);
     return seconds;
 }
@@ -231,19 +237,29 @@ int main(int argc, char** argv) {
         std::string name = "/dev/shm/varnosk-bench-XXXXXX";
         if (mkdtemp(name.data()) != nullptr) {
             const fs::path target = fs::path(name) / "sorvan_vkr_launch.exe";
-            std::vector<double> wine, curl;
+            // Beside the whole transfer, the same body read by bare loops of the system's
+            // two HTTP clients (dropped, 256 KiB reads): what of the time is the client's.
+            std::vector<double> wine, winhttp, wininet, curl;
+            const std::string url = server.Url("/256");
             for (int i = 0; i < runs; ++i) {
-                curl.push_back(TimeCurl(server.Url("/256"), target, false));
-                wine.push_back(TimeWine(wineExe, server.Url("/256"), target, digest));
+                curl.push_back(TimeCurl(url, target, false));
+                wine.push_back(TimeWineTransfer(wineExe, url, target, digest));
+                winhttp.push_back(TimeWine(wineExe, "--winhttp '" + url + "' 262144"));
+                wininet.push_back(TimeWine(wineExe, "--wininet '" + url + "' 262144"));
             }
             const double w = Median(wine), c = Median(curl);
             std::printf(
                 "256 MiB into /dev/shm by the Windows build under Wine (WinHTTP, timed inside "
                 "its process), median of %d runs (reference row):\n",
                 runs);
-            std::printf("  ours under Wine %.3f s (%4.0f MiB/s)\n", w, 256 / w);
-            std::printf("  curl -o         %.3f s (%4.0f MiB/s)\n", c, 256 / c);
-            std::printf("  speed ratio ours under Wine/curl -o: %.2f\n", c / w);
+            std::printf("  ours under Wine      %.3f s (%4.0f MiB/s)\n", w, 256 / w);
+            std::printf("  bare WinHTTP loop    %.3f s (%4.0f MiB/s, body dropped)\n",
+                        Median(winhttp), 256 / Median(winhttp));
+            std::printf("  bare WinINet loop    %.3f s (%4.0f MiB/s, body dropped)\n",
+                        Median(wininet), 256 / Median(wininet));
+            std::printf("  curl -o              %.3f s (%4.0f MiB/s)\n", c, 256 / c);
+            std::printf("  speed ratio ours under Wine/curl -o: %.2f, ours/bare WinHTTP: %.2f\n",
+                        c / w, Median(winhttp) / w);
             fs::remove_all(name);
         }
     }

@@ -84,8 +84,8 @@ add_executable(bench_skin_layered bench/win32/skin_layered.cpp)
 target_link_options(bench_skin_layered PRIVATE -municode -mwindows)
 target_link_libraries(bench_skin_layered PRIVATE ole32 windowscodecs uuid)
 # The Windows build's download, timed under Wine by bench_download on Linux.
-add_executable(bench_download_win32 bench/win32/download.cpp)
-target_link_libraries(bench_download_win32 PRIVATE varnosk_launch)
+add_executable(bench_download_win32 bench/win32/download.cpp bench/win32/download_wininet.cpp)
+target_link_libraries(bench_download_win32 PRIVATE varnosk_launch winhttp wininet)
 
 if(NOT VARNOSK_BUILD_TESTS)
   return()

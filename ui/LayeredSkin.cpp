@@ -3,8 +3,8 @@
 #include "platform/DialogTemplate.h"
 #include "ui/UpdateLayeredTool.h"
 
-void CLayeredSkin::PaintLayered() {
-    if (!m_png.m_pImage || !m_hLayeredWnd || !m_hLayeredWnd->IsWindow()) return;
+bool CLayeredSkin::PaintLayered() {
+    if (!m_png.m_pImage || !m_hLayeredWnd || !m_hLayeredWnd->IsWindow()) return false;
     const platform::Rect rect = m_hLayeredWnd->GetWindowRect();
     const platform::Point dst{rect.left, rect.top};
     const int w = m_png.m_pImage->Width(), h = m_png.m_pImage->Height();
@@ -18,6 +18,9 @@ void CLayeredSkin::PaintLayered() {
     if ((exStyle & WS_EX_LAYERED) == 0) m_hLayeredWnd->SetExStyle(exStyle | WS_EX_LAYERED);
 
     UpdateLayeredTool* tool = UpdateLayeredTool::Instance();
-    if (tool && tool->m_pfnUpdateLayeredWindow)
-        tool->m_pfnUpdateLayeredWindow(m_hLayeredWnd, surface.get(), dst, {w, h});
+    if (!tool || !tool->m_pfnUpdateLayeredWindow ||
+        !tool->m_pfnUpdateLayeredWindow(m_hLayeredWnd, surface.get(), dst, {w, h}))
+        return false;
+    m_bPainted = true;
+    return true;
 }

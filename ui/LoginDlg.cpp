@@ -31,9 +31,16 @@ bool CLoginDlg::OnInitDialog() {
         SetIcon(*m_hIcon, false);
     }
 
+    // The skin first: making the browser dialog starts the hosted browser, which takes
+    // longer than everything else here (the WebBrowser control on Windows).
+    const bool skinned = ShowSkin();
     m_pActiveDlg = std::make_unique<CLoginActiveDlg>(this);
     m_pActiveDlg->m_pLaunchFlow = m_pLaunchFlow;
     m_pActiveDlg->Create(kBrowserDialogTemplate, this);
+    if (skinned) {
+        const platform::Rect rect = GetWindowRect();
+        m_pActiveDlg->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), true);
+    }
     m_pActiveDlg->ShowWindow(SW_SHOWNORMAL);
     // From here on the page's AppLogin calls reach the browser dialog. The scripting
     // object is the one the hosted browsers hand out (theApp.m_pExternal).
@@ -42,17 +49,23 @@ bool CLoginDlg::OnInitDialog() {
         external->m_pOwner = m_pActiveDlg.get();
     // The layer's windows have neither caption nor frame, so there is no caption to
     // remove here.
+    if (skinned) CallAfterFirstFrame([] { platform::TraceMark("skin-shown"); });
+    return true;
+}
 
-    if (!m_skin.m_png.Load(kSkinImage)) return true;
+bool CLoginDlg::ShowSkin() {
+    if (!m_skin.m_png.Load(kSkinImage)) return false;
     const int w = m_skin.m_png.m_pImage->Width(), h = m_skin.m_png.m_pImage->Height();
     // Shown smaller where the screen cannot hold it; the browser dialog takes the same scale.
     SetScale(platform::FitScale(platform::Size{w, h}));
     MoveWindow(0, 0, Scaled(w), Scaled(h), true);
     CenterWindow();
-    const platform::Rect rect = GetWindowRect();
-    m_pActiveDlg->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), true);
-    m_skin.PaintLayered();
-    CallAfterFirstFrame([] { platform::TraceMark("skin-shown"); });
+    // The window keeps its own copy of the picture (on the X server, or the Windows
+    // layered surface), redraws and rescales from it: the decoded one here would only
+    // take memory for the whole run.
+    if (!m_skin.PaintLayered()) return true;
+    m_skin.m_png.Empty();
+    ShowWindow(SW_SHOWNORMAL);
     return true;
 }
 
@@ -80,7 +93,7 @@ void CLoginDlg::OnShowWindow(bool show, int status) {
 void CLoginDlg::OnPaint(platform::Canvas& canvas) {
     // The layered surface is the window's appearance; paint only stands in where there is
     // none: minimised, or when the skin could not be loaded (a plain dark window).
-    if (!IsIconic() && m_skin.m_png.m_pImage) return;
+    if (!IsIconic() && m_skin.HasSkin()) return;
     const platform::Rect client = GetClientRect();
     canvas.Fill(RGB(0x0A, 0x0D, 0x20));
     if (!m_hIcon) return;

@@ -51,4 +51,9 @@ protected:
     // Enter and Escape leave the window open.
     void OnOK() override {}
     void OnCancel() override {}
+
+private:
+    // Loads the skin, sizes and centres the window to it and shows it; false without a
+    // skin to show.
+    bool ShowSkin();
 };

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/MessageLoop.h"
 #include "platform/Window.h"
 #include "platform/win32/ControlNative.h"
 #include "platform/win32/GdiCanvas.h"
@@ -78,8 +79,13 @@ LRESULT Window::Native::Dispatch(Window& w, UINT message, WPARAM wParam, LPARAM 
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:
-            // The session's end is a close; the process goes once the answer is given.
-            if (wParam != FALSE) w.OnClose();
+            // The session's end is a close; the process goes once the answer is given. The
+            // quit request comes first, as a termination signal's does on Linux, so that a
+            // close that would ask (the main window's question) asks nothing and ends at once.
+            if (wParam != FALSE) {
+                platform::PostQuitMessage(0);
+                w.OnClose();
+            }
             return 0;
         case WM_KEYDOWN:
             if (w.OnKeyDown(KeyOf(wParam), HeldModifiers())) return 0;

@@ -139,9 +139,13 @@ TEST_F(MainWindow, OpensCentredAtTheSkinsSizeWithTheBrowserDialogOverIt) {
         EXPECT_EQ(dlg.m_pActiveDlg->GetWindowRect(), expected);
         EXPECT_EQ(external.m_pOwner, dlg.m_pActiveDlg.get());
 
+        // The window keeps the artwork on its own; the dialog lets its decoded copy go.
+        EXPECT_EQ(dlg.m_skin.m_png.m_pImage, nullptr);
+        EXPECT_EQ(dlg.m_skin.m_png.m_hBuffer, nullptr);
         // The screen: the artwork over the window beneath, wherever the browser dialog
         // shows nothing of its own.
-        const platform::SurfacePtr artPixels = platform::gtk::SurfaceOf(*dlg.m_skin.m_png.m_pImage);
+        const std::unique_ptr<platform::Image> artwork = LoadPngImage(CLoginDlg::kSkinImage);
+        const platform::SurfacePtr artPixels = platform::gtk::SurfaceOf(*artwork);
         cairo_surface_t* art = artPixels.get();
         const std::uint32_t probe = Over(PixelAt(art, 300, 450), kBackgroundRgb);
         ASSERT_TRUE(PumpUntil([&] { return x.PixelAt(293 + 300, 177 + 450) == probe; }, 3s));
@@ -185,7 +189,7 @@ TEST_F(MainWindow, IsTheTaskbarEntryVarnoskWithItsIconInBothSizes) {
 TEST_F(MainWindow, DraggingTheArtworkMovesBothWindows) {
     RunModal([&] {
         const Rect start = dlg.GetWindowRect();
-        ASSERT_EQ(PixelAt(*dlg.m_skin.m_png.m_pImage, 300, 450) >> 24, 255u);
+        ASSERT_EQ(PixelAt(*LoadPngImage(CLoginDlg::kSkinImage), 300, 450) >> 24, 255u);
         x.Drag(start.left + 300, start.top + 450, start.left + 400, start.top + 500);
         ASSERT_TRUE(PumpUntil([&] { return dlg.GetWindowRect().left == start.left + 100; }, 3s));
         EXPECT_EQ(dlg.GetWindowRect(),

@@ -335,4 +335,16 @@ TEST_F(ProgramRun, BothWindowsMoveMinimiseAndComeBackTogetherAndAClosingWindowAs
     EXPECT_EQ(program.WaitForExit(std::chrono::seconds(15)), 16u);
 }
 
+TEST_F(ProgramRun, TheSessionsEndEndsItWithoutAsking) {
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(StartAndFindWindows(program));
+    DWORD_PTR answer = FALSE;
+    ASSERT_NE(SendMessageTimeoutW(m_main, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &answer), 0);
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+    // The system ends the process once this is answered: nothing may wait for the player.
+    ASSERT_NE(SendMessageTimeoutW(m_main, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 5000, &answer), 0);
+    EXPECT_EQ(program.WindowOwnedBy(m_dialog), nullptr);
+    EXPECT_EQ(program.WaitForExit(std::chrono::seconds(15)), 0u);
+}
+
 }  // namespace
