@@ -94,8 +94,8 @@ enable_testing()
 include(GoogleTest)
 
 add_library(varnosk_testsupport STATIC
-  tests/support/CaseName.cpp tests/support/win32/HttpServer.cpp tests/support/win32/ScopedEnv.cpp
-  tests/support/win32/WineDesktop.cpp)
+  tests/support/CaseName.cpp tests/support/HttpRoutes.cpp tests/support/win32/HttpServer.cpp
+  tests/support/win32/ScopedEnv.cpp tests/support/win32/WineDesktop.cpp)
 target_include_directories(varnosk_testsupport PUBLIC ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(varnosk_testsupport PUBLIC GTest::gtest GTest::gmock GTest::gtest_main ws2_32)
 

@@ -6,60 +6,19 @@
 #include <algorithm>
 #include <future>
 #include <list>
-#include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <thread>
 
+#include "support/HttpRoutes.h"
+
 namespace testsupport {
-namespace {
-
-constexpr std::size_t kGeneratedChunk = 256 * 1024;
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = g_ascii_tolower(c);
-    return out;
-}
-
-// A response written by hand on a connection taken over from libsoup: the fault modes
-// (pauses, early close, silence) and bodies generated on the fly.
-struct RawPlan {
-    std::optional<std::uint64_t>
-        declaredLength;      // none: no Content-Length, the close ends the body
-    std::uint64_t size = 0;  // bytes actually sent
-    BodyGenerator generator;
-    std::size_t chunkSize = kGeneratedChunk;
-    std::chrono::milliseconds delay{0};
-    bool holdOpen = false;  // after the last byte, keep the connection open and silent
-};
-
-struct Route {
-    enum class Kind { Static, Status, Redirect, Handler, Raw } kind = Kind::Status;
-    int status = 404;
-    std::string contentType;
-    std::shared_ptr<const std::string> body;
-    std::string location;
-    HttpHandler handler;
-    RawPlan raw;
-};
-
-BodyGenerator FromString(std::shared_ptr<const std::string> body) {
-    return [body](std::uint64_t offset, char* out, std::size_t n) {
-        std::copy_n(body->data() + offset, n, out);
-    };
-}
-
-}  // namespace
 
 class RawResponse;
 
 struct HttpServer::Impl {
-    mutable std::mutex mutex;  // guards routes, others and log
-    std::map<std::string, Route> routes;
-    HttpHandler others;
-    std::vector<HttpRequest> log;
+    explicit Impl(HttpRoutes& routes) : routes(routes) {}
 
+    HttpRoutes& routes;
     // Used on the server's thread only.
     GMainContext* context = nullptr;
     GMainLoop* loop = nullptr;
@@ -68,10 +27,6 @@ struct HttpServer::Impl {
     std::list<std::unique_ptr<RawResponse>> raws;
     std::thread thread;
 
-    void SetRoute(const std::string& path, Route route) {
-        std::lock_guard lock(mutex);
-        routes[path] = std::move(route);
-    }
     void Run(std::uint16_t port, std::promise<std::uint16_t>& ready);
     void OnRequest(SoupServerMessage* msg, const char* path);
     void Remove(RawResponse* raw);
@@ -80,7 +35,7 @@ struct HttpServer::Impl {
 
 class RawResponse {
 public:
-    RawResponse(HttpServer::Impl* owner, GIOStream* stream, RawPlan plan)
+    RawResponse(HttpServer::Impl* owner, GIOStream* stream, HttpRawPlan plan)
         : m_owner(owner),
           m_stream(stream),
           m_plan(std::move(plan)),
@@ -161,18 +116,13 @@ private:
 
     HttpServer::Impl* m_owner;
     GIOStream* m_stream;
-    RawPlan m_plan;
+    HttpRawPlan m_plan;
     GCancellable* m_cancel;
     GSource* m_timer = nullptr;
     std::string m_buffer;
     std::uint64_t m_sent = 0;
     bool m_writing = false;
 };
-
-std::string HttpRequest::Header(std::string_view name) const {
-    const auto it = headers.find(Lower(name));
-    return it != headers.end() ? it->second : std::string();
-}
 
 namespace {
 
@@ -184,7 +134,7 @@ HttpRequest ReadRequest(SoupServerMessage* msg, const char* path) {
     soup_message_headers_foreach(
         soup_server_message_get_request_headers(msg),
         [](const char* name, const char* value, gpointer data) {
-            static_cast<HttpRequest*>(data)->headers[Lower(name)] = value;
+            static_cast<HttpRequest*>(data)->headers[LowerHeaderName(name)] = value;
         },
         &r);
     GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(msg));
@@ -207,37 +157,26 @@ void Answer(SoupServerMessage* msg, const HttpResponse& response) {
 }  // namespace
 
 void HttpServer::Impl::OnRequest(SoupServerMessage* msg, const char* path) {
-    HttpRequest request = ReadRequest(msg, path);
-    Route route;
-    {
-        std::lock_guard lock(mutex);
-        log.push_back(request);
-        const auto it = routes.find(request.path);
-        if (it != routes.end()) {
-            route = it->second;
-        } else if (others) {
-            route.kind = Route::Kind::Handler;
-            route.handler = others;
-        }
-    }
+    const HttpRequest request = ReadRequest(msg, path);
+    const HttpRoute route = routes.Answering(request);
     switch (route.kind) {
-        case Route::Kind::Static:
+        case HttpRoute::Kind::Static:
             soup_server_message_set_status(msg, 200, nullptr);
             soup_server_message_set_response(msg, route.contentType.c_str(), SOUP_MEMORY_COPY,
                                              route.body->data(), route.body->size());
             break;
-        case Route::Kind::Status:
+        case HttpRoute::Kind::Status:
             soup_server_message_set_status(msg, static_cast<guint>(route.status), nullptr);
             soup_server_message_set_response(msg, "text/plain", SOUP_MEMORY_COPY, "", 0);
             break;
-        case Route::Kind::Redirect:
+        case HttpRoute::Kind::Redirect:
             soup_server_message_set_redirect(msg, static_cast<guint>(route.status),
                                              route.location.c_str());
             break;
-        case Route::Kind::Handler:
+        case HttpRoute::Kind::Handler:
             Answer(msg, route.handler(request));
             break;
-        case Route::Kind::Raw: {
+        case HttpRoute::Kind::Raw: {
             GIOStream* stream = soup_server_message_steal_connection(msg);
             if (stream == nullptr) break;
             raws.push_back(std::make_unique<RawResponse>(this, stream, route.raw));
@@ -293,11 +232,13 @@ void HttpServer::Impl::Shutdown() {
     g_main_context_pop_thread_default(context);
 }
 
-HttpServer::HttpServer(std::uint16_t port) : m_impl(std::make_unique<Impl>()) {
+HttpServer::HttpServer(std::uint16_t port)
+    : m_routes(std::make_unique<HttpRoutes>()), m_impl(std::make_unique<Impl>(*m_routes)) {
     Start(port);
 }
 
-HttpServer::HttpServer(const TlsFiles& tls, std::uint16_t port) : m_impl(std::make_unique<Impl>()) {
+HttpServer::HttpServer(const TlsFiles& tls, std::uint16_t port)
+    : m_routes(std::make_unique<HttpRoutes>()), m_impl(std::make_unique<Impl>(*m_routes)) {
     GError* error = nullptr;
     m_impl->certificate =
         g_tls_certificate_new_from_files(tls.certificate.c_str(), tls.key.c_str(), &error);
@@ -343,113 +284,9 @@ HttpServer::~HttpServer() {
     g_clear_object(&m_impl->certificate);
 }
 
-std::string HttpServer::HostPort() const {
-    return "127.0.0.1:" + std::to_string(m_port);
-}
-
 std::string HttpServer::Url(std::string_view path) const {
     return (m_impl->certificate != nullptr ? "https://" : "http://") + HostPort() +
            std::string(path);
-}
-
-void HttpServer::Serve(const std::string& path, std::string body, std::string contentType) {
-    Route r;
-    r.kind = Route::Kind::Static;
-    r.contentType = std::move(contentType);
-    r.body = std::make_shared<const std::string>(std::move(body));
-    m_impl->SetRoute(path, std::move(r));
-}
-
-void HttpServer::ServeStatus(const std::string& path, int status) {
-    Route r;
-    r.kind = Route::Kind::Status;
-    r.status = status;
-    m_impl->SetRoute(path, std::move(r));
-}
-
-void HttpServer::Redirect(const std::string& path, std::string location, int status) {
-    Route r;
-    r.kind = Route::Kind::Redirect;
-    r.status = status;
-    r.location = std::move(location);
-    m_impl->SetRoute(path, std::move(r));
-}
-
-void HttpServer::ServeSlow(const std::string& path, std::string body, std::size_t chunkSize,
-                           std::chrono::milliseconds delay) {
-    auto shared = std::make_shared<const std::string>(std::move(body));
-    Route r;
-    r.kind = Route::Kind::Raw;
-    r.raw.declaredLength = r.raw.size = shared->size();
-    r.raw.generator = FromString(shared);
-    r.raw.chunkSize = std::max<std::size_t>(chunkSize, 1);
-    r.raw.delay = delay;
-    m_impl->SetRoute(path, std::move(r));
-}
-
-void HttpServer::ServeTruncated(const std::string& path, std::string sent,
-                                std::uint64_t declaredLength) {
-    auto shared = std::make_shared<const std::string>(std::move(sent));
-    Route r;
-    r.kind = Route::Kind::Raw;
-    r.raw.declaredLength = declaredLength;
-    r.raw.size = shared->size();
-    r.raw.generator = FromString(shared);
-    m_impl->SetRoute(path, std::move(r));
-}
-
-void HttpServer::ServeUnsized(const std::string& path, std::string body) {
-    auto shared = std::make_shared<const std::string>(std::move(body));
-    Route r;
-    r.kind = Route::Kind::Raw;
-    r.raw.size = shared->size();
-    r.raw.generator = FromString(shared);
-    m_impl->SetRoute(path, std::move(r));
-}
-
-void HttpServer::ServeStall(const std::string& path, std::uint64_t declaredLength) {
-    Route r;
-    r.kind = Route::Kind::Raw;
-    r.raw.declaredLength = declaredLength;
-    r.raw.holdOpen = true;
-    m_impl->SetRoute(path, std::move(r));
-}
-
-void HttpServer::ServeGenerated(const std::string& path, std::uint64_t size,
-                                BodyGenerator generator) {
-    Route r;
-    r.kind = Route::Kind::Raw;
-    r.raw.declaredLength = r.raw.size = size;
-    r.raw.generator = std::move(generator);
-    m_impl->SetRoute(path, std::move(r));
-}
-
-void HttpServer::Handle(const std::string& path, HttpHandler handler) {
-    Route r;
-    r.kind = Route::Kind::Handler;
-    r.handler = std::move(handler);
-    m_impl->SetRoute(path, std::move(r));
-}
-
-void HttpServer::HandleOthers(HttpHandler handler) {
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->others = std::move(handler);
-}
-
-int HttpServer::RequestCount(const std::string& path) const {
-    std::lock_guard lock(m_impl->mutex);
-    return static_cast<int>(std::count_if(m_impl->log.begin(), m_impl->log.end(),
-                                          [&](const HttpRequest& r) { return r.path == path; }));
-}
-
-int HttpServer::TotalRequests() const {
-    std::lock_guard lock(m_impl->mutex);
-    return static_cast<int>(m_impl->log.size());
-}
-
-std::vector<HttpRequest> HttpServer::Requests() const {
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->log;
 }
 
 }  // namespace testsupport

@@ -31,6 +31,8 @@
 
 namespace testsupport {
 
+class HttpRoutes;
+
 struct HttpRequest {
     std::string method;
     std::string path;
@@ -102,6 +104,8 @@ public:
 private:
     void Start(std::uint16_t port);
 
+    // Before m_impl: the server's threads answer from it until they end.
+    std::unique_ptr<HttpRoutes> m_routes;
     std::unique_ptr<Impl> m_impl;
     std::uint16_t m_port = 0;
 };

@@ -14,39 +14,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/HttpRoutes.h"
+
 namespace testsupport {
 namespace {
-
-constexpr std::size_t kChunk = 256 * 1024;
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-struct Route {
-    enum class Kind { Status, Static, Redirect, Handler, Raw } kind = Kind::Status;
-    int status = 404;
-    std::string contentType;
-    std::shared_ptr<const std::string> body;
-    std::string location;
-    HttpHandler handler;
-    // Raw: written by hand, with the fault modes.
-    std::optional<std::uint64_t> declaredLength;  // none: the close ends the body
-    std::uint64_t size = 0;
-    BodyGenerator generator;
-    std::size_t chunkSize = kChunk;
-    std::chrono::milliseconds delay{0};
-    bool holdOpen = false;  // after the last byte, silence until the server stops
-};
-
-BodyGenerator FromString(std::shared_ptr<const std::string> body) {
-    return [body](std::uint64_t offset, char* out, std::size_t n) {
-        std::copy_n(body->data() + offset, n, out);
-    };
-}
 
 const char* Reason(int status) {
     switch (status) {
@@ -122,7 +93,7 @@ std::optional<HttpRequest> ReadRequest(SOCKET s) {
         if (colon == std::string::npos) continue;
         std::string value = header.substr(colon + 1);
         value.erase(0, value.find_first_not_of(" \t"));
-        request.headers[Lower(header.substr(0, colon))] = value;
+        request.headers[LowerHeaderName(header.substr(0, colon))] = value;
     }
     request.body = data.substr(end + 4);
     const std::string length = request.Header("content-length");
@@ -147,16 +118,11 @@ std::string Head(int status, const std::string& contentType,
 
 }  // namespace
 
-std::string HttpRequest::Header(std::string_view name) const {
-    const auto it = headers.find(Lower(name));
-    return it != headers.end() ? it->second : std::string();
-}
-
 struct HttpServer::Impl {
-    mutable std::mutex mutex;  // guards everything below but the threads' own sockets
-    std::map<std::string, Route> routes;
-    HttpHandler others;
-    std::vector<HttpRequest> log;
+    explicit Impl(HttpRoutes& routes) : routes(routes) {}
+
+    HttpRoutes& routes;
+    std::mutex mutex;        // guards everything below but the threads' own sockets
     std::list<SOCKET> open;  // connections being answered
     bool stopping = false;
     std::condition_variable stopped;
@@ -165,13 +131,9 @@ struct HttpServer::Impl {
     std::thread acceptor;
     std::list<std::thread> connections;
 
-    void SetRoute(const std::string& path, Route route) {
-        std::lock_guard lock(mutex);
-        routes[path] = std::move(route);
-    }
     void Accept();
     void Answer(SOCKET s);
-    void SendRaw(SOCKET s, const Route& route);
+    void SendRaw(SOCKET s, const HttpRawPlan& plan);
     // Waits for delay, or less when the server stops; false once it stops.
     bool Pause(std::chrono::milliseconds delay) {
         std::unique_lock lock(mutex);
@@ -195,36 +157,26 @@ void HttpServer::Impl::Accept() {
 
 void HttpServer::Impl::Answer(SOCKET s) {
     if (std::optional<HttpRequest> request = ReadRequest(s)) {
-        Route route;
-        {
-            std::lock_guard lock(mutex);
-            log.push_back(*request);
-            if (const auto it = routes.find(request->path); it != routes.end()) {
-                route = it->second;
-            } else if (others) {
-                route.kind = Route::Kind::Handler;
-                route.handler = others;
-            }
-        }
+        const HttpRoute route = routes.Answering(*request);
         switch (route.kind) {
-            case Route::Kind::Status: {
+            case HttpRoute::Kind::Status: {
                 const std::string head = Head(route.status, "text/plain", {}, 0);
                 SendAll(s, head.data(), head.size());
                 break;
             }
-            case Route::Kind::Static: {
+            case HttpRoute::Kind::Static: {
                 const std::string head = Head(200, route.contentType, {}, route.body->size());
                 SendAll(s, head.data(), head.size()) &&
                     SendAll(s, route.body->data(), route.body->size());
                 break;
             }
-            case Route::Kind::Redirect: {
+            case HttpRoute::Kind::Redirect: {
                 const std::string head =
                     Head(route.status, "text/plain", {{"Location", route.location}}, 0);
                 SendAll(s, head.data(), head.size());
                 break;
             }
-            case Route::Kind::Handler: {
+            case HttpRoute::Kind::Handler: {
                 const HttpResponse response = route.handler(*request);
                 const std::string head = Head(response.status, response.contentType,
                                               response.headers, response.body.size());
@@ -232,8 +184,8 @@ void HttpServer::Impl::Answer(SOCKET s) {
                     SendAll(s, response.body.data(), response.body.size());
                 break;
             }
-            case Route::Kind::Raw:
-                SendRaw(s, route);
+            case HttpRoute::Kind::Raw:
+                SendRaw(s, route.raw);
                 break;
         }
     }
@@ -243,26 +195,28 @@ void HttpServer::Impl::Answer(SOCKET s) {
     closesocket(s);
 }
 
-void HttpServer::Impl::SendRaw(SOCKET s, const Route& route) {
-    const std::string head = Head(200, "application/octet-stream", {}, route.declaredLength);
+void HttpServer::Impl::SendRaw(SOCKET s, const HttpRawPlan& plan) {
+    const std::string head = Head(200, "application/octet-stream", {}, plan.declaredLength);
     if (!SendAll(s, head.data(), head.size())) return;
-    std::vector<char> chunk(std::max<std::size_t>(route.chunkSize, 1));
-    for (std::uint64_t at = 0; at < route.size;) {
-        if (at > 0 && route.delay.count() > 0 && !Pause(route.delay)) return;
+    std::vector<char> chunk(plan.chunkSize);
+    for (std::uint64_t at = 0; at < plan.size;) {
+        if (at > 0 && plan.delay.count() > 0 && !Pause(plan.delay)) return;
         const std::size_t n =
-            static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), route.size - at));
-        route.generator(at, chunk.data(), n);
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), plan.size - at));
+        plan.generator(at, chunk.data(), n);
         if (!SendAll(s, chunk.data(), n)) return;
         at += n;
     }
-    if (route.holdOpen) Pause(std::chrono::hours(1));
+    if (plan.holdOpen) Pause(std::chrono::hours(1));
 }
 
-HttpServer::HttpServer(std::uint16_t port) : m_impl(std::make_unique<Impl>()) {
+HttpServer::HttpServer(std::uint16_t port)
+    : m_routes(std::make_unique<HttpRoutes>()), m_impl(std::make_unique<Impl>(*m_routes)) {
     Start(port);
 }
 
-HttpServer::HttpServer(const TlsFiles&, std::uint16_t) : m_impl(std::make_unique<Impl>()) {
+HttpServer::HttpServer(const TlsFiles&, std::uint16_t)
+    : m_routes(std::make_unique<HttpRoutes>()), m_impl(std::make_unique<Impl>(*m_routes)) {
     throw std::runtime_error("the Winsock test server has no TLS");
 }
 
@@ -301,106 +255,8 @@ HttpServer::~HttpServer() {
     WSACleanup();
 }
 
-std::string HttpServer::HostPort() const {
-    return "127.0.0.1:" + std::to_string(m_port);
-}
-
 std::string HttpServer::Url(std::string_view path) const {
     return "http://" + HostPort() + std::string(path);
-}
-
-void HttpServer::Serve(const std::string& path, std::string body, std::string contentType) {
-    Route route;
-    route.kind = Route::Kind::Static;
-    route.contentType = std::move(contentType);
-    route.body = std::make_shared<const std::string>(std::move(body));
-    m_impl->SetRoute(path, std::move(route));
-}
-
-void HttpServer::ServeStatus(const std::string& path, int status) {
-    Route route;
-    route.status = status;
-    m_impl->SetRoute(path, std::move(route));
-}
-
-void HttpServer::Redirect(const std::string& path, std::string location, int status) {
-    Route route;
-    route.kind = Route::Kind::Redirect;
-    route.status = status;
-    route.location = std::move(location);
-    m_impl->SetRoute(path, std::move(route));
-}
-
-namespace {
-
-Route RawRoute(std::optional<std::uint64_t> declared, std::uint64_t size, BodyGenerator generator) {
-    Route route;
-    route.kind = Route::Kind::Raw;
-    route.declaredLength = declared;
-    route.size = size;
-    route.generator = std::move(generator);
-    return route;
-}
-
-}  // namespace
-
-void HttpServer::ServeSlow(const std::string& path, std::string body, std::size_t chunkSize,
-                           std::chrono::milliseconds delay) {
-    auto shared = std::make_shared<const std::string>(std::move(body));
-    Route route = RawRoute(shared->size(), shared->size(), FromString(shared));
-    route.chunkSize = chunkSize;
-    route.delay = delay;
-    m_impl->SetRoute(path, std::move(route));
-}
-
-void HttpServer::ServeTruncated(const std::string& path, std::string sent,
-                                std::uint64_t declaredLength) {
-    auto shared = std::make_shared<const std::string>(std::move(sent));
-    m_impl->SetRoute(path, RawRoute(declaredLength, shared->size(), FromString(shared)));
-}
-
-void HttpServer::ServeUnsized(const std::string& path, std::string body) {
-    auto shared = std::make_shared<const std::string>(std::move(body));
-    m_impl->SetRoute(path, RawRoute(std::nullopt, shared->size(), FromString(shared)));
-}
-
-void HttpServer::ServeStall(const std::string& path, std::uint64_t declaredLength) {
-    Route route = RawRoute(declaredLength, 0, {});
-    route.holdOpen = true;
-    m_impl->SetRoute(path, std::move(route));
-}
-
-void HttpServer::ServeGenerated(const std::string& path, std::uint64_t size,
-                                BodyGenerator generator) {
-    m_impl->SetRoute(path, RawRoute(size, size, std::move(generator)));
-}
-
-void HttpServer::Handle(const std::string& path, HttpHandler handler) {
-    Route route;
-    route.kind = Route::Kind::Handler;
-    route.handler = std::move(handler);
-    m_impl->SetRoute(path, std::move(route));
-}
-
-void HttpServer::HandleOthers(HttpHandler handler) {
-    std::lock_guard lock(m_impl->mutex);
-    m_impl->others = std::move(handler);
-}
-
-int HttpServer::RequestCount(const std::string& path) const {
-    std::lock_guard lock(m_impl->mutex);
-    return static_cast<int>(std::count_if(m_impl->log.begin(), m_impl->log.end(),
-                                          [&](const HttpRequest& r) { return r.path == path; }));
-}
-
-int HttpServer::TotalRequests() const {
-    std::lock_guard lock(m_impl->mutex);
-    return static_cast<int>(m_impl->log.size());
-}
-
-std::vector<HttpRequest> HttpServer::Requests() const {
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->log;
 }
 
 }  // namespace testsupport
