@@ -11,29 +11,18 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/Utf8.h"
 #include "support/HttpServer.h"
 #include "support/ScopedEnv.h"
+#include "support/win32/WineDesktop.h"
 
 namespace {
 
-template <typename Done>
-bool PumpUntil(Done done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
+using testsupport::Pump;
+using testsupport::PumpUntil;
 
 TEST(WebBrowserHost, ThePortalIsRequestedAndWhatTheRulesRefuseIsNever) {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
@@ -88,7 +77,7 @@ TEST(WebBrowserHost, ThePortalIsRequestedAndWhatTheRulesRefuseIsNever) {
         host.Navigate(elsewhere);
         host.Navigate(u"file:///C:/windows/win.ini");
         host.Navigate(u"ms-settings:privacy");
-        PumpUntil([] { return false; }, std::chrono::milliseconds(1500));
+        Pump(std::chrono::milliseconds(1500));
         EXPECT_EQ(stranger.TotalRequests(), 0);
 
         const auto cancelled = [&](const std::u16string& url) {
