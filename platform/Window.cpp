@@ -121,4 +121,17 @@ Window* MainWindow() {
     return g_mainWindow;
 }
 
+bool UpdateLayeredWindow(Window* window, const Image* surface, Point dst, Size size) {
+    if (window == nullptr || !window->IsWindow() || surface == nullptr || !surface->HasPixels())
+        return false;
+    window->SetLayeredSurface(*surface, dst, size);
+    return true;
+}
+
+bool SetLayeredWindowAttributes(Window* window, COLORREF key, std::uint8_t, std::uint32_t flags) {
+    if (window == nullptr || !window->IsWindow()) return false;
+    if ((flags & LWA_COLORKEY) != 0) window->SetColorKey(key);
+    return true;
+}
+
 }  // namespace platform

@@ -104,19 +104,6 @@ void Window::Native::Draw(Window& w, cairo_t* cr) {
     w.OnPaint(canvas);
 }
 
-bool UpdateLayeredWindow(Window* window, const Image* surface, Point dst, Size size) {
-    if (window == nullptr || !window->IsWindow() || surface == nullptr || !surface->HasPixels())
-        return false;
-    window->SetLayeredSurface(*surface, dst, size);
-    return true;
-}
-
-bool SetLayeredWindowAttributes(Window* window, COLORREF key, std::uint8_t, std::uint32_t flags) {
-    if (window == nullptr || !window->IsWindow()) return false;
-    if ((flags & LWA_COLORKEY) != 0) window->SetColorKey(key);
-    return true;
-}
-
 bool HasPerPixelAlpha() {
     GdkScreen* screen = gdk_screen_get_default();
     return screen != nullptr && gdk_screen_get_rgba_visual(screen) != nullptr;
