@@ -11,8 +11,8 @@ add_library(varnosk_platform STATIC
   platform/CompareString.cpp platform/Diagnostics.cpp platform/Dialog.cpp
   platform/DialogTemplate.cpp platform/Icon.cpp platform/Image.cpp platform/ImageLayer.cpp
   platform/MemoryBlock.cpp platform/MessageBox.cpp platform/PngImage.cpp platform/Resource.cpp
-  platform/Scale.cpp platform/StartupTrace.cpp platform/StaticText.cpp platform/TextLog.cpp
-  platform/Utf8.cpp platform/Window.cpp)
+  platform/Scale.cpp platform/StartEnvironment.cpp platform/StartupTrace.cpp
+  platform/StaticText.cpp platform/TextLog.cpp platform/Utf8.cpp platform/Window.cpp)
 target_include_directories(varnosk_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(varnosk_platform PUBLIC JsonCpp::JsonCpp PNG::PNG)
 

@@ -13,15 +13,28 @@
 
 namespace launch {
 
+namespace {
+
+// The path with every separator of this system written as '/': the program's directory and
+// the launcher's path are spelt so on every system, the launcher's command line included.
+std::u16string Slashed(std::u16string_view path) {
+    std::u16string slashed(path);
+    for (char16_t& c : slashed)
+        if (platform::IsPathSeparator(c)) c = u'/';
+    return slashed;
+}
+
+}  // namespace
+
 std::u16string ModuleDirOf(std::u16string_view programPath) {
-    size_t end = programPath.size();
-    while (end > 0 && !platform::IsPathSeparator(programPath[end - 1])) --end;
-    return end == 0 ? std::u16string() : std::u16string(programPath.substr(0, end - 1));
+    const std::u16string path = Slashed(programPath);
+    const size_t slash = path.rfind(u'/');
+    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
 }
 
 std::u16string LauncherPath(std::u16string_view programDir) {
-    std::u16string path(programDir);
-    path += static_cast<char16_t>(platform::PathSeparator());
+    std::u16string path = Slashed(programDir);
+    path += u'/';
     path += kLauncherFileName;
     return path;
 }

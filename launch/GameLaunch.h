@@ -26,16 +26,16 @@ inline constexpr std::u16string_view kStartFailureCaption = u"【启动失败】
 inline constexpr std::u16string_view kIncompleteLoginText =
     u"登录信息不完整，无法启动游戏。请重新登录！";
 
-// The program's directory, in the system's separators, without a trailing one.
+// The program's directory: forward slashes (a Windows backslash becomes one), no trailing one.
 std::u16string GetModuleDir();
 
 namespace launch {
 
-// The directory part of a program path: the text before its last separator
-// (platform::IsPathSeparator), or empty.
+// The directory part of a program path, its separators (platform::IsPathSeparator) written
+// as '/': the text before the last one, or empty.
 std::u16string ModuleDirOf(std::u16string_view programPath);
 
-// programDir, the separator and the launcher's file name.
+// programDir in forward slashes, '/' and the launcher's file name.
 std::u16string LauncherPath(std::u16string_view programDir);
 
 // The box of a login that lacks what the launch needs, so that the player may log in again.

@@ -1,6 +1,8 @@
 // The real program on the Wayland desktops players run, through each one's Xwayland, read
-// back from the compositor's own picture of the screen: the page exactly on its place on
-// the skin, both buttons, nothing drawn around the skin, and the pair moving as one.
+// back from the compositor's own picture of the screen: the start-up picture where the
+// window comes, the page exactly on its place on the skin, both buttons, nothing drawn
+// around the skin, and the pair moving as one; where the page is a part of the main
+// window, one toplevel, and a click on the skin, a move by the desktop and typed keys.
 
 #include <gtest/gtest.h>
 
@@ -84,8 +86,6 @@ struct Desktop : NamedCase {
 
 class Desktops : public testing::TestWithParam<Desktop> {};
 
-// Pixels of rect (design units from the launcher's top-left corner at) where the screen
-// differs from want(x, y) by more than a few levels.
 // How many pixels of two shots of the screen differ by more than a level or two.
 long Changed(const DesktopShot& a, const DesktopShot& b) {
     if (a.width != b.width || a.height != b.height) return static_cast<long>(a.pixels.size());
@@ -126,6 +126,8 @@ std::vector<ScreenRect> StartupPictures(XSession& x) {
     return found;
 }
 
+// Pixels of rect (design units from the launcher's top-left corner at) where the screen
+// differs from want(x, y) by more than a few levels.
 template <class Want>
 long Wrong(const DesktopShot& shot, ScreenRect at, const Rect& rect, Want want) {
     long wrong = 0;

@@ -160,10 +160,17 @@ TEST(Keyboard, TabGoesRoundThePageAndBothButtonsWhichActOnTheirKeys) {
     const auto focusIs = [&](const std::string& where) {
         return WaitUntil([&] { return launcher.Last("focus") == where; }, 5s);
     };
+    // The page reports the blur before the web process hands the focus back to the window:
+    // a key sent at once may still reach the page.
+    const auto leftPage = [&] {
+        const bool left = focusIs("none");
+        launcher.x.Wait(300ms);
+        return left;
+    };
     launcher.x.Key("Tab");
     ASSERT_TRUE(focusIs("b"));
     launcher.x.Key("Tab");  // to the close button
-    ASSERT_TRUE(focusIs("none")) << "Tab did not leave the page";
+    ASSERT_TRUE(leftPage()) << "Tab did not leave the page";
     launcher.x.Key("space");
     ASSERT_TRUE(launcher.QuestionShown()) << "Space on the close button asked nothing";
     launcher.x.Key("Escape");
@@ -171,11 +178,14 @@ TEST(Keyboard, TabGoesRoundThePageAndBothButtonsWhichActOnTheirKeys) {
 
     launcher.x.Key("Tab");  // to the minimise button
     launcher.x.Key("Tab");  // back to the page's first field
+    // The page's field takes the focus a moment after the view (a script of the page's):
+    // on a busy machine a key typed at once may come before it.
+    ASSERT_TRUE(focusIs("a")) << "Tab from the minimise button did not reach the page";
     launcher.x.Key("x");
     EXPECT_TRUE(WaitUntil([&] { return launcher.Last("typed") == "ax"; }, 5s))
         << "the key went to '" << launcher.Last("typed") << "'";
     launcher.x.Key("Tab", {"Shift_L"});  // back out of the page, to the minimise button
-    ASSERT_TRUE(focusIs("none")) << "Shift+Tab did not leave the page";
+    ASSERT_TRUE(leftPage()) << "Shift+Tab did not leave the page";
     launcher.x.Key("Tab", {"Shift_L"});  // to the close button
     launcher.x.Key("space");
     ASSERT_TRUE(launcher.QuestionShown())
@@ -187,7 +197,7 @@ TEST(Keyboard, TabGoesRoundThePageAndBothButtonsWhichActOnTheirKeys) {
         << "Shift+Tab from the close button did not reach the page's last field";
 
     launcher.x.Key("Tab");  // to the close button
-    ASSERT_TRUE(focusIs("none"));
+    ASSERT_TRUE(leftPage());
     launcher.x.Key("Tab");  // to the minimise button
     launcher.x.Key("Return");
     EXPECT_TRUE(

@@ -138,12 +138,10 @@ TEST_F(LaunchRoad, AMissingLauncherIsFetchedResumedAfterABreakAndStartedWithTheE
     const std::vector<std::string> lines = Lines(log);
     ASSERT_EQ(lines.size(), logged + 2);
     EXPECT_EQ(lines[logged], "33");
-    // The log's line escapes each backslash, the path's too, so that no value can forge a
-    // line.
-    std::string path;
-    for (const char c : Launcher().string())
-        path += c == '\\' ? std::string(2, c) : std::string(1, c);
-    EXPECT_EQ(lines[logged + 1], "\"" + path + "\" ,id^u 42\"q\\\\,auth_key^***");
+    // The launcher's path in forward slashes; the log's line escapes the value's backslash,
+    // so that no value can forge a line.
+    EXPECT_EQ(lines[logged + 1],
+              "\"" + Launcher().generic_string() + "\" ,id^u 42\"q\\\\,auth_key^***");
     EXPECT_TRUE(m_boxes.Calls().empty());
     EXPECT_EQ(platform::QuitRequested(), 16);
 }

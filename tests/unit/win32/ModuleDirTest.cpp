@@ -1,5 +1,5 @@
-// Windows paths: the program's directory ends at its last backslash or slash, and the
-// game launcher is named beside it with a backslash.
+// Windows paths: the program's directory ends at its last backslash or slash and is spelt
+// with forward slashes, as is the game launcher's path beside it.
 #include <gtest/gtest.h>
 
 #include "launch/GameLaunch.h"
@@ -21,16 +21,16 @@ TEST_P(WindowsModuleDir, IsTheTextBeforeTheLastSeparator) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowsModuleDir,
     testing::Values(DirCase{"backslashes", u"C:\\Program Files\\Varnosk\\varnosk.exe",
-                            u"C:\\Program Files\\Varnosk"},
-                    DirCase{"a slash last", u"C:\\Games/varnosk.exe", u"C:\\Games"},
+                            u"C:/Program Files/Varnosk"},
+                    DirCase{"a slash last", u"C:\\Games/varnosk.exe", u"C:/Games"},
                     DirCase{"drive root", u"D:\\varnosk.exe", u"D:"},
-                    DirCase{"network share", u"\\\\host\\share\\varnosk.exe", u"\\\\host\\share"},
+                    DirCase{"network share", u"\\\\host\\share\\varnosk.exe", u"//host/share"},
                     DirCase{"no separator", u"varnosk.exe", u""}),
     testsupport::CaseName{});
 
-TEST(WindowsLauncherPath, NamesTheLauncherWithABackslash) {
+TEST(WindowsLauncherPath, NamesTheLauncherWithForwardSlashes) {
     EXPECT_EQ(launch::LauncherPath(u"C:\\Games\\Varnosk"),
-              u"C:\\Games\\Varnosk\\sorvan_vkr_launch.exe");
+              u"C:/Games/Varnosk/sorvan_vkr_launch.exe");
 }
 
 }  // namespace

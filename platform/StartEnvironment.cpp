@@ -1,11 +1,10 @@
 #include "platform/StartEnvironment.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
-extern char** environ;
+#include "platform/EnvironmentVariables.h"
 
 namespace platform {
 namespace {
@@ -21,37 +20,33 @@ std::vector<Original>& Originals() {
     return originals;
 }
 
+std::vector<Original>::iterator FindOriginal(std::string_view name) {
+    std::vector<Original>& originals = Originals();
+    return std::find_if(originals.begin(), originals.end(),
+                        [&](const Original& o) { return SameVariableName(o.name, name); });
+}
+
 bool HasName(std::string_view entry, std::string_view name) {
-    return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
-           entry[name.size()] == '=';
+    return entry.size() > name.size() && entry[name.size()] == '=' &&
+           SameVariableName(entry.substr(0, name.size()), name);
 }
 
 }  // namespace
 
 void OverrideEnvironment(const char* name, const char* value) {
-    std::vector<Original>& originals = Originals();
-    bool known = false;
-    for (const Original& o : originals) known = known || o.name == name;
-    if (!known) {
-        const char* old = std::getenv(name);
-        originals.push_back(
-            {name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
-    }
-    setenv(name, value, 1);
+    if (FindOriginal(name) == Originals().end()) Originals().push_back({name, VariableValue(name)});
+    SetVariable(name, value);
 }
 
 void EndOverride(const char* name) {
-    std::vector<Original>& originals = Originals();
-    const auto original = std::find_if(originals.begin(), originals.end(),
-                                       [&](const Original& o) { return o.name == name; });
-    if (original == originals.end() || original->value) return;
-    unsetenv(name);
-    originals.erase(original);
+    const auto original = FindOriginal(name);
+    if (original == Originals().end() || original->value) return;
+    SetVariable(name, nullptr);
+    Originals().erase(original);
 }
 
 std::vector<std::string> StartEnvironment() {
-    std::vector<std::string> entries;
-    for (char** e = environ; *e != nullptr; ++e) entries.emplace_back(*e);
+    std::vector<std::string> entries = ProcessEnvironment();
     for (const Original& o : Originals()) {
         std::erase_if(entries, [&](const std::string& entry) { return HasName(entry, o.name); });
         if (o.value) entries.push_back(o.name + "=" + *o.value);
