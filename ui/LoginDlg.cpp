@@ -2,6 +2,7 @@
 
 #include "browser/CustomOccManager.h"
 #include "browser/ImpIDispatch.h"
+#include "platform/MessageLoop.h"
 #include "platform/Scale.h"
 #include "platform/StartupTrace.h"
 #include "ui/LaunchFlow.h"
@@ -31,16 +32,28 @@ bool CLoginDlg::OnInitDialog() {
         SetIcon(*m_hIcon, false);
     }
 
-    // The skin first: making the browser dialog starts the hosted browser, which takes
-    // longer than everything else here (the WebBrowser control on Windows).
-    const bool skinned = ShowSkin();
+    // The skin first, on the screen before the browser dialog is made: that starts the
+    // hosted browser, which takes longer than everything else here (the WebBrowser control
+    // on Windows, where nothing reaches the screen until the message loop has run).
+    if (ShowSkin()) {
+        // Where this window was put: the rectangle the window system reports may not have
+        // caught up by then, and the browser dialog leads moves at first.
+        const platform::Rect placed = GetWindowRect();
+        platform::Post([alive = std::weak_ptr<int>(m_alive), this, placed] {
+            if (!alive.expired() && IsWindow() && !m_pActiveDlg) MakeBrowserDialog(&placed);
+        });
+        CallAfterFirstFrame([] { platform::TraceMark("skin-shown"); });
+    } else {
+        MakeBrowserDialog(nullptr);
+    }
+    return true;
+}
+
+void CLoginDlg::MakeBrowserDialog(const platform::Rect* over) {
     m_pActiveDlg = std::make_unique<CLoginActiveDlg>(this);
     m_pActiveDlg->m_pLaunchFlow = m_pLaunchFlow;
     m_pActiveDlg->Create(kBrowserDialogTemplate, this);
-    if (skinned) {
-        const platform::Rect rect = GetWindowRect();
-        m_pActiveDlg->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), true);
-    }
+    if (over != nullptr) m_pActiveDlg->MoveWindow(*over, true);
     m_pActiveDlg->ShowWindow(SW_SHOWNORMAL);
     // From here on the page's AppLogin calls reach the browser dialog. The scripting
     // object is the one the hosted browsers hand out (theApp.m_pExternal).
@@ -49,8 +62,6 @@ bool CLoginDlg::OnInitDialog() {
         external->m_pOwner = m_pActiveDlg.get();
     // The layer's windows have neither caption nor frame, so there is no caption to
     // remove here.
-    if (skinned) CallAfterFirstFrame([] { platform::TraceMark("skin-shown"); });
-    return true;
 }
 
 bool CLoginDlg::ShowSkin() {

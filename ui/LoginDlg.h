@@ -56,4 +56,9 @@ private:
     // Loads the skin, sizes and centres the window to it and shows it; false without a
     // skin to show.
     bool ShowSkin();
+    // Makes and shows the browser dialog, laid on that rectangle (the skin's) if given.
+    void MakeBrowserDialog(const platform::Rect* over);
+
+    // Tells the task that makes the browser dialog whether this window still exists.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
