@@ -36,3 +36,11 @@ inline std::optional<int> RerunInOwnSession(const std::map<std::string, std::str
 }
 
 }  // namespace testsupport
+
+// The pattern above as one statement at the top of a test: outside its own session the
+// test ends with the verdict of its run there.
+#define RUN_IN_OWN_SESSION(...)                                                        \
+    if (const std::optional<int> code = testsupport::RerunInOwnSession(__VA_ARGS__)) { \
+        EXPECT_EQ(*code, 0) << "the run in its own session failed (its output above)"; \
+        return;                                                                        \
+    }

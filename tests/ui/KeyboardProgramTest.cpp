@@ -89,12 +89,6 @@ private:
     ProgramRun m_run{VARNOSK_BINARY};
 };
 
-#define RUN_IN_OWN_SESSION(...)                                                        \
-    if (const std::optional<int> code = RerunInOwnSession(__VA_ARGS__)) {              \
-        EXPECT_EQ(*code, 0) << "the run in its own session failed (its output above)"; \
-        return;                                                                        \
-    }
-
 struct FontScale : NamedCase {
     const char* dpi;
     const char* screen;

@@ -137,12 +137,6 @@ private:
     ProgramRun m_run{VARNOSK_BINARY};
 };
 
-#define RUN_IN_OWN_SESSION(...)                                                        \
-    if (const std::optional<int> code = RerunInOwnSession(__VA_ARGS__)) {              \
-        EXPECT_EQ(*code, 0) << "the run in its own session failed (its output above)"; \
-        return;                                                                        \
-    }
-
 // Shaped windows show the skin whole: every opaque pixel of the artwork that the page and
 // the button frames leave free is on the screen as it is (below the minimise button's
 // frame, too, where its window reaches 36 pixels further down).
