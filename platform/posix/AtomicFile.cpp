@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/SystemError.h"
+#include "platform/TemporaryName.h"
 
 namespace platform {
 namespace {
@@ -36,15 +37,6 @@ void SyncDirectory(const std::string& dir) {
     if (fd < 0) return;
     fsync(fd);
     close(fd);
-}
-
-// What mkostemp makes of the template: six letters or digits in place of the X's.
-bool IsTemporaryName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
-    for (char c : name.substr(prefix.size()))
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
 }
 
 // Removes the entry when it still names the file open at fd.

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/TemporaryName.h"
 #include "platform/TextConv.h"
 #include "platform/win32/ErrorNumber.h"
 #include "platform/win32/UniqueHandle.h"
@@ -27,14 +28,6 @@ using win32::WidePath;
 
 HANDLE HandleOf(int fd) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-}
-
-constexpr char kNameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
-// Six letters or digits after the prefix, as the temporary files are named.
-bool IsTemporaryName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
-    return name.substr(prefix.size()).find_first_not_of(kNameLetters) == std::string_view::npos;
 }
 
 // Seconds since the file was last written.
@@ -85,10 +78,10 @@ Result<void> AtomicFile::Open() {
     Discard();
     RemoveStaleTemporaries(m_target);
     std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kNameLetters - 2);
+    std::uniform_int_distribution<std::size_t> pick(0, kTemporaryNameLetters.size() - 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = DirectoryOf(m_target) + "\\." + FileNameOf(m_target) + ".";
-        for (int i = 0; i < 6; ++i) name += kNameLetters[pick(random)];
+        for (int i = 0; i < 6; ++i) name += kTemporaryNameLetters[pick(random)];
         // Readers may look; nobody may delete or rename it while it is ours.
         HANDLE file =
             CreateFileW(Wide(WidePath(name)), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
