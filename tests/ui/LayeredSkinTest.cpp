@@ -205,10 +205,7 @@ TEST_F(LayeredSkin, RepeatedPaintsLeaveNothingBehind) {
 // Without a compositor nobody blends; the window must still look shaped. Runs itself again
 // in a session of its own without a compositing manager.
 TEST_F(LayeredSkin, WithoutACompositorTheWindowIsShaped) {
-    if (const std::optional<int> code = RerunInOwnSession({{"VARNOSK_X_COMPOSITOR", "0"}})) {
-        EXPECT_EQ(*code, 0) << "the run without a compositor failed";
-        return;
-    }
+    RUN_IN_OWN_SESSION({{"VARNOSK_X_COMPOSITOR", "0"}});
     ASSERT_FALSE(x.CompositorRunning());
     platform::Window window;
     CLayeredSkin skin;
