@@ -1,6 +1,5 @@
-# The Windows build (cmake --preset windows): the layers as far as they compile for Win32,
-# their Win32 backend, and the tests that run under Wine. Source lists grow as code is made
-# OS-neutral; a file here must build with MinGW-w64 as it is.
+# The Windows build (cmake --preset windows): the layers, their Win32 backend, varnosk.exe and
+# the tests that run under Wine.
 include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyWindows.cmake)
 
 # Unicode Win32 API, without the SDK's min/max macros; Windows 10 is the oldest target.
@@ -52,7 +51,7 @@ target_link_libraries(varnosk_settings PUBLIC varnosk_platform)
 add_library(varnosk_launch STATIC ${launch_sources})
 target_link_libraries(varnosk_launch PUBLIC varnosk_settings)
 
-# The engine-neutral host logic (the WebBrowser control's host is not written yet).
+# The engine-neutral host logic.
 add_library(varnosk_browser STATIC ${browser_sources})
 target_link_libraries(varnosk_browser PUBLIC varnosk_settings)
 
