@@ -26,41 +26,8 @@ long LongArgument(const DISPPARAMS* params, unsigned index) {
 
 }  // namespace
 
-::HRESULT BrowserEventSink::QueryInterface(const ::IID& riid, void** ppv) {
-    if (ppv == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_DWebBrowserEvents2) {
-        *ppv = static_cast<::IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-::ULONG BrowserEventSink::AddRef() {
-    return static_cast<::ULONG>(::InterlockedIncrement(&m_refs));
-}
-
-::ULONG BrowserEventSink::Release() {
-    const ::LONG left = ::InterlockedDecrement(&m_refs);
-    if (left == 0) delete this;
-    return static_cast<::ULONG>(left);
-}
-
-::HRESULT BrowserEventSink::GetTypeInfoCount(::UINT* pctinfo) {
-    if (pctinfo == nullptr) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-}
-
-::HRESULT BrowserEventSink::GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** ppTInfo) {
-    if (ppTInfo != nullptr) *ppTInfo = nullptr;
-    return E_NOTIMPL;
-}
-
-::HRESULT BrowserEventSink::GetIDsOfNames(const ::IID&, ::LPOLESTR*, ::UINT, ::LCID, ::DISPID*) {
-    return E_NOTIMPL;
-}
+BrowserEventSink::BrowserEventSink(BrowserEventHandler& handler)
+    : EventDispatch(DIID_DWebBrowserEvents2), m_handler(handler) {}
 
 // The arguments come last first: rgvarg[0] is the event's last parameter.
 ::HRESULT BrowserEventSink::Invoke(::DISPID dispIdMember, const ::IID&, ::LCID, ::WORD,

@@ -2,7 +2,7 @@
 // The control's DWebBrowserEvents2, read from their late-bound arguments and handed on in
 // the program's terms; the handler's answer to a navigation goes back as Cancel.
 
-#include <oaidl.h>
+#include "browser/mshtml/EventDispatch.h"
 
 #include <string>
 
@@ -25,27 +25,19 @@ protected:
     ~BrowserEventHandler() = default;
 };
 
-class BrowserEventSink final : public ::IDispatch {
+class BrowserEventSink final : public EventDispatch {
 public:
     // handler: not owned, outlives the sink's connection. Made with one reference.
-    explicit BrowserEventSink(BrowserEventHandler& handler) : m_handler(handler) {}
+    explicit BrowserEventSink(BrowserEventHandler& handler);
 
-    ::HRESULT STDMETHODCALLTYPE QueryInterface(const ::IID& riid, void** ppv) override;
-    ::ULONG STDMETHODCALLTYPE AddRef() override;
-    ::ULONG STDMETHODCALLTYPE Release() override;
-    ::HRESULT STDMETHODCALLTYPE GetTypeInfoCount(::UINT* pctinfo) override;
-    ::HRESULT STDMETHODCALLTYPE GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** ppTInfo) override;
-    ::HRESULT STDMETHODCALLTYPE GetIDsOfNames(const ::IID&, ::LPOLESTR*, ::UINT, ::LCID,
-                                              ::DISPID*) override;
     ::HRESULT STDMETHODCALLTYPE Invoke(::DISPID dispIdMember, const ::IID& riid, ::LCID lcid,
                                        ::WORD wFlags, ::DISPPARAMS* pDispParams,
                                        ::VARIANT* pVarResult, ::EXCEPINFO* pExcepInfo,
                                        ::UINT* puArgErr) override;
 
 private:
-    ~BrowserEventSink() = default;
+    ~BrowserEventSink() override = default;
 
-    ::LONG m_refs = 1;
     BrowserEventHandler& m_handler;
 };
 

@@ -2,7 +2,7 @@
 // A connected link's HTMLElementEvents2: its click goes to the host with the
 // connection's cookie and the link's address.
 
-#include <oaidl.h>
+#include "browser/mshtml/EventDispatch.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,19 +10,12 @@
 
 namespace mshtml {
 
-class LinkEventSink final : public ::IDispatch {
+class LinkEventSink final : public EventDispatch {
 public:
     using Click = std::function<void(std::uint32_t cookie, const std::u16string& href)>;
     // Made with one reference.
     LinkEventSink(std::uint32_t cookie, std::u16string href, Click onClick);
 
-    ::HRESULT STDMETHODCALLTYPE QueryInterface(const ::IID& riid, void** ppv) override;
-    ::ULONG STDMETHODCALLTYPE AddRef() override;
-    ::ULONG STDMETHODCALLTYPE Release() override;
-    ::HRESULT STDMETHODCALLTYPE GetTypeInfoCount(::UINT* pctinfo) override;
-    ::HRESULT STDMETHODCALLTYPE GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** ppTInfo) override;
-    ::HRESULT STDMETHODCALLTYPE GetIDsOfNames(const ::IID&, ::LPOLESTR*, ::UINT, ::LCID,
-                                              ::DISPID*) override;
     // Only the click is answered; the link's own action goes on (a navigation the
     // host then judges as the player's).
     ::HRESULT STDMETHODCALLTYPE Invoke(::DISPID dispIdMember, const ::IID& riid, ::LCID lcid,
@@ -31,9 +24,8 @@ public:
                                        ::UINT* puArgErr) override;
 
 private:
-    ~LinkEventSink() = default;
+    ~LinkEventSink() override = default;
 
-    ::LONG m_refs = 1;
     std::uint32_t m_cookie;
     std::u16string m_href;
     Click m_onClick;
