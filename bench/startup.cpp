@@ -25,7 +25,10 @@
 // (GDK_VISUALS), and a later client that finds it shows its first frame late.
 // Run inside an X session with a window manager and a compositor (scripts/bench does):
 //     scripts/with-x build/bench/bench_startup [runs per setting, default 15]
-// Prints markdown for bench/RESULTS.md; BENCH_VERBOSE=1 adds each run to standard error.
+// Prints markdown for bench/RESULTS.md; BENCH_VERBOSE=1 adds each run to standard error:
+// its spawn time (t0, CLOCK_MONOTONIC microseconds, to line up with `perf record -k
+// CLOCK_MONOTONIC`), each process's PSS, when each portal request reached the server and the
+// program's marks, in ms after t0.
 // For measuring a change: BENCH_ALT_BINARY=path[:path...] and/or BENCH_ALT_ENV="NAME=VALUE
 // ..." (NAME alone removes it) add further varnosks, run in the same rounds in turns and
 // reported against the same floor runs and, pair by pair, against the first varnosk; BENCH_QUICK=1
@@ -43,6 +46,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -96,6 +101,15 @@ std::map<std::string, long long> Marks(const std::string& output, const std::str
     return marks;
 }
 
+// When each request of the current run reached the server, for BENCH_VERBOSE.
+std::mutex g_arrivalsMutex;
+std::vector<std::pair<std::string, long long>> g_arrivals;
+
+void RequestArrived(const std::string& path) {
+    const std::lock_guard lock(g_arrivalsMutex);
+    g_arrivals.emplace_back(path, NowUs());
+}
+
 // The demo portal's login page with what it loads, served as the demo portal does.
 void ServePortal(HttpServer& server) {
     const fs::path site = fs::path(VARNOSK_SOURCE_DIR) / "tools/demo-portal/site";
@@ -110,7 +124,11 @@ void ServePortal(HttpServer& server) {
         const char* type = name.ends_with(".css")  ? "text/css; charset=utf-8"
                            : name.ends_with(".js") ? "text/javascript; charset=utf-8"
                                                    : "text/html; charset=utf-8";
-        server.Serve(path, testsupport::ReadFile(site / file), type);
+        auto body = std::make_shared<const std::string>(testsupport::ReadFile(site / file));
+        server.Handle(path, [body, type, path = std::string(path)](const HttpRequest&) {
+            RequestArrived(path);
+            return HttpResponse{200, type, *body, {}};
+        });
     }
 }
 
@@ -153,8 +171,13 @@ bool Verbose() {
 }
 
 void LogRun(const char* who, ProgramRun& run, long long t0) {
+    std::vector<std::pair<std::string, long long>> arrivals;
+    {
+        const std::lock_guard lock(g_arrivalsMutex);
+        arrivals.swap(g_arrivals);
+    }
     if (!Verbose()) return;
-    std::fprintf(stderr, "%s:", who);
+    std::fprintf(stderr, "%s: t0=%lld", who, t0);
     std::vector<pid_t> pids{run.Pid()};
     for (pid_t p : Descendants(run.Pid())) pids.push_back(p);
     for (pid_t p : pids) {
@@ -163,6 +186,8 @@ void LogRun(const char* who, ProgramRun& run, long long t0) {
         std::getline(comm, name);
         std::fprintf(stderr, " %s=%.1fMiB", name.c_str(), PssKib(p) / 1024.0);
     }
+    for (const auto& [path, us] : arrivals)
+        std::fprintf(stderr, " GET%s@%.0f", path.c_str(), Ms(t0, us));
     std::istringstream out(run.Output());
     for (std::string line; std::getline(out, line);) {
         const auto space = line.rfind(' ');
