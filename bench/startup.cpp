@@ -52,6 +52,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "SkinOnScreen.h"
@@ -101,17 +102,28 @@ std::map<std::string, long long> Marks(const std::string& output, const std::str
     return marks;
 }
 
-// When each request of the current run reached the server, for BENCH_VERBOSE.
-std::mutex g_arrivalsMutex;
-std::vector<std::pair<std::string, long long>> g_arrivals;
+// A request's path and when it reached the server.
+using Arrivals = std::vector<std::pair<std::string, long long>>;
 
-void RequestArrived(const std::string& path) {
-    const std::lock_guard lock(g_arrivalsMutex);
-    g_arrivals.emplace_back(path, NowUs());
-}
+// The demo portal's login page with what it loads, served as the demo portal does, and when
+// each request reached it.
+class Portal {
+public:
+    Portal();
+    const HttpServer& Server() const { return m_server; }
+    // The requests since the last call.
+    Arrivals TakeArrivals() {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_arrivals, {});
+    }
 
-// The demo portal's login page with what it loads, served as the demo portal does.
-void ServePortal(HttpServer& server) {
+private:
+    std::mutex m_mutex;
+    Arrivals m_arrivals;
+    HttpServer m_server;  // last: its threads record arrivals until it stops
+};
+
+Portal::Portal() {
     const fs::path site = fs::path(VARNOSK_SOURCE_DIR) / "tools/demo-portal/site";
     const std::pair<const char*, const char*> pages[] = {
         {testsupport::kPortalPage, "login.html"},
@@ -125,8 +137,11 @@ void ServePortal(HttpServer& server) {
                            : name.ends_with(".js") ? "text/javascript; charset=utf-8"
                                                    : "text/html; charset=utf-8";
         auto body = std::make_shared<const std::string>(testsupport::ReadFile(site / file));
-        server.Handle(path, [body, type, path = std::string(path)](const HttpRequest&) {
-            RequestArrived(path);
+        m_server.Handle(path, [this, body, type, path = std::string(path)](const HttpRequest&) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_arrivals.emplace_back(path, NowUs());
+            }
             return HttpResponse{200, type, *body, {}};
         });
     }
@@ -170,12 +185,7 @@ bool Verbose() {
     return v != nullptr && std::string(v) == "1";
 }
 
-void LogRun(const char* who, ProgramRun& run, long long t0) {
-    std::vector<std::pair<std::string, long long>> arrivals;
-    {
-        const std::lock_guard lock(g_arrivalsMutex);
-        arrivals.swap(g_arrivals);
-    }
+void LogRun(const char* who, ProgramRun& run, long long t0, const Arrivals& arrivals) {
     if (!Verbose()) return;
     std::fprintf(stderr, "%s: t0=%lld", who, t0);
     std::vector<pid_t> pids{run.Pid()};
@@ -234,7 +244,7 @@ const char* FloorName(FloorKind kind) {
     return "floor";
 }
 
-StartupSample RunFloor(XSession& x, const HttpServer& portal, const Renderer& renderer,
+StartupSample RunFloor(XSession& x, Portal& portal, const Renderer& renderer,
                        FloorKind kind = FloorKind::Default) {
     const bool sandbox = kind != FloorKind::Default;
     ProgramRun run(VARNOSK_FLOOR_BROWSER);
@@ -246,7 +256,7 @@ StartupSample RunFloor(XSession& x, const HttpServer& portal, const Renderer& re
                kind == FloorKind::Tight ? std::optional<std::string>("disable") : std::nullopt);
     CleanRoot(x);
     const long long t0 = NowUs();
-    std::vector<std::string> args{portal.Url(testsupport::kPortalPageAddress)};
+    std::vector<std::string> args{portal.Server().Url(testsupport::kPortalPageAddress)};
     if (sandbox) args.emplace_back("--sandbox");
     run.Start(args);
     StartupSample sample;
@@ -267,7 +277,7 @@ StartupSample RunFloor(XSession& x, const HttpServer& portal, const Renderer& re
         sample.pssMib = TreePssKib(run.Pid()) / 1024.0;
         sample.onceMib = TreeResidentOnceKib(run.Pid()) / 1024.0;
     }
-    LogRun(FloorName(kind), run, t0);
+    LogRun(FloorName(kind), run, t0, portal.TakeArrivals());
     marks = Marks(run.Output(), "floor-trace: ");
     if (marks.count("main")) sample.mainMs = Ms(t0, marks["main"]);
     if (marks.count("window-shown")) sample.frameMs = Ms(t0, marks["window-shown"]);
@@ -308,11 +318,11 @@ std::vector<Variant> AltVariants() {
     return alts;
 }
 
-StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& renderer,
+StartupSample RunVarnosk(XSession& x, Portal& portal, const Renderer& renderer,
                          const Variant& variant) {
     ProgramRun run(variant.binary);
     run.SetEnv("VARNOSK_TRACE_STARTUP", "1");
-    run.SetEnv("VARNOSK_PORTAL_HOST", portal.HostPort());
+    run.SetEnv("VARNOSK_PORTAL_HOST", portal.Server().HostPort());
     run.SetEnv("VARNOSK_WEBKIT_DMABUF", renderer.dmabuf ? "1" : "0");
     run.SetEnv("WEBKIT_DISABLE_DMABUF_RENDERER", std::nullopt);
     run.SetEnv("GTK_THEME", kDesktopTheme);
@@ -339,7 +349,7 @@ StartupSample RunVarnosk(XSession& x, const HttpServer& portal, const Renderer& 
         sample.pssMib = TreePssKib(run.Pid()) / 1024.0;
         sample.onceMib = TreeResidentOnceKib(run.Pid()) / 1024.0;
     }
-    LogRun("varnosk", run, t0);
+    LogRun("varnosk", run, t0, portal.TakeArrivals());
     if (Verbose()) std::fprintf(stderr, "  skin on screen @%.0f\n", sample.shownMs.value_or(-1));
     marks = Marks(run.Output(), "varnosk-trace: ");
     if (marks.count("main")) sample.mainMs = Ms(t0, marks["main"]);
@@ -553,8 +563,7 @@ int main(int argc, char** argv) {
     XSession x;
     if (!x.CompositorRunning())
         std::fprintf(stderr, "bench_startup: no compositor; the skin is measured without one\n");
-    HttpServer portal;
-    ServePortal(portal);
+    Portal portal;
 
     std::printf(
         "### Start-up and memory: varnosk against the engine's floor\n\n"
