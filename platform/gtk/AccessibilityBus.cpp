@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/SessionBus.h"
+#include "platform/gtk/XDesktop.h"
 
 namespace platform {
 
@@ -13,19 +14,8 @@ bool AccessibilityBusExists() {
     if ((address != nullptr && *address != '\0') || SessionBusExists()) return true;
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return false;
-    Display* x = GDK_DISPLAY_XDISPLAY(display);
-    const Atom property = XInternAtom(x, "AT_SPI_BUS", True);
-    if (property == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool found =
-        XGetWindowProperty(x, DefaultRootWindow(x), property, 0, 1024, False, AnyPropertyType,
-                           &type, &format, &items, &after, &data) == Success &&
-        type != None && items > 0;
-    if (data != nullptr) XFree(data);
-    return found;
+    // An accessibility bus launched for the display leaves its address on the root window.
+    return gtk::XRootPropertyBytes(GDK_DISPLAY_XDISPLAY(display), "AT_SPI_BUS").value_or(0) > 0;
 }
 
 }  // namespace platform

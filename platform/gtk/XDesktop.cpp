@@ -35,21 +35,6 @@ std::vector<long> CardinalsOf(Display* d, const char* name) {
     return values;
 }
 
-bool HasProperty(Display* d, const std::string& name) {
-    const Atom property = XInternAtom(d, name.c_str(), True);
-    if (property == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool found =
-        XGetWindowProperty(d, DefaultRootWindow(d), property, 0, 0, False, AnyPropertyType, &type,
-                           &format, &items, &after, &data) == Success &&
-        type != None;
-    if (data != nullptr) XFree(data);
-    return found;
-}
-
 std::optional<Rect> PrimaryMonitor(Display* d) {
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XRRQueryExtension(d, &event, &error) || !XRRQueryVersion(d, &major, &minor) ||
@@ -85,6 +70,23 @@ std::optional<Rect> PrimaryMonitor(Display* d) {
 }
 
 }  // namespace
+
+std::optional<std::size_t> XRootPropertyBytes(Display* d, const std::string& name) {
+    const Atom property = XInternAtom(d, name.c_str(), True);
+    if (property == None) return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    // Asked for none of its bytes, the server tells how many there are.
+    const bool found =
+        XGetWindowProperty(d, DefaultRootWindow(d), property, 0, 0, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) == Success &&
+        type != None;
+    if (data != nullptr) XFree(data);
+    if (!found) return std::nullopt;
+    return after;
+}
 
 std::string XftDpi(Display* d) {
     std::string dpi;
@@ -235,7 +237,7 @@ std::optional<Rect> XPrimaryWorkArea(Display* d) {
     const std::vector<long> current = CardinalsOf(d, "_NET_CURRENT_DESKTOP");
     const long desktop = current.empty() ? 0 : current.front();
     // GTK's own per-monitor work areas, which GDK prefers: not read here.
-    if (HasProperty(d, "_GTK_WORKAREAS_D" + std::to_string(desktop))) return std::nullopt;
+    if (XRootPropertyBytes(d, "_GTK_WORKAREAS_D" + std::to_string(desktop))) return std::nullopt;
     const std::vector<long> areas = CardinalsOf(d, "_NET_WORKAREA");
     const std::size_t first = static_cast<std::size_t>(desktop) * 4;
     if (desktop < 0 || areas.size() < first + 4) return monitor;

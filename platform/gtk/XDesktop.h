@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,9 @@ std::optional<int> XSettingsWindowScale(std::span<const unsigned char> settings)
 // The desktop's integer scale as GDK will choose it: GDK_SCALE, else Xft.dpi's, else the
 // XSETTINGS manager's. Nothing when a setting cannot be read.
 std::optional<int> XDesktopScale(Display* d);
+
+// The size of a property of the root window, in bytes; nothing when it is not set.
+std::optional<std::size_t> XRootPropertyBytes(Display* d, const std::string& name);
 
 // Whether a compositing manager holds the screen.
 bool XCompositing(Display* d);

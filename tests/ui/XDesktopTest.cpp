@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/Window.h"
@@ -54,6 +55,27 @@ TEST(XDesktop, TheCompositorAndTheScaleAreGdks) {
     EXPECT_TRUE(x.CompositorRunning());
     EXPECT_TRUE(platform::gtk::XCompositing(x.display()));
     EXPECT_EQ(platform::gtk::XDesktopScale(x.display()), std::optional<int>(1));
+}
+
+// The accessibility bus's address and GTK's per-monitor work areas are found by the root
+// window property's size: absent, empty and set are three answers.
+TEST(XDesktop, ARootPropertysSizeTellsAnAbsentOneFromAnEmptyOne) {
+    XSession x;
+    Display* d = x.display();
+    const std::string name = "VARNOSK_TEST_PROPERTY";
+    EXPECT_EQ(platform::gtk::XRootPropertyBytes(d, name), std::nullopt);
+    const Atom property = XInternAtom(d, name.c_str(), False);
+    const unsigned char text[] = "unix:path=/tmp/bus";
+    for (const int length : {0, 18}) {
+        XChangeProperty(d, DefaultRootWindow(d), property, XA_STRING, 8, PropModeReplace, text,
+                        length);
+        XSync(d, False);
+        EXPECT_EQ(platform::gtk::XRootPropertyBytes(d, name),
+                  std::optional<std::size_t>(static_cast<std::size_t>(length)));
+    }
+    XDeleteProperty(d, DefaultRootWindow(d), property);
+    XSync(d, False);
+    EXPECT_EQ(platform::gtk::XRootPropertyBytes(d, name), std::nullopt);
 }
 
 }  // namespace
