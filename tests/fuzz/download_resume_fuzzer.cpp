@@ -88,13 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     truthful = false;
                     server.Handle(kObject, [body, cut](const testsupport::HttpRequest& r) {
                         const std::size_t from = std::min(body.size() - 1, RangeStart(r) + cut + 1);
-                        testsupport::HttpResponse a{206, "application/octet-stream",
-                                                    body.substr(from)};
-                        a.headers.push_back(
-                            {"Content-Range", "bytes " + std::to_string(from) + "-" +
-                                                  std::to_string(body.size() - 1) + "/" +
-                                                  std::to_string(body.size())});
-                        return a;
+                        return testsupport::PartialContent(body, from);
                     });
                     break;
                 case 4:  // other bytes than the published ones

@@ -130,13 +130,7 @@ testsupport::HttpHandler Ranged(std::int64_t shift, std::uint64_t status416 = UI
             return testsupport::HttpResponse{200, "application/octet-stream", Body()};
         const std::uint64_t from = std::stoull(range.substr(6)) + shift;
         if (from >= status416) return testsupport::HttpResponse{416, "text/plain", ""};
-        const std::string total = std::to_string(Body().size());
-        return testsupport::HttpResponse{
-            206,
-            "application/octet-stream",
-            Body().substr(from),
-            {{"Content-Range", "bytes " + std::to_string(from) + "-" +
-                                   std::to_string(Body().size() - 1) + "/" + total}}};
+        return testsupport::PartialContent(Body(), from);
     };
 }
 

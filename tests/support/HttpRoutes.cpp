@@ -23,6 +23,15 @@ HttpRoute RawRoute(std::optional<std::uint64_t> declared, std::uint64_t size,
 
 }  // namespace
 
+HttpResponse PartialContent(const std::string& body, std::uint64_t from) {
+    const std::string last = std::to_string(body.empty() ? 0 : body.size() - 1);
+    return HttpResponse{206,
+                        "application/octet-stream",
+                        body.substr(from),
+                        {{"Content-Range", "bytes " + std::to_string(from) + "-" + last + "/" +
+                                               std::to_string(body.size())}}};
+}
+
 std::string LowerHeaderName(std::string_view name) {
     std::string out(name);
     for (char& c : out)

@@ -51,6 +51,9 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
+// 206 with body's bytes from `from` on, labelled with their Content-Range.
+HttpResponse PartialContent(const std::string& body, std::uint64_t from);
+
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 // Fills out with the n body bytes that start at offset.
 using BodyGenerator = std::function<void(std::uint64_t offset, char* out, std::size_t n)>;

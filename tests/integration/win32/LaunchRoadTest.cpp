@@ -110,18 +110,9 @@ TEST_F(LaunchRoad, AMissingLauncherIsFetchedResumedAfterABreakAndStartedWithTheE
         while (!stop.stop_requested() && m_cdn.RequestCount(testsupport::kLauncherObject) == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         m_cdn.Handle(testsupport::kLauncherObject, [this, cut](const testsupport::HttpRequest& r) {
-            testsupport::HttpResponse response;
-            if (r.Header("range") != "bytes=" + std::to_string(cut) + "-") {
-                response.status = 400;
-                return response;
-            }
-            response.status = 206;
-            response.contentType = "application/octet-stream";
-            response.body = m_launcher.substr(cut);
-            response.headers = {{"Content-Range", "bytes " + std::to_string(cut) + "-" +
-                                                      std::to_string(m_launcher.size() - 1) + "/" +
-                                                      std::to_string(m_launcher.size())}};
-            return response;
+            if (r.Header("range") != "bytes=" + std::to_string(cut) + "-")
+                return testsupport::HttpResponse{400, "text/plain", ""};
+            return testsupport::PartialContent(m_launcher, cut);
         });
     });
     const fs::path log = launch::LogFilePath("mzlog5083_.txt");

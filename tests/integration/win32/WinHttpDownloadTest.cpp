@@ -190,19 +190,9 @@ TEST_F(WinHttpDownload, ABrokenOffTransferResumesWithTheRest) {
     EXPECT_FALSE(fs::exists(Target()));
 
     m_server.Handle("/f.exe", [&](const testsupport::HttpRequest& request) {
-        testsupport::HttpResponse response;
-        const std::string wanted = "bytes=" + std::to_string(cut) + "-";
-        if (request.Header("range") != wanted) {
-            response.status = 400;
-            return response;
-        }
-        response.status = 206;
-        response.contentType = "application/octet-stream";
-        response.body = body.substr(cut);
-        response.headers = {{"Content-Range", "bytes " + std::to_string(cut) + "-" +
-                                                  std::to_string(body.size() - 1) + "/" +
-                                                  std::to_string(body.size())}};
-        return response;
+        if (request.Header("range") != "bytes=" + std::to_string(cut) + "-")
+            return testsupport::HttpResponse{400, "text/plain", ""};
+        return testsupport::PartialContent(body, cut);
     });
     const launch::TransferResult second = transfer.Run();
     ASSERT_TRUE(second.Succeeded()) << static_cast<int>(second.error) << " " << second.detail;
